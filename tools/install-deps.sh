@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev libavfilter-dev
   libsdl2-dev
-  ffmpeg
+  ffmpeg time
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
