@@ -1,0 +1,28 @@
+// Time texts of both main windows: hours ":" minutes ":" seconds "." milliseconds, written
+// hh:mm:ss.mmm (hours with at least two digits and no upper bound). Pure functions, any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quandle {
+
+// `ms` milliseconds as a time text: 90061001 -> "25:01:01.001", 45 -> "00:00:00.045".
+// Negative values format as 0 ("00:00:00.000").
+std::string FormatTimeMs(int64_t ms);
+
+// Milliseconds of a time text: ((hours * 3600 + minutes * 60 + seconds) * 1000) + milliseconds
+// where
+//   hours   = the number before the first ':',
+//   minutes = the two characters after the first ':' read as a number,
+//   seconds = the number after the last ':',
+//   milliseconds = the number after the first '.', read as a whole number of milliseconds
+//                  ("00:00:01.5" -> 1005, not 1500).
+// Each number is the run of decimal digits at the start of its piece, 0 when the piece does not
+// start with a digit or does not exist. A text without ':' has no hours or minutes and is read
+// as seconds ("7.250" -> 7250); "" and text that is not a time give 0. Never negative; numbers
+// and results too large for int64_t give INT64_MAX.
+int64_t ParseTimeText(std::string_view text);
+
+}  // namespace quandle

@@ -1,0 +1,189 @@
+// Language tables: loading, missing pieces, the offered languages, the language file path and
+// the message for a file that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/executable_path.h"
+#include "app/language_table.h"
+#include "app/settings_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace quandle {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using test::WriteFile;
+
+constexpr const char* kGerman =
+    "\xEF\xBB\xBF; German texts\r\n"
+    "[APPLICATION]\r\nname=Quandle Sound Trimmer\r\nversion=2.1\r\n"
+    "[JIEMIAN]\r\nksjq=Startzeit:\r\nYY = Sprache \r\n"
+    "[TISHI]\r\nwj=\"Die Datei \"\r\nwx=kann nicht geöffnet werden.\r\njqcg=\"  Fertig  \"\r\n"
+    "[HINT]\r\nbf=Wiedergabe\r\nbf=ignored second\r\n"
+    "[OTHER]\r\nsecret=not loaded\r\n";
+
+TEST(LanguageTable, LoadsEverySectionAndLooksUpWithoutCase) {
+  TempDir dir;
+  WriteFile(dir.file("german.ini"), kGerman);
+  LanguageTable table;
+  ASSERT_TRUE(table.Load(dir.file("german.ini")));
+  struct Row {
+    const char* section;
+    const char* key;
+    const char* text;
+  } rows[] = {
+      {"APPLICATION", "name", "Quandle Sound Trimmer"},
+      {"APPLICATION", "version", "2.1"},
+      {"JIEMIAN", "ksjq", "Startzeit:"},
+      {"JIEMIAN", "yy", "Sprache"},
+      {"jiemian", "YY", "Sprache"},
+      {"TISHI", "wx", "kann nicht geöffnet werden."},
+      {"TISHI", "jqcg", "  Fertig  "},
+      {"HINT", "bf", "Wiedergabe"},  // the first of two equal keys
+      {"HINT", "ksjq", ""},          // same key name, other section: not there
+      {"OTHER", "secret", ""},       // not one of the four sections
+      {"TISHI", "nosuchkey", ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(table.Text(row.section, row.key), row.text) << row.section << "/" << row.key;
+  }
+}
+
+TEST(LanguageTable, MissingHintSectionLeavesToolTipsEmptyButLabelsLoad) {
+  TempDir dir;
+  WriteFile(dir.file("lang.ini"), "[JIEMIAN]\nksjq=Start:\n[TISHI]\nwc=done\n");
+  LanguageTable table;
+  ASSERT_TRUE(table.Load(dir.file("lang.ini")));
+  EXPECT_EQ(table.Text("JIEMIAN", "ksjq"), "Start:");
+  EXPECT_EQ(table.Text("TISHI", "wc"), "done");
+  EXPECT_EQ(table.Text("HINT", "ksjq"), "");
+  EXPECT_EQ(table.Text("HINT", "bf"), "");
+  EXPECT_EQ(table.Text("APPLICATION", "name"), "");
+}
+
+TEST(LanguageTable, MissingFileEmptiesTheWholeTable) {
+  TempDir dir;
+  WriteFile(dir.file("german.ini"), kGerman);
+  fs::create_directory(dir.path() / "folder.ini");
+  for (const std::string& missing : {dir.file("nope.ini"), dir.file("folder.ini"), std::string()}) {
+    LanguageTable table;
+    ASSERT_TRUE(table.Load(dir.file("german.ini")));
+    EXPECT_FALSE(table.Load(missing)) << missing;
+    EXPECT_EQ(table.Text("APPLICATION", "name"), "") << missing;
+    EXPECT_EQ(table.Text("HINT", "bf"), "") << missing;
+  }
+}
+
+TEST(LanguageTable, LongTextsAreCutTo999Characters) {
+  TempDir dir;
+  const std::string longText(1500, 'x');
+  WriteFile(dir.file("l.ini"), "[TISHI]\nhbsb=" + longText + "\n");
+  LanguageTable table;
+  ASSERT_TRUE(table.Load(dir.file("l.ini")));
+  EXPECT_EQ(table.Text("TISHI", "hbsb"), longText.substr(0, 999));
+}
+
+TEST(LanguageTable, OfferedLanguagesAndExactIndexLookup) {
+  EXPECT_EQ(LanguageFileNames(Program::Sound).size(), 11u);
+  EXPECT_EQ(LanguageFileNames(Program::Clip).size(), 12u);
+  struct Row {
+    Program program;
+    const char* file;
+    int index;
+  } rows[] = {
+      {Program::Sound, "english.ini", 0},   {Program::Sound, "german.ini", 2},
+      {Program::Sound, "hungarian.ini", 6}, {Program::Sound, "chinese_tradition.ini", 10},
+      {Program::Sound, "tamil.ini", -1},    {Program::Clip, "arabic.ini", 6},
+      {Program::Clip, "polish.ini", 8},     {Program::Clip, "tamil.ini", 10},
+      {Program::Clip, "chinese_tradition.ini", 11}, {Program::Clip, "hungarian.ini", -1},
+      {Program::Sound, "German.ini", -1},   {Program::Sound, "german.INI", -1},
+      {Program::Sound, " german.ini", -1},  {Program::Sound, "german", -1},
+      {Program::Clip, "", -1},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(LanguageIndexOf(row.program, row.file), row.index) << row.file;
+  }
+}
+
+TEST(LanguageTable, CaseDifferentNameSelectsNoEntryButStillLoads) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "languages");
+  WriteFile(dir.path() / "languages" / "German.ini", kGerman);
+  EXPECT_EQ(LanguageIndexOf(Program::Sound, "German.ini"), -1);
+  LanguageTable table;
+  EXPECT_TRUE(table.Load(LanguageFilePath((dir.path() / "languages").string(), "German.ini")));
+  EXPECT_EQ(table.Text("JIEMIAN", "ksjq"), "Startzeit:");
+}
+
+TEST(LanguageTable, FileNamesCannotLeaveTheLanguagesFolder) {
+  TempDir dir;
+  const std::string languages = (dir.path() / "languages").string();
+  fs::create_directory(languages);
+  WriteFile(dir.file("setting.ini"), "[APPLICATION]\nname=outside\n");
+  struct Row {
+    const char* file;
+    bool allowed;
+  } rows[] = {
+      {"english.ini", true},     {"chinese_tradition.ini", true}, {"my language.ini", true},
+      {"../setting.ini", false}, {"..", false},                   {"sub/english.ini", false},
+      {"/etc/passwd", false},    {"", false},                     {"a..b.ini", false},
+  };
+  for (const Row& row : rows) {
+    const std::string path = LanguageFilePath(languages, row.file);
+    if (row.allowed) {
+      EXPECT_EQ(path, languages + "/" + row.file);
+    } else {
+      EXPECT_EQ(path, "") << row.file;
+      LanguageTable table;
+      EXPECT_FALSE(table.Load(path));
+      EXPECT_EQ(table.Text("APPLICATION", "name"), "");
+    }
+  }
+  EXPECT_EQ(LanguageFilePath(languages, std::string_view("english.ini\0../x", 16)), "");
+  EXPECT_EQ(LanguageFilePath("english.ini"), ExecutableDir() + "/languages/english.ini");
+}
+
+TEST(LanguageTable, CurrentFileAndDisplayNamesComeFromTheSettings) {
+  TempDir dir;
+  WriteFile(dir.file("setting.ini"),
+            "[LANGUAGE]\nfile=german.ini\nname1=English\nname3=Deutsch\nname12=繁體中文\n");
+  SettingsFile settings(dir.file("setting.ini"));
+  EXPECT_EQ(CurrentLanguageFilePath(settings), ExecutableDir() + "/languages/german.ini");
+  const std::vector<std::string> sound = LanguageDisplayNames(settings, Program::Sound);
+  ASSERT_EQ(sound.size(), 11u);
+  EXPECT_EQ(sound[0], "English");
+  EXPECT_EQ(sound[1], "");
+  EXPECT_EQ(sound[2], "Deutsch");
+  const std::vector<std::string> clip = LanguageDisplayNames(settings, Program::Clip);
+  ASSERT_EQ(clip.size(), 12u);
+  EXPECT_EQ(clip[11], "繁體中文");
+  settings.WriteString("LANGUAGE", "file", "../setting.ini");
+  EXPECT_EQ(CurrentLanguageFilePath(settings), "");
+}
+
+TEST(LanguageTable, UnopenableFileMessage) {
+  struct Row {
+    const char* path;
+    const char* message;
+  } rows[] = {
+      {"/music/song.xyz", "Die Datei song.xyz kann nicht geöffnet werden."},
+      {"song.xyz", "Die Datei song.xyz kann nicht geöffnet werden."},
+      {"/home/me/my folder/Lied Nr. 1.ogg", "Die Datei Lied Nr. 1.ogg kann nicht geöffnet werden."},
+  };
+  TempDir dir;
+  WriteFile(dir.file("german.ini"), kGerman);
+  LanguageTable table;
+  ASSERT_TRUE(table.Load(dir.file("german.ini")));
+  for (const Row& row : rows) {
+    // wj keeps its trailing blank because the file quotes it.
+    EXPECT_EQ(UnopenableFileMessage(table, row.path), row.message) << row.path;
+    EXPECT_EQ(UnopenableFileMessage("Die Datei ", "kann nicht geöffnet werden.", row.path), row.message);
+  }
+  EXPECT_EQ(UnopenableFileMessage(LanguageTable(), "/music/song.xyz"), "song.xyz ");
+}
+
+}  // namespace
+}  // namespace quandle
