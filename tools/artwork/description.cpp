@@ -1,0 +1,309 @@
+#include "description.h"
+
+#include <QFile>
+#include <QRect>
+#include <QSet>
+#include <QTextStream>
+
+#include <cmath>
+#include <limits>
+
+namespace artwork {
+
+int WindowEntry::Px(double du) const { return qRound(du * factor.x); }
+int WindowEntry::Py(double du) const { return qRound(du * factor.y); }
+QSize WindowEntry::PixelSize() const { return QSize(Px(widthDu), Py(heightDu)); }
+
+QRect WindowEntry::PixelRect(const QRectF& du) const {
+  const int x = Px(du.x());
+  const int y = Py(du.y());
+  return QRect(x, y, Px(du.width()), Py(du.height()));
+}
+
+QString BitmapEntry::Option(const QString& key, const QString& fallback) const {
+  return options.value(key, fallback);
+}
+
+double BitmapEntry::NumberOption(const QString& key, double fallback) const {
+  bool ok = false;
+  const double v = options.value(key).toDouble(&ok);
+  return ok ? v : fallback;
+}
+
+const WindowEntry* Description::Window(const QString& id) const {
+  for (const WindowEntry& w : windows) {
+    if (w.id == id) return &w;
+  }
+  return nullptr;
+}
+
+QColor Description::Colour(const QString& word) const {
+  if (colours.contains(word)) return colours.value(word);
+  const QStringList parts = word.split(',');
+  if (parts.size() != 3) return QColor();
+  int rgb[3];
+  for (int i = 0; i < 3; ++i) {
+    bool ok = false;
+    rgb[i] = parts[i].toInt(&ok);
+    if (!ok || rgb[i] < 0 || rgb[i] > 255) return QColor();
+  }
+  return QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+namespace {
+
+// Splits a line into words: blanks separate, "..." is one word, # starts a comment.
+QStringList Words(const QString& line) {
+  QStringList words;
+  QString cur;
+  bool quoted = false;
+  bool inWord = false;
+  for (const QChar c : line) {
+    if (quoted) {
+      if (c == '"') {
+        quoted = false;
+      } else {
+        cur += c;
+      }
+      continue;
+    }
+    if (c == '#') break;
+    if (c == '"') {
+      quoted = true;
+      inWord = true;
+      continue;
+    }
+    if (c.isSpace()) {
+      if (inWord) words << cur;
+      cur.clear();
+      inWord = false;
+      continue;
+    }
+    cur += c;
+    inWord = true;
+  }
+  if (inWord) words << cur;
+  return words;
+}
+
+double NumberOrNan(const QString& word, bool* ok) {
+  if (word == "-") {
+    *ok = true;
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return word.toDouble(ok);
+}
+
+class Parser {
+ public:
+  Parser(Description* d, QString* error) : d_(d), error_(error) {}
+
+  bool Line(const QStringList& w, int line) {
+    line_ = line;
+    const QString& op = w[0];
+    if (op == "factor") return Factor(w);
+    if (op == "colour") return ColourLine(w);
+    if (op == "look") return LookLine(w);
+    if (op == "window") return WindowLine(w);
+    if (op == "bitmap") return BitmapLine(w);
+    return WindowOp(w);
+  }
+
+  bool Finish() {
+    QSet<QString> seen;
+    for (const BitmapEntry& b : d_->bitmaps) {
+      line_ = b.line;
+      for (const QString& prog : b.programs) {
+        const QString key = prog + "/" + QString::number(b.number);
+        if (seen.contains(key)) return Fail("bitmap " + key + " is described twice");
+        seen.insert(key);
+      }
+      if (!b.window.isEmpty() && !d_->Window(b.window)) return Fail("unknown window " + b.window);
+      if (!d_->looks.contains(b.style + "/" + b.state)) {
+        return Fail("unknown look " + b.style + "/" + b.state);
+      }
+    }
+    for (const WindowEntry& w : d_->windows) {
+      line_ = w.line;
+      if (!w.from.isEmpty() && !d_->Window(w.from)) return Fail("unknown window " + w.from);
+    }
+    return true;
+  }
+
+ private:
+  bool Fail(const QString& what) {
+    *error_ = QString("%1:%2: %3").arg(d_->path).arg(line_).arg(what);
+    return false;
+  }
+
+  bool Factor(const QStringList& w) {
+    bool okx = false, oky = false;
+    if (w.size() != 4) return Fail("factor NAME X Y");
+    artwork::Factor f{w[2].toDouble(&okx), w[3].toDouble(&oky)};
+    if (!okx || !oky || f.x <= 0 || f.y <= 0) return Fail("bad factor");
+    d_->factors.insert(w[1], f);
+    return true;
+  }
+
+  bool ColourLine(const QStringList& w) {
+    if (w.size() != 3) return Fail("colour NAME R,G,B");
+    const QColor c = d_->Colour(w[2]);
+    if (!c.isValid()) return Fail("bad colour " + w[2]);
+    d_->colours.insert(w[1], c);
+    return true;
+  }
+
+  bool LookLine(const QStringList& w) {
+    if (w.size() < 3 || !w[1].contains('/')) return Fail("look STYLE/STATE key=colour...");
+    Look look;
+    for (int i = 2; i < w.size(); ++i) {
+      const int eq = w[i].indexOf('=');
+      if (eq < 0) return Fail("expected key=colour: " + w[i]);
+      const QString key = w[i].left(eq);
+      const QColor c = d_->Colour(w[i].mid(eq + 1));
+      if (!c.isValid()) return Fail("bad colour " + w[i]);
+      if (key == "fill") look.fill = c;
+      else if (key == "rim") look.rim = c;
+      else if (key == "ink") look.ink = c;
+      else if (key == "bar") look.bar = c;
+      else return Fail("unknown look key " + key);
+    }
+    if (!look.fill.isValid() || !look.rim.isValid()) return Fail("a look needs fill and rim");
+    if (!look.ink.isValid()) look.ink = look.rim;
+    d_->looks.insert(w[1], look);
+    return true;
+  }
+
+  bool WindowLine(const QStringList& w) {
+    if (w.size() < 5) return Fail("window ID FACTOR W H [from=ID]");
+    if (d_->Window(w[1])) return Fail("window " + w[1] + " described twice");
+    if (!d_->factors.contains(w[2])) return Fail("unknown factor " + w[2]);
+    WindowEntry win;
+    win.id = w[1];
+    win.factor = d_->factors.value(w[2]);
+    bool okw = false, okh = false;
+    win.widthDu = w[3].toDouble(&okw);
+    win.heightDu = w[4].toDouble(&okh);
+    if (!okw || !okh || win.widthDu <= 0 || win.heightDu <= 0) return Fail("bad window size");
+    for (int i = 5; i < w.size(); ++i) {
+      if (w[i].startsWith("from=")) win.from = w[i].mid(5);
+      else return Fail("unknown window option " + w[i]);
+    }
+    win.line = line_;
+    d_->windows << win;
+    return true;
+  }
+
+  // fill / hline / frame / outline / logo / text / image / label: the second word is the window.
+  bool WindowOp(const QStringList& w) {
+    static const QSet<QString> kOps = {"fill", "hline", "frame", "outline", "logo", "text",
+                                       "image", "label"};
+    if (!kOps.contains(w[0])) return Fail("unknown directive " + w[0]);
+    if (w.size() < 2) return Fail(w[0] + " needs a window");
+    WindowEntry* win = nullptr;
+    for (WindowEntry& cand : d_->windows) {
+      if (cand.id == w[1]) win = &cand;
+    }
+    if (!win) return Fail("unknown window " + w[1]);
+    const QStringList args = w.mid(2);
+    if (w[0] == "image") {
+      if (args.isEmpty()) return Fail("image WINDOW PATH...");
+      win->outputs << args;
+      return true;
+    }
+    if (w[0] == "label") {
+      if (args.size() != 6) return Fail("label WINDOW ID COLOUR X Y W H");
+      LabelEntry label;
+      label.id = args[0];
+      label.colour = d_->Colour(args[1]);
+      if (!label.colour.isValid()) return Fail("bad colour " + args[1]);
+      double v[4];
+      for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = args[2 + i].toDouble(&ok);
+        if (!ok) return Fail("bad number " + args[2 + i]);
+      }
+      label.du = QRectF(v[0], v[1], v[2], v[3]);
+      label.line = line_;
+      win->labels << label;
+      return true;
+    }
+    if (!win->from.isEmpty()) return Fail("window " + win->id + " takes its picture from another");
+    win->ops << PaintOp{w[0], args, line_};
+    return true;
+  }
+
+  bool BitmapLine(const QStringList& w) {
+    if (w.size() < 11) return Fail("bitmap PROGS NUMBER WINDOW X Y W H KIND LOOK ICON [opts]");
+    BitmapEntry b;
+    b.programs = w[1].split(',');
+    for (const QString& p : b.programs) {
+      if (p != "sound" && p != "clip") return Fail("unknown program " + p);
+    }
+    bool ok = false;
+    b.number = w[2].toInt(&ok);
+    if (!ok || b.number <= 0) return Fail("bad resource number " + w[2]);
+    b.window = w[3] == "-" ? QString() : w[3];
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i] = NumberOrNan(w[4 + i], &ok);
+      if (!ok) return Fail("bad number " + w[4 + i]);
+    }
+    b.du = QRectF(v[0], v[1], v[2], v[3]);
+    b.kind = w[8];
+    static const QSet<QString> kKinds = {"round", "rrect", "tab", "tile", "plate",
+                                         "channel", "thumb", "checks"};
+    if (!kKinds.contains(b.kind)) return Fail("unknown kind " + b.kind);
+    const int slash = w[9].indexOf('/');
+    if (slash < 0) return Fail("look must be STYLE/STATE");
+    b.style = w[9].left(slash);
+    b.state = w[9].mid(slash + 1);
+    b.icon = w[10] == "-" ? QString() : w[10];
+    for (int i = 11; i < w.size(); ++i) {
+      const int eq = w[i].indexOf('=');
+      if (eq <= 0) return Fail("expected key=value: " + w[i]);
+      static const QSet<QString> kOptions = {"box", "d",   "cx",   "cy",  "r",   "isize",
+                                             "dash", "show", "h", "size", "top", "key"};
+      if (!kOptions.contains(w[i].left(eq))) return Fail("unknown option " + w[i]);
+      b.options.insert(w[i].left(eq), w[i].mid(eq + 1));
+    }
+    const bool placed = b.kind != "thumb" && b.kind != "checks";
+    if (placed && (b.window.isEmpty() || std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]))) {
+      return Fail("a placed bitmap needs a window and x y w");
+    }
+    if (placed && b.kind != "channel" && std::isnan(v[3])) return Fail("missing height");
+    if (!placed && !b.options.contains("size")) return Fail(b.kind + " needs size=WxH");
+    if (b.kind == "channel" && !b.options.contains("h")) return Fail("channel needs h=");
+    b.line = line_;
+    d_->bitmaps << b;
+    return true;
+  }
+
+  Description* d_;
+  QString* error_;
+  int line_ = 0;
+};
+
+}  // namespace
+
+bool LoadDescription(const QString& path, Description* out, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    *error = path + ": cannot open: " + file.errorString();
+    return false;
+  }
+  *out = Description();
+  out->path = path;
+  Parser parser(out, error);
+  QTextStream in(&file);
+  int line = 0;
+  while (!in.atEnd()) {
+    ++line;
+    const QStringList words = Words(in.readLine());
+    if (words.isEmpty()) continue;
+    if (!parser.Line(words, line)) return false;
+  }
+  return parser.Finish();
+}
+
+}  // namespace artwork

@@ -1,0 +1,214 @@
+// quandle-artwork: draws the skin of both programs from skin.txt into the res folder.
+//
+//   quandle-artwork [--description FILE] [--proofs DIR] RES
+//
+// Writes RES/<program>/bitmaps/<number>.png for every bitmap row and the background pictures the
+// windows name, then checks the result: the picture under every solid label has the label's
+// colour, and the faces of one shaped button share one outline. --proofs also writes contact
+// sheets and window previews into DIR for looking at (not for the repository).
+#include "description.h"
+#include "proofs.h"
+#include "render.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QSet>
+
+#include <cstdio>
+
+#ifndef QUANDLE_ARTWORK_DESCRIPTION
+#define QUANDLE_ARTWORK_DESCRIPTION "skin.txt"
+#endif
+
+namespace {
+
+using artwork::BitmapEntry;
+using artwork::Description;
+using artwork::RenderedBitmap;
+using artwork::WindowEntry;
+
+void Say(const QString& text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }
+void Complain(const QString& text) { std::fprintf(stderr, "quandle-artwork: %s\n", qPrintable(text)); }
+
+bool Save(const QImage& img, const QString& path) {
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    Complain("cannot create the folder of " + path);
+    return false;
+  }
+  if (!img.save(path, "PNG")) {
+    Complain("cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+// Every pixel under a solid label must be the label's colour, or the label shows as a patch.
+int CheckLabels(const Description& d, const QHash<QString, QImage>& pictures) {
+  int faults = 0;
+  for (const WindowEntry& w : d.windows) {
+    const QImage& pic = pictures.value(w.id);
+    for (const artwork::LabelEntry& l : w.labels) {
+      const QRect r = w.PixelRect(l.du).intersected(pic.rect());
+      int off = 0;
+      QRgb seen = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+          if ((pic.pixel(x, y) | 0xFF000000u) != (l.colour.rgb() | 0xFF000000u)) {
+            ++off;
+            seen = pic.pixel(x, y);
+          }
+        }
+      }
+      if (off > 0) {
+        Complain(QString("%1:%2: label %3 of %4: %5 pixels under it are not %6 (e.g. %7)")
+                     .arg(d.path).arg(l.line).arg(l.id, w.id).arg(off)
+                     .arg(l.colour.name(), QColor(seen).name()));
+        ++faults;
+      }
+    }
+  }
+  return faults;
+}
+
+// A button's window shape comes from one bitmap; every face it shows must fill the same shape.
+int CheckShapes(const QList<RenderedBitmap>& rendered) {
+  QMap<QString, const RenderedBitmap*> first;
+  int faults = 0;
+  for (const RenderedBitmap& r : rendered) {
+    const BitmapEntry& b = *r.entry;
+    if (!artwork::IsShaped(b)) continue;
+    const QString key = QString("%1 %2 %3,%4,%5,%6")
+                            .arg(r.program, b.window)
+                            .arg(b.du.x()).arg(b.du.y()).arg(b.du.width()).arg(b.du.height());
+    const RenderedBitmap* other = first.value(key);
+    if (!other) {
+      first.insert(key, &r);
+      continue;
+    }
+    bool same = other->image.size() == r.image.size();
+    for (int y = 0; same && y < r.image.height(); ++y) {
+      for (int x = 0; same && x < r.image.width(); ++x) {
+        same = (other->image.pixel(x, y) == artwork::kOutside) ==
+               (r.image.pixel(x, y) == artwork::kOutside);
+      }
+    }
+    if (!same) {
+      Complain(QString("%1: bitmaps %2 and %3 of one button differ in shape")
+                   .arg(r.program).arg(other->entry->number).arg(b.number));
+      ++faults;
+    }
+  }
+  return faults;
+}
+
+void WarnStale(const QString& res, const QSet<QString>& written) {
+  for (const QString& prog : {QString("sound"), QString("clip")}) {
+    const QDir dir(res + "/" + prog + "/bitmaps");
+    for (const QString& name : dir.entryList({"*.png"}, QDir::Files)) {
+      const QString path = dir.filePath(name);
+      if (!written.contains(QFileInfo(path).absoluteFilePath())) {
+        Complain("warning: " + path + " is not in the description");
+      }
+    }
+  }
+}
+
+int Run(const QStringList& args) {
+  QString descriptionPath = QUANDLE_ARTWORK_DESCRIPTION;
+  QString proofs;
+  QString res;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == "--description" && i + 1 < args.size()) {
+      descriptionPath = args[++i];
+    } else if (args[i] == "--proofs" && i + 1 < args.size()) {
+      proofs = args[++i];
+    } else if (!args[i].startsWith("--") && res.isEmpty()) {
+      res = args[i];
+    } else {
+      res.clear();
+      break;
+    }
+  }
+  if (res.isEmpty()) {
+    Complain("usage: quandle-artwork [--description FILE] [--proofs DIR] RES");
+    return 2;
+  }
+
+  Description d;
+  QString error;
+  if (!artwork::LoadDescription(descriptionPath, &d, &error)) {
+    Complain(error);
+    return 1;
+  }
+  QHash<QString, QImage> pictures;
+  if (!artwork::RenderWindows(d, &pictures, &error)) {
+    Complain(error);
+    return 1;
+  }
+
+  QSet<QString> written;
+  for (const WindowEntry& w : d.windows) {
+    for (const QString& out : w.outputs) {
+      const QString path = res + "/" + out;
+      if (!Save(pictures.value(w.id), path)) return 1;
+      written.insert(QFileInfo(path).absoluteFilePath());
+      Say(QString("%1  %2x%3  (%4)").arg(out).arg(pictures.value(w.id).width())
+              .arg(pictures.value(w.id).height()).arg(w.id));
+    }
+  }
+
+  QList<RenderedBitmap> rendered;
+  for (const BitmapEntry& b : d.bitmaps) {
+    QImage img;
+    if (!artwork::RenderBitmap(d, b, pictures, &img, &error)) {
+      Complain(error);
+      return 1;
+    }
+    for (const QString& prog : b.programs) {
+      const QString rel = QString("%1/bitmaps/%2.png").arg(prog).arg(b.number);
+      const QString path = res + "/" + rel;
+      if (!Save(img, path)) return 1;
+      written.insert(QFileInfo(path).absoluteFilePath());
+      rendered << RenderedBitmap{&b, prog, img};
+      Say(QString("%1  %2x%3  %4 %5/%6 %7").arg(rel).arg(img.width()).arg(img.height())
+              .arg(b.kind, b.style, b.state, b.icon));
+    }
+  }
+
+  const int faults = CheckLabels(d, pictures) + CheckShapes(rendered);
+  WarnStale(res, written);
+
+  if (!proofs.isEmpty()) {
+    for (const QString& prog : {QString("sound"), QString("clip")}) {
+      if (!Save(artwork::ContactSheet(rendered, prog, 2), proofs + "/sheet-" + prog + ".png") ||
+          !Save(artwork::ContactSheet(rendered, prog, 5, 60),
+                proofs + "/detail-" + prog + ".png")) {
+        return 1;
+      }
+    }
+    for (const WindowEntry& w : d.windows) {
+      for (const QChar mode : {QChar('c'), QChar('j'), QChar('d')}) {
+        bool any = false;
+        for (const BitmapEntry& b : d.bitmaps) {
+          any = any || (b.window == w.id && b.Option("show").contains(mode));
+        }
+        if (!any) continue;
+        const QImage preview = artwork::WindowPreview(d, w, pictures.value(w.id), rendered, mode);
+        if (!Save(preview, QString("%1/preview-%2-%3.png").arg(proofs, w.id).arg(mode))) return 1;
+      }
+    }
+  }
+  return faults == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Text in the pictures needs the font database, not a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  return Run(app.arguments());
+}
