@@ -1,0 +1,231 @@
+#include "cli/command_line.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "app/time_text.h"
+
+namespace quandle::cli {
+
+namespace {
+
+bool IsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// Digits as a number, false when it does not fit in an int.
+bool ReadNumber(std::string_view digits, int64_t limit, int64_t& value) {
+  if (!IsDigits(digits)) return false;
+  value = 0;
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > limit) return false;
+  }
+  return true;
+}
+
+bool ParseTimeText(std::string_view text, double& seconds) {
+  // hh:mm:ss[.mmm]
+  const size_t first = text.find(':');
+  const size_t last = text.rfind(':');
+  if (first == last) return false;
+  const std::string_view hours = text.substr(0, first);
+  const std::string_view minutes = text.substr(first + 1, last - first - 1);
+  std::string_view rest = text.substr(last + 1);
+  std::string_view millis;
+  if (const size_t dot = rest.find('.'); dot != std::string_view::npos) {
+    millis = rest.substr(dot + 1);
+    rest = rest.substr(0, dot);
+    if (millis.size() != 3 || !IsDigits(millis)) return false;
+  }
+  if (hours.size() > 6 || !IsDigits(hours)) return false;
+  if (minutes.size() != 2 || !IsDigits(minutes) || rest.size() != 2 || !IsDigits(rest)) return false;
+  if (minutes[0] > '5' || rest[0] > '5') return false;
+  seconds = static_cast<double>(quandle::ParseTimeText(text)) / 1000.0;
+  return true;
+}
+
+bool ParseSeconds(std::string_view text, double& seconds) {
+  const size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  int64_t wholeValue = 0;
+  if (!ReadNumber(whole, 1'000'000'000, wholeValue)) return false;
+  if (dot != std::string_view::npos && (fraction.empty() || fraction.size() > 9 || !IsDigits(fraction))) {
+    return false;
+  }
+  double value = static_cast<double>(wholeValue);
+  double scale = 0.1;
+  for (char c : fraction) {
+    value += (c - '0') * scale;
+    scale /= 10;
+  }
+  seconds = value;
+  return true;
+}
+
+// "--name=value" or "--name value": the value of option `name`, advancing `i` past it.
+bool OptionValue(int argc, const char* const* argv, int& i, std::string_view arg, std::string_view name,
+                 std::string& value) {
+  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+    value = std::string(arg.substr(name.size() + 1));
+    return true;
+  }
+  if (arg != name || i + 1 >= argc) return false;
+  value = argv[++i];
+  return true;
+}
+
+}  // namespace
+
+bool ParseTimeArgument(std::string_view text, double& seconds) {
+  if (text.find(':') != std::string_view::npos) return ParseTimeText(text, seconds);
+  return ParseSeconds(text, seconds);
+}
+
+bool ParseBitRate(std::string_view text, int& bitsPerSecond) {
+  int64_t factor = 1;
+  if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) {
+    factor = 1000;
+    text.remove_suffix(1);
+  }
+  int64_t value = 0;
+  if (!ReadNumber(text, std::numeric_limits<int32_t>::max() / factor, value) || value == 0) return false;
+  bitsPerSecond = static_cast<int>(value * factor);
+  return true;
+}
+
+bool ParsePositive(std::string_view text, int& value) {
+  int64_t number = 0;
+  if (!ReadNumber(text, std::numeric_limits<int32_t>::max(), number) || number == 0) return false;
+  value = static_cast<int>(number);
+  return true;
+}
+
+std::string UsageText() {
+  return "usage: quandle-trim probe FILE\n"
+         "       quandle-trim cut FILE --start T --end T --out-dir DIR [--reencode]\n"
+         "                    [--audio-bitrate N] [--sample-rate N] [--channels N]\n"
+         "       quandle-trim join FILE FILE... --out-dir DIR\n"
+         "                    [--audio-bitrate N] [--sample-rate N] [--channels N]\n"
+         "\n"
+         "  T   a time, hh:mm:ss.mmm or seconds (12.5)\n"
+         "  N   --audio-bitrate in bits per second or kilobits with k (128000 or 128k);\n"
+         "      re-encoding writes MP3 at 128k, 44100 Hz, 2 channels unless told otherwise\n"
+         "  A cut copies the range without re-encoding and re-encodes to MP3 when that fails\n"
+         "  (--reencode: re-encode at once); a join re-encodes every file into one MP3.\n"
+         "  The output path is the last line printed. --verbose shows FFmpeg's log.\n";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, std::string& error) {
+  options = TrimOptions{};
+  if (argc < 2) {
+    error = "no command given";
+    return false;
+  }
+  const std::string_view command = argv[1];
+  if (command == "-h" || command == "--help" || command == "help") {
+    options.command = Command::Help;
+    return true;
+  }
+  if (command == "probe") {
+    options.command = Command::Probe;
+  } else if (command == "cut") {
+    options.command = Command::Cut;
+  } else if (command == "join") {
+    options.command = Command::Join;
+  } else {
+    error = "unknown command \"" + std::string(command) + "\"";
+    return false;
+  }
+
+  bool onlyFiles = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
+      options.files.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      onlyFiles = true;
+      continue;
+    }
+    std::string value;
+    if (arg == "--reencode" && options.command == Command::Cut) {
+      options.reencode = true;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
+    } else if (options.command != Command::Probe && OptionValue(argc, argv, i, arg, "--out-dir", value)) {
+      if (value.empty()) {
+        error = "--out-dir needs a folder";
+        return false;
+      }
+      options.outDir = value;
+    } else if (options.command == Command::Cut && (OptionValue(argc, argv, i, arg, "--start", value) ||
+                                                   OptionValue(argc, argv, i, arg, "--end", value))) {
+      double seconds = 0;
+      if (!ParseTimeArgument(value, seconds)) {
+        error = "not a time: \"" + value + "\" (hh:mm:ss.mmm or seconds)";
+        return false;
+      }
+      (arg.substr(0, 7) == "--start" ? options.startSeconds : options.endSeconds) = seconds;
+    } else if (options.command != Command::Probe && OptionValue(argc, argv, i, arg, "--audio-bitrate", value)) {
+      if (!ParseBitRate(value, options.audioBitRate)) {
+        error = "not a bit rate: \"" + value + "\" (e.g. 128000 or 128k)";
+        return false;
+      }
+    } else if (options.command != Command::Probe && (OptionValue(argc, argv, i, arg, "--sample-rate", value) ||
+                                                     OptionValue(argc, argv, i, arg, "--channels", value))) {
+      const bool rate = arg.substr(0, 13) == "--sample-rate";
+      if (!ParsePositive(value, rate ? options.sampleRate : options.channels)) {
+        error = "not a positive number: \"" + value + "\"";
+        return false;
+      }
+    } else {
+      error = "unknown or incomplete option \"" + std::string(arg) + "\"";
+      return false;
+    }
+  }
+
+  switch (options.command) {
+    case Command::Probe:
+      if (options.files.size() != 1) {
+        error = "probe takes one file";
+        return false;
+      }
+      break;
+    case Command::Cut:
+      if (options.files.size() != 1) {
+        error = "cut takes one file";
+        return false;
+      }
+      if (!options.startSeconds || !options.endSeconds) {
+        error = "cut needs --start and --end";
+        return false;
+      }
+      if (*options.startSeconds >= *options.endSeconds) {
+        error = "the end must come after the start";
+        return false;
+      }
+      break;
+    case Command::Join:
+      if (options.files.size() < 2) {
+        error = "join takes two files or more";
+        return false;
+      }
+      break;
+    case Command::Help:
+      break;
+  }
+  if (options.command != Command::Probe && options.outDir.empty()) {
+    error = "--out-dir is missing";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quandle::cli

@@ -1,0 +1,101 @@
+#include "cli/job_runner.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "engine/conversion.h"
+
+namespace quandle::cli {
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+extern "C" void OnInterrupt(int) { gInterrupted = 1; }
+
+// How often the waiting thread looks at the job.
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr int kBarWidth = 30;
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+class ProgressLine {
+ public:
+  explicit ProgressLine(const char* label) : label_(label), enabled_(isatty(STDERR_FILENO) == 1) {}
+  ~ProgressLine() {
+    if (drawn_) std::fprintf(stderr, "\r\033[K");
+  }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  void show(const ConversionJob& job) {
+    if (!enabled_) return;
+    const int index = job.currentIndex.load(std::memory_order_acquire);
+    int percent = job.percent.load(std::memory_order_relaxed);
+    if (percent < 0) percent = 0;
+    if (percent > 100) percent = 100;
+    std::string file;
+    if (index >= 0 && index < job.inputCount && index < static_cast<int>(job.inputPaths.size())) {
+      file = FileName(job.inputPaths[index]);
+    }
+    if (drawn_ && index == lastIndex_ && percent == lastPercent_) return;
+    const int filled = percent * kBarWidth / 100;
+    std::string bar(static_cast<size_t>(filled), '#');
+    bar.append(static_cast<size_t>(kBarWidth - filled), '-');
+    std::fprintf(stderr, "\r\033[K%s [%s] %3d%%  %d/%d %s", label_, bar.c_str(), percent,
+                 index < job.inputCount ? index + 1 : job.inputCount, job.inputCount, file.c_str());
+    std::fflush(stderr);
+    drawn_ = true;
+    lastIndex_ = index;
+    lastPercent_ = percent;
+  }
+
+ private:
+  const char* label_;
+  bool enabled_;
+  bool drawn_ = false;
+  int lastIndex_ = -2;
+  int lastPercent_ = -1;
+};
+
+}  // namespace
+
+void InstallInterruptHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool Interrupted() { return gInterrupted != 0; }
+
+JobOutcome RunJob(ConversionJob& job, const char* label) {
+  job.currentIndex = -1;
+  job.percent = 0;
+  job.cancelRequested = Interrupted();
+  if (!startConversionThread(job)) return JobOutcome::Failed;
+  {
+    ProgressLine progress(label);
+    while (job.running.load(std::memory_order_acquire)) {
+      if (Interrupted()) job.cancelRequested = true;
+      progress.show(job);
+      std::this_thread::sleep_for(kPollInterval);
+    }
+  }
+  for (int i = 0; i < job.inputCount; ++i) {
+    if (job.fileState[i].load(std::memory_order_acquire) == FileState::Failed) return JobOutcome::Failed;
+  }
+  if (job.cancelRequested.load() || job.currentIndex.load() != job.inputCount) return JobOutcome::Cancelled;
+  return JobOutcome::Done;
+}
+
+}  // namespace quandle::cli

@@ -1,0 +1,35 @@
+// quandle-trim: the conversion engine on the command line (probe, cut, join) for scripts, batch
+// work and benchmarks.
+#include <cstdio>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/job_runner.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+int main(int argc, char** argv) {
+  using namespace quandle::cli;
+  TrimOptions options;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, options, error)) {
+    std::fprintf(stderr, "quandle-trim: %s\n%s", error.c_str(), UsageText().c_str());
+    return kExitUsage;
+  }
+  av_log_set_level(options.verbose ? AV_LOG_INFO : AV_LOG_QUIET);
+  InstallInterruptHandler();
+  switch (options.command) {
+    case Command::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case Command::Probe:
+      return RunProbe(options);
+    case Command::Cut:
+      return RunCut(options);
+    case Command::Join:
+      return RunJoin(options);
+  }
+  return kExitUsage;
+}

@@ -1,0 +1,184 @@
+// The conversion thread: the per-input loop shared by every kind of job.
+#include "engine/conversion.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "engine/engine_internal.h"
+
+namespace quandle {
+
+namespace {
+
+using engine::Fail;
+using engine::Ok;
+using engine::ReadEnd;
+using engine::Status;
+
+void ResetForInput(EngineState& state) {
+  state.inputVideoStream = -1;
+  state.inputAudioStream = -1;
+  state.rotation = 0;
+  state.title.clear();
+  state.artist.clear();
+  state.album.clear();
+  state.currentStream = -1;
+  state.packetCounter = 0;
+  state.firstAudioSeconds = kUnsetSeconds;
+  state.firstVideoSeconds = kUnsetSeconds;
+  state.join.firstAudioPacket = true;
+  state.join.firstVideoPacket = true;
+  state.cut = CutBases{};
+}
+
+// Seeks a cut to its start: backwards, so the demuxer lands at or before it.
+void SeekToStart(ConversionJob& job, EngineState& state, int index) {
+  if (job.joinMode || !(job.startSeconds[index] > 0)) return;
+  job.startSeconds[index] += state.inputStartSeconds;
+  const double target = job.startSeconds[index] * 1'000'000.0;
+  if (target < 9e18) av_seek_frame(state.input.get(), -1, static_cast<int64_t>(target), AVSEEK_FLAG_BACKWARD);
+}
+
+// True when the output path names one of the job's inputs (writing would destroy it).
+bool OutputIsAnInput(const ConversionJob& job) {
+  std::error_code ec;
+  for (int i = 0; i < job.inputCount; ++i) {
+    if (std::filesystem::equivalent(job.outputPaths[0], job.inputPaths[i], ec)) return true;
+  }
+  return false;
+}
+
+// One input, from opening it to the end of its read loop (and the trailer when it is the last
+// input or was cancelled). `cancelled` tells whether the read loop saw the cancel flag.
+Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& cancelled) {
+  const bool firstInput = index == 0;
+  const bool lastInput = index == job.inputCount - 1;
+  ResetForInput(state);
+  if (job.joinMode) {
+    if (!job.reencode) {
+      const Status carried = engine::CarryCopyJoinBoundary(state, firstInput);
+      if (!carried.ok()) return carried;
+    } else if (!firstInput) {
+      engine::CarryJoinBoundary(state);
+    }
+  }
+
+  Status status = engine::OpenInput(job, state, index);
+  if (!status.ok()) return status;
+  AVFormatContext* input = state.input.get();
+  av_dump_format(input, index, input->url, 0);
+  state.packet.reset(av_packet_alloc());
+  if (!state.packet) return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
+
+  if (firstInput) {
+    const int created = state.output.create(job.outputPaths[0], job.outputFormat);
+    if (created < 0) return Fail(FailureStep::CreateOutput, created);
+  }
+  status = job.reencode ? engine::SetUpReencodeStreams(job, state, index)
+                        : engine::SetUpCopyStreams(job, state, firstInput);
+  if (!status.ok()) return status;
+  if (firstInput) {
+    AVFormatContext* output = state.output.get();
+    av_dump_format(output, 0, output->url, 1);
+    if (OutputIsAnInput(job)) return Fail(FailureStep::OpenOutputFile, AVERROR(EEXIST));
+    int result = state.output.open();
+    if (result < 0) return Fail(FailureStep::OpenOutputFile, result);
+    result = state.output.writeHeader();
+    if (result < 0) return Fail(FailureStep::WriteHeader, result);
+  }
+
+  state.inputStartSeconds = input->start_time != AV_NOPTS_VALUE ? input->start_time / 1'000'000.0 : 0.0;
+  SeekToStart(job, state, index);
+
+  ReadEnd end = ReadEnd::EndOfInput;
+  status = job.reencode ? engine::ReencodePackets(job, state, index, end)
+                        : engine::CopyPackets(job, state, index, end);
+  if (status.ok() && job.reencode) status = engine::FinishReencodedInput(job, state, index, end);
+  if (!status.ok()) return status;
+
+  cancelled = end == ReadEnd::Cancelled;
+  if (lastInput || cancelled) {
+    const int result = state.output.finish();
+    if (result < 0 && !cancelled) return Fail(FailureStep::WriteOutput, result);
+  }
+  return Ok();
+}
+
+// The job description must cover every input it counts.
+bool DescribesInputs(const ConversionJob& job) {
+  const size_t count = static_cast<size_t>(job.inputCount);
+  return job.inputCount <= kMaxInputs && job.inputPaths.size() >= count && job.startSeconds.size() >= count &&
+         job.endSeconds.size() >= count && job.durationSeconds.size() >= count &&
+         (count == 0 || !job.outputPaths.empty());
+}
+
+}  // namespace
+
+void runConversion(ConversionJob& job) {
+  EngineState state;
+  const int count = std::max(job.inputCount, 0);
+  const int marked = std::min(count, kMaxInputs);
+  for (int i = 0; i < marked; ++i) job.fileState[i].store(FileState::Pending, std::memory_order_relaxed);
+  job.failureStep.store(FailureStep::None, std::memory_order_relaxed);
+  job.failureCode.store(0, std::memory_order_relaxed);
+  job.percent.store(0, std::memory_order_relaxed);
+  job.currentIndex.store(0, std::memory_order_release);
+  if (!DescribesInputs(job)) {
+    job.failureStep.store(FailureStep::TooManyInputs, std::memory_order_relaxed);
+    job.failureCode.store(AVERROR(EINVAL), std::memory_order_relaxed);
+    job.fileState[0].store(FileState::Failed, std::memory_order_release);
+    return;
+  }
+
+  bool anyDone = false;
+  for (int index = 0; index < count; ++index) {
+    if (job.cancelRequested.load(std::memory_order_relaxed)) break;
+    bool cancelled = false;
+    Status status;
+    try {
+      status = ProcessInput(job, state, index, cancelled);
+    } catch (const std::bad_alloc&) {
+      status = Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
+    }
+    state.releaseInput();
+    if (!status.ok()) {
+      // Inputs already joined stay a complete file; otherwise nothing useful was written.
+      if (anyDone && status.step != FailureStep::WriteOutput) {
+        state.output.finish();
+      } else {
+        state.output.discard();
+      }
+      job.failureStep.store(status.step, std::memory_order_relaxed);
+      job.failureCode.store(status.code, std::memory_order_relaxed);
+      job.fileState[index].store(FileState::Failed, std::memory_order_release);
+      return;
+    }
+    if (!cancelled) {
+      job.fileState[index].store(FileState::Done, std::memory_order_release);
+      anyDone = true;
+    }
+    job.currentIndex.store(index + 1, std::memory_order_release);
+  }
+  // A cancel seen between two inputs leaves the output open: complete it.
+  state.output.finish();
+}
+
+bool startConversionThread(ConversionJob& job) {
+  bool idle = false;
+  if (!job.running.compare_exchange_strong(idle, true)) return false;
+  try {
+    std::thread([&job] {
+      runConversion(job);
+      job.running.store(false, std::memory_order_release);
+    }).detach();
+  } catch (const std::exception&) {
+    job.running.store(false, std::memory_order_release);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quandle

@@ -1,0 +1,151 @@
+// The job record: the one place where a main window (or quandle-trim) hands work to the
+// conversion engine and where the engine reports back.
+//
+// Model. The caller owns one ConversionJob for the life of its process and reuses it for every
+// job. It fills the job description while no conversion thread runs, calls
+// startConversionThread (conversion.h) and from then on only reads the progress fields on a
+// timer, apart from setting `cancelRequested`. The media probe (media_probe.h) writes the probe
+// results on the caller's thread. A record must outlive the thread that works on it: before
+// destroying it (or filling the next job) the caller waits until `running` reads false.
+//
+// No FFmpeg types here: user-interface code includes this header.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+
+namespace quandle {
+
+// Largest number of inputs one job takes; a join of more files must be refused by the caller
+// (the engine fails such a job at once).
+inline constexpr int kMaxInputs = 9999;
+
+// Per-input outcome published by the engine.
+enum class FileState : std::uint8_t {
+  Done = 1,       // finished, not cancelled, not failed
+  Failed = 2,     // any failure of this input; the job ends there
+  Pending = 255,  // not processed yet, being processed, or cancelled
+};
+
+// Which step failed, so a caller that shows reasons (quandle-trim) can name it.
+enum class FailureStep : std::uint8_t {
+  None = 0,
+  TooManyInputs,    // inputCount above kMaxInputs or above the filled entries
+  OpenInput,        // input file missing, unreadable or not media
+  ReadStreamInfo,   // container opened but its streams could not be read
+  PrepareDecoder,   // no memory or a decoder that does not open
+  CreateOutput,     // no muxer for the output name (or the named muxer does not exist)
+  AddOutputStream,  // the muxer refused a stream
+  OpenEncoder,      // the chosen encoder is missing or refused the settings
+  OpenOutputFile,   // the output file could not be created
+  WriteHeader,      // the muxer refused the streams (e.g. AAC into an MP3 file)
+  Resample,         // sample conversion failed
+  Encode,           // the encoder failed or the sample buffer could not grow
+  WriteOutput,      // writing to the output file failed (disk full, I/O error)
+  OutOfMemory,
+  NotAvailable,     // a video path that this build does not have yet
+};
+
+// A short English reason for `step` ("cannot open the input").
+const char* FailureStepText(FailureStep step);
+// True when the failure concerns the output file rather than the input.
+bool FailureConcernsOutput(FailureStep step);
+
+struct ConversionJob {
+  ConversionJob();
+  ConversionJob(const ConversionJob&) = delete;
+  ConversionJob& operator=(const ConversionJob&) = delete;
+
+  // Which program's rules apply (streams taken for cover art, acceptance, tag copying). Set once
+  // by the owner.
+  Program program = Program::Sound;
+
+  // ---- Job description: written by the caller while no thread runs ----
+
+  int32_t inputCount = 0;  // inputs the engine processes (at most kMaxInputs)
+  int32_t fileCount = 0;   // inputs the progress display counts (1 for a cut)
+  bool joinMode = false;   // all inputs into one output; otherwise a cut of input 0
+  bool reencode = false;   // decode and re-encode; otherwise copy packets
+
+  // Per input, at least `inputCount` entries each.
+  std::vector<std::string> inputPaths;    // UTF-8
+  // Demuxer short name per input ("aac", "flac", "wav", ...); empty or missing entry: detect from
+  // the content. Lets a caller read a mislabelled file without renaming it (mislabel.h).
+  std::vector<std::string> inputFormats;
+  // Range to take from each input, seconds. In a cut the engine adds the input's own container
+  // start time to startSeconds in place before seeking, so the caller refills it for every job.
+  std::vector<double> startSeconds;
+  std::vector<double> endSeconds;
+  // endSeconds - startSeconds; a cut stops when the output reaches it. In a join the engine
+  // overwrites the current input's entry with totalSeconds.
+  std::vector<double> durationSeconds;
+  // Whole seconds of a join (the caller accumulates the truncated running sum); 0 otherwise.
+  int32_t totalSeconds = 0;
+
+  // Output file: only entry 0 is opened; the container comes from its extension unless
+  // `outputFormat` names a muxer ("adts", "flac", "wav", "mov", ...).
+  std::vector<std::string> outputPaths;
+  std::string outputFormat;
+
+  // Output settings of a re-encoding job. The audio ones are also probe results (below).
+  int32_t audioCodecId = 0;  // AVCodecID; 86017 = MP3
+  int32_t audioBitRate = 0;  // bits per second
+  int32_t sampleRate = 0;    // Hz
+  int32_t channels = 0;
+  // Video program. Written by its window; the video pipeline writes back the values it used
+  // (read them after the thread has ended).
+  int32_t videoCodecId = 0;  // AVCodecID
+  int32_t videoBitRate = 0;  // bits per second; also a probe result
+  int32_t outWidth = 0;      // 0 keeps the source's size
+  int32_t outHeight = 0;
+  double outFrameRate = 0;   // frames per second; 0 keeps the source's rate
+
+  // Still picture of the video program: where the snapshot writes its JPEG.
+  std::string snapshotPath;
+
+  // ---- Probe: input `probePath`, results below; caller's thread ----
+
+  std::string probePath;  // UTF-8
+  int32_t lastError = 0;  // last FFmpeg result of the probe (or the snapshot)
+  // Content that does not match a ".mp3" name (Sound program).
+  bool aacInMp3 = false;
+  bool mp2InMp3 = false;
+  bool pcmInMp3 = false;  // signed 16-bit little-endian PCM
+  bool flacInMp3 = false;
+  bool pcmInMp4 = false;  // Clip program: PCM audio in a ".mp4"
+  int64_t sourceStartUs = 0;     // microseconds; cleared to 0 by the probe after reading
+  int64_t sourceDurationUs = 0;  // microseconds
+  int64_t sourceLengthUs = 0;    // microseconds; the copy the windows read
+  int32_t sourceVideoProfile = 0;
+  int32_t sourceWidth = 0;
+  int32_t sourceHeight = 0;
+  double sourceFrameRate = 0;  // whole frames per second (integer division)
+  int32_t sourceFrameRateNum = 0;
+  int32_t sourceFrameRateDen = 0;
+
+  // ---- Shared with the conversion thread ----
+
+  // Written by the caller (any time); read by the engine before each packet and each input.
+  std::atomic<bool> cancelRequested{false};
+  // Written by the engine. Cut: share of the range written; join: share of the whole join.
+  // 0..100 while running; the caller sets -1 for "not started".
+  std::atomic<int32_t> percent{0};
+  // Written by the engine: input being processed; inputCount once all are done; -1 while idle
+  // (the caller sets it before starting).
+  std::atomic<int32_t> currentIndex{-1};
+  // Written by the engine: 255 for every input when the job starts, then 1 or 2 as each ends.
+  std::array<std::atomic<FileState>, kMaxInputs + 1> fileState;
+  // Written by the engine before it marks an input Failed: what failed and FFmpeg's error code.
+  std::atomic<FailureStep> failureStep{FailureStep::None};
+  std::atomic<int32_t> failureCode{0};
+  // True from startConversionThread until the thread has released everything (output file
+  // closed). Written by startConversionThread and the conversion thread.
+  std::atomic<bool> running{false};
+};
+
+}  // namespace quandle

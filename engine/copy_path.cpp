@@ -1,0 +1,226 @@
+// Direct mode: packets of the range are copied into the output without decoding; only their
+// timestamps are rewritten so the output starts at 0.
+#include <cstring>
+
+#include "engine/engine_internal.h"
+#include "engine/stream_rules.h"
+
+namespace quandle::engine {
+
+namespace {
+
+// The Clip program keeps separate timestamp slots for the first three streams of a type when
+// input streams 0 and 1, or 1 and 2, are both of that type; everything else uses slot 0.
+bool SeparateSlots(const ConversionJob& job, const AVFormatContext* input, AVMediaType type) {
+  if (job.program != Program::Clip) return false;
+  auto isType = [&](unsigned i) { return i < input->nb_streams && input->streams[i]->codecpar->codec_type == type; };
+  return (isType(0) && isType(1)) || (isType(1) && isType(2));
+}
+
+int TimestampSlot(bool separate, int stream) { return separate && stream < 3 ? stream : 0; }
+
+int64_t Rebased(int64_t ts, int64_t base) { return TimestampInRange(ts) ? ts - base : ts; }
+
+bool UsableBase(int64_t pts) { return pts > 0 && pts <= kTimestampCeiling; }
+
+// Audio of a cut: the input's first audio packet sets the base when its pts is positive.
+void RebaseCutAudio(EngineState& state, AVPacket* packet) {
+  CutBases& cut = state.cut;
+  if (!cut.audioSet) {
+    cut.audioSet = true;
+    if (UsableBase(packet->pts)) cut.audioBase = packet->pts;
+  }
+  packet->pts = Rebased(packet->pts, cut.audioBase);
+  packet->dts = Rebased(packet->dts, cut.audioBase);
+}
+
+// Video of a cut (Clip program). With one slot the first video packet sets a pts base (and a
+// dts base used for packets without a usable pts); with separate slots each slot rebases by its
+// own first packet's pts. Packets without a timestamp keep it missing for the muxer.
+void RebaseCutVideo(EngineState& state, AVPacket* packet, int slot, bool separate) {
+  CutBases& cut = state.cut;
+  if (!cut.videoSet[slot]) {
+    cut.videoSet[slot] = true;
+    if (UsableBase(packet->pts)) {
+      cut.videoPtsBase[slot] = packet->pts;
+      cut.videoDtsBase[slot] = packet->dts;
+    } else if (!separate && !TimestampInRange(packet->pts)) {
+      cut.videoPtsBase[slot] = 0;
+      cut.videoDtsBase[slot] = packet->dts;
+    }
+  }
+  const int64_t ptsBase = cut.videoPtsBase[slot];
+  packet->pts = Rebased(packet->pts, ptsBase);
+  packet->dts = Rebased(packet->dts, ptsBase);
+  const int64_t dtsBase = cut.videoDtsBase[slot];
+  if (!separate && !TimestampInRange(packet->pts) && TimestampInRange(dtsBase)) {
+    packet->dts = Rebased(packet->dts, dtsBase);
+  }
+}
+
+// Output stream for a packet of input stream `stream`: the table entry, or for a stream the
+// first input did not have, its neighbour's (stream 1 for stream 0, else the one before).
+int RouteCopiedPacket(const EngineState& state, int stream, AVMediaType type) {
+  const std::vector<int>& table = type == AVMEDIA_TYPE_AUDIO ? state.audioOutputOf : state.videoOutputOf;
+  auto entry = [&](int i) { return i >= 0 && i < static_cast<int>(table.size()) ? table[i] : -1; };
+  const int direct = entry(stream);
+  if (direct >= 0) return direct;
+  return entry(stream == 0 ? 1 : stream - 1);
+}
+
+// A copied FLAC stream carries the source's STREAMINFO, whose sample count and MD5 describe the
+// whole source. The FLAC muxer rewrites STREAMINFO at the end from the last one a packet brings,
+// so every copied packet brings one with the samples written so far (MD5 left unknown).
+constexpr int kStreamInfoSize = 34;
+
+uint8_t* StreamInfoOf(AVCodecParameters* parameters) {
+  if (parameters->codec_id != AV_CODEC_ID_FLAC || !parameters->extradata) return nullptr;
+  if (parameters->extradata_size >= kStreamInfoSize + 8 && std::memcmp(parameters->extradata, "fLaC", 4) == 0) {
+    return parameters->extradata + 8;
+  }
+  return parameters->extradata_size >= kStreamInfoSize ? parameters->extradata : nullptr;
+}
+
+void SetStreamInfoSamples(uint8_t* info, int64_t samples) {
+  info[13] = static_cast<uint8_t>((info[13] & 0xF0) | ((samples >> 32) & 0x0F));
+  for (int i = 0; i < 4; ++i) info[14 + i] = static_cast<uint8_t>(samples >> (24 - 8 * i));
+}
+
+void PrepareFlacCopy(EngineState& state, AVStream* out) {
+  uint8_t* info = StreamInfoOf(out->codecpar);
+  if (!info) return;
+  std::memset(info + 18, 0, 16);  // MD5 of the decoded audio: unknown for a cut
+  SetStreamInfoSamples(info, 0);  // the header does not claim the source's length
+  if (std::strcmp(state.output.get()->oformat->name, "flac") != 0) return;
+  state.flacStream = out->index;
+  std::memcpy(state.flacStreamInfo.data(), info, kStreamInfoSize);
+  state.flacSamples = 0;
+}
+
+void UpdateFlacStreamInfo(EngineState& state, AVPacket* packet, const AVStream* out) {
+  if (packet->stream_index != state.flacStream || packet->duration <= 0) return;
+  state.flacSamples += av_rescale_q(packet->duration, out->time_base, AVRational{1, out->codecpar->sample_rate});
+  SetStreamInfoSamples(state.flacStreamInfo.data(), state.flacSamples);
+  if (uint8_t* side = av_packet_new_side_data(packet, AV_PKT_DATA_NEW_EXTRADATA, kStreamInfoSize)) {
+    std::memcpy(side, state.flacStreamInfo.data(), kStreamInfoSize);
+  }
+}
+
+void CopyDisplayMatrix(const AVStream* from, AVStream* to) {
+  size_t size = 0;
+  const uint8_t* matrix = av_stream_get_side_data(from, AV_PKT_DATA_DISPLAYMATRIX, &size);
+  if (!matrix) return;
+  if (uint8_t* copy = av_stream_new_side_data(to, AV_PKT_DATA_DISPLAYMATRIX, size)) std::memcpy(copy, matrix, size);
+}
+
+}  // namespace
+
+Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool firstInput) {
+  if (!firstInput) return Ok();  // later inputs of a direct join feed the first input's streams
+  AVFormatContext* input = state.input.get();
+  AVFormatContext* output = state.output.get();
+  state.audioOutputOf.assign(input->nb_streams, -1);
+  state.videoOutputOf.assign(input->nb_streams, -1);
+
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    const AVStream* in = input->streams[i];
+    const AVMediaType type = in->codecpar->codec_type;
+    if (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO) continue;
+    if (IsCoverOrNavigation(input, in, job.program)) continue;
+
+    AVStream* out = avformat_new_stream(output, nullptr);
+    if (!out) return Fail(FailureStep::AddOutputStream, AVERROR(ENOMEM));
+    const int result = avcodec_parameters_copy(out->codecpar, in->codecpar);
+    if (result < 0) return Fail(FailureStep::AddOutputStream, result);
+    out->codecpar->codec_tag = 0;
+    if (!job.joinMode && type == AVMEDIA_TYPE_AUDIO) PrepareFlacCopy(state, out);
+    out->time_base = in->time_base;
+    state.slots[i].outputIndex = out->index;
+    if (type == AVMEDIA_TYPE_VIDEO) {
+      av_dict_copy(&out->metadata, in->metadata, 0);
+      CopyDisplayMatrix(in, out);
+      out->avg_frame_rate = in->avg_frame_rate;
+      state.videoOutputOf[i] = out->index;
+      if (state.outputVideoStream < 0) state.outputVideoStream = out->index;
+    } else {
+      state.audioOutputOf[i] = out->index;
+      if (state.outputAudioStream < 0) state.outputAudioStream = out->index;
+    }
+  }
+
+  if (job.program == Program::Sound) {
+    if (!state.title.empty()) av_dict_set(&output->metadata, "title", state.title.c_str(), 0);
+    if (!state.artist.empty()) av_dict_set(&output->metadata, "artist", state.artist.c_str(), 0);
+    if (!state.album.empty()) av_dict_set(&output->metadata, "album", state.album.c_str(), 0);
+  }
+  return Ok();
+}
+
+Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end) {
+  AVFormatContext* input = state.input.get();
+  AVFormatContext* output = state.output.get();
+  AVPacket* packet = state.packet.get();
+  const bool firstInput = index == 0;
+
+  for (;;) {
+    if (job.cancelRequested.load(std::memory_order_relaxed)) {
+      end = ReadEnd::Cancelled;
+      return Ok();
+    }
+    const int read = av_read_frame(input, packet);
+    if (read == AVERROR(EAGAIN)) continue;
+    if (read < 0) {  // end of file, or a read error that ends the input where it is
+      end = ReadEnd::EndOfInput;
+      return Ok();
+    }
+    ff::PacketRef ref(packet);
+
+    const int stream = packet->stream_index;
+    if (stream < 0 || stream >= static_cast<int>(state.slots.size())) continue;  // appeared mid-file
+    const AVStream* in = input->streams[stream];
+    const AVMediaType type = in->codecpar->codec_type;
+    if (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO) continue;
+    const int outIndex = firstInput ? state.slots[stream].outputIndex : RouteCopiedPacket(state, stream, type);
+    if (outIndex < 0) continue;
+
+    if (!job.joinMode) {
+      if (RangeEndReached(job, state, index)) {
+        end = ReadEnd::RangeEnd;
+        return Ok();
+      }
+    } else {
+      job.durationSeconds[index] = job.totalSeconds;
+    }
+    PublishProgress(job, state, index);
+
+    const AVStream* out = output->streams[outIndex];
+    const auto rounding = static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX);
+    packet->pts = av_rescale_q_rnd(packet->pts, in->time_base, out->time_base, rounding);
+    packet->dts = av_rescale_q_rnd(packet->dts, in->time_base, out->time_base, rounding);
+    packet->duration = av_rescale_q(packet->duration, in->time_base, out->time_base);
+    packet->pos = -1;
+    packet->stream_index = outIndex;
+
+    if (job.joinMode) {
+      const Status joined = JoinCopyPacket(state, packet, type, stream);
+      if (!joined.ok()) return joined;
+    } else {
+      const bool separate = SeparateSlots(job, input, type);
+      const int slot = TimestampSlot(separate, stream);
+      if (type == AVMEDIA_TYPE_AUDIO) {
+        RebaseCutAudio(state, packet);
+        UpdateFlacStreamInfo(state, packet, out);
+        state.audioTimeBase = out->time_base;
+        if (TimestampInRange(packet->pts)) state.audioPosSeconds[slot] = packet->pts * av_q2d(out->time_base);
+      } else {
+        RebaseCutVideo(state, packet, slot, separate);
+        state.videoTimeBase = out->time_base;
+        if (TimestampInRange(packet->pts)) state.videoPosSeconds[slot] = packet->pts * av_q2d(out->time_base);
+      }
+    }
+    const Status written = WriteOutputPacket(state, packet);
+    if (!written.ok()) return written;
+  }
+}
+
+}  // namespace quandle::engine

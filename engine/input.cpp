@@ -1,0 +1,70 @@
+// Opening one input of a job: demuxer, stream information, a slot per stream with an opened
+// decoder for each stream the program treats as media.
+#include "engine/engine_internal.h"
+#include "engine/local_file.h"
+#include "engine/stream_rules.h"
+
+namespace quandle::engine {
+
+namespace {
+
+std::string ContainerTag(const AVFormatContext* input, const char* key) {
+  const AVDictionaryEntry* entry = av_dict_get(input->metadata, key, nullptr, 0);
+  return entry ? entry->value : "";
+}
+
+}  // namespace
+
+Status OpenInput(const ConversionJob& job, EngineState& state, int index) {
+  const AVInputFormat* demuxer = nullptr;
+  if (index < static_cast<int>(job.inputFormats.size()) && !job.inputFormats[index].empty()) {
+    demuxer = av_find_input_format(job.inputFormats[index].c_str());
+    if (!demuxer) return Fail(FailureStep::OpenInput, AVERROR_DEMUXER_NOT_FOUND);
+  }
+  int result = OpenLocalInput(job.inputPaths[index], demuxer, state.input);
+  if (result < 0) return Fail(FailureStep::OpenInput, result);
+  AVFormatContext* input = state.input.get();
+  result = avformat_find_stream_info(input, nullptr);
+  if (result < 0) return Fail(FailureStep::ReadStreamInfo, result);
+
+  state.slots.clear();
+  state.slots.resize(input->nb_streams);
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    AVStream* stream = input->streams[i];
+    const AVMediaType type = stream->codecpar->codec_type;
+    if (type == AVMEDIA_TYPE_SUBTITLE || type == AVMEDIA_TYPE_DATA) continue;
+    if (IsCoverOrNavigation(input, stream, job.program)) continue;
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) continue;
+
+    ff::CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder) return Fail(FailureStep::PrepareDecoder, AVERROR(ENOMEM));
+    result = avcodec_parameters_to_context(decoder.get(), stream->codecpar);
+    if (result < 0) return Fail(FailureStep::PrepareDecoder, result);
+    if (type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO) {
+      // Frames come out in the stream's time base.
+      decoder->pkt_timebase = stream->time_base;
+      if (type == AVMEDIA_TYPE_VIDEO) {
+        decoder->framerate = av_guess_frame_rate(input, stream, nullptr);
+        state.rotation = StreamRotation(stream);
+      }
+      result = avcodec_open2(decoder.get(), codec, nullptr);
+      if (result < 0) return Fail(FailureStep::PrepareDecoder, result);
+      if (type == AVMEDIA_TYPE_VIDEO) {
+        state.inputVideoStream = static_cast<int>(i);
+      } else if (state.inputAudioStream < 0) {
+        state.inputAudioStream = static_cast<int>(i);
+      }
+    }
+    state.slots[i].decoder = std::move(decoder);
+  }
+
+  if (job.program == Program::Sound) {
+    state.title = ContainerTag(input, "title");
+    state.artist = ContainerTag(input, "artist");
+    state.album = ContainerTag(input, "album");
+  }
+  return Ok();
+}
+
+}  // namespace quandle::engine

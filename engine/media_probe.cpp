@@ -1,0 +1,138 @@
+#include "engine/media_probe.h"
+
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ffmpeg_ptr.h"
+#include "engine/local_file.h"
+#include "engine/stream_rules.h"
+
+namespace quandle {
+
+namespace {
+
+// Extension of the file name in `url` (after its last '.'), lower case; "" without one.
+std::string LowerExtension(std::string_view url) {
+  const size_t slash = url.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? url : url.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return "";
+  std::string ext(name.substr(dot + 1));
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return ext;
+}
+
+int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+void SetFrameRate(ConversionJob& job, AVRational rate) {
+  job.sourceFrameRateNum = rate.num;
+  job.sourceFrameRateDen = rate.den;
+  job.sourceFrameRate = rate.den != 0 ? static_cast<double>(rate.num / rate.den) : 0.0;
+}
+
+int32_t Probe(ConversionJob& job) {
+  const Program program = job.program;
+  job.aacInMp3 = job.mp2InMp3 = job.pcmInMp3 = job.flacInMp3 = false;
+  job.pcmInMp4 = false;
+  job.sourceStartUs = 0;
+  job.sourceDurationUs = 0;
+  bool videoSeen = false;
+  const AVStream* lastVideo = nullptr;
+
+  ff::InputFormatPtr input;
+  job.lastError = OpenLocalInput(job.probePath, nullptr, input);
+  if (job.lastError < 0) return kProbeRefused;
+  job.lastError = avformat_find_stream_info(input.get(), nullptr);
+  if (job.lastError < 0) return kProbeNoStreamInfo;
+
+  std::vector<ff::CodecContextPtr> decoders(input->nb_streams);
+  const std::string extension = LowerExtension(input->url ? input->url : "");
+
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    AVStream* stream = input->streams[i];
+    const AVMediaType type = stream->codecpar->codec_type;
+    // The Clip program counts a video stream even when it then skips it as a cover.
+    if (program == Program::Clip && type == AVMEDIA_TYPE_VIDEO) {
+      videoSeen = true;
+      lastVideo = stream;
+    }
+    if (type == AVMEDIA_TYPE_SUBTITLE || IsCoverOrNavigation(input.get(), stream, program)) continue;
+    if (type == AVMEDIA_TYPE_VIDEO) {
+      videoSeen = true;
+      lastVideo = stream;
+    }
+
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder) continue;
+    ff::CodecContextPtr context(avcodec_alloc_context3(decoder));
+    if (!context) return AVERROR(ENOMEM);
+    int result = avcodec_parameters_to_context(context.get(), stream->codecpar);
+    if (result < 0) return result;
+    if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) {
+      if (type == AVMEDIA_TYPE_VIDEO) context->framerate = av_guess_frame_rate(input.get(), stream, nullptr);
+      result = avcodec_open2(context.get(), decoder, nullptr);
+      if (result < 0) return result;
+    }
+
+    if (type == AVMEDIA_TYPE_VIDEO) {
+      if (program == Program::Clip && stream->avg_frame_rate.den != 0) {
+        SetFrameRate(job, stream->avg_frame_rate);
+      } else {
+        SetFrameRate(job, context->framerate);
+      }
+      job.sourceWidth = context->width;
+      job.sourceHeight = context->height;
+      job.videoBitRate = Low32(context->bit_rate);
+    } else if (type == AVMEDIA_TYPE_AUDIO) {
+      job.channels = context->ch_layout.nb_channels;
+      job.sampleRate = context->sample_rate;
+      job.audioBitRate = Low32(context->bit_rate);
+    }
+
+    // The windows take the start as 0: the start time is read and then cleared.
+    job.sourceStartUs = input->start_time;
+    job.sourceStartUs = 0;
+    job.sourceDurationUs = input->duration;
+    job.sourceLengthUs = input->duration;
+
+    if (program == Program::Sound && extension == "mp3") {
+      switch (context->codec_id) {
+        case AV_CODEC_ID_AAC: job.aacInMp3 = true; break;
+        case AV_CODEC_ID_MP2: job.mp2InMp3 = true; break;
+        case AV_CODEC_ID_PCM_S16LE: job.pcmInMp3 = true; break;
+        case AV_CODEC_ID_FLAC: job.flacInMp3 = true; break;
+        default: break;
+      }
+    }
+    if (program == Program::Clip && type == AVMEDIA_TYPE_AUDIO && extension == "mp4" &&
+        std::string_view(decoder->name).find("pcm_") != std::string_view::npos) {
+      job.pcmInMp4 = true;
+    }
+    decoders[i] = std::move(context);
+  }
+
+  if (program == Program::Clip) {
+    if (job.videoBitRate == 0) job.videoBitRate = Low32(input->bit_rate);
+    if (lastVideo) job.sourceVideoProfile = lastVideo->codecpar->profile;
+  }
+  av_dump_format(input.get(), 0, input->url, 0);
+
+  const bool accepted = program == Program::Sound ? !videoSeen : videoSeen;
+  return accepted ? kProbeAccepted : kProbeRefused;
+}
+
+}  // namespace
+
+int32_t MediaProbe(ConversionJob& job) {
+  try {
+    return Probe(job);
+  } catch (const std::bad_alloc&) {
+    return AVERROR(ENOMEM);
+  }
+}
+
+}  // namespace quandle

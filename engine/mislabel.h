@@ -1,0 +1,21 @@
+// Files named ".mp3" whose content is something else (the probe's aacInMp3, mp2InMp3, pcmInMp3
+// and flacInMp3). Instead of renaming the user's file for the length of a job, a caller names the
+// demuxer that reads it and, for a direct cut, the muxer that writes the output under its ".mp3"
+// name. Pure functions; any thread.
+#pragma once
+
+#include <string>
+
+#include "engine/conversion_job.h"
+
+namespace quandle {
+
+struct FormatOverride {
+  std::string demuxer;  // for ConversionJob::inputFormats; "" = detect
+  std::string muxer;    // for ConversionJob::outputFormat of a direct cut; "" = from the extension
+};
+
+// The formats for the probe flags of `job` (the last probe); both empty when no flag is set.
+FormatOverride MislabelledMp3Formats(const ConversionJob& job);
+
+}  // namespace quandle

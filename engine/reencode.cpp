@@ -1,0 +1,100 @@
+// Indirect mode: the input's chosen audio stream (and, in the Clip program, its video stream)
+// is decoded and encoded with the job's settings into the output streams of the first input.
+#include "engine/engine_internal.h"
+
+namespace quandle::engine {
+
+Status SetUpReencodeStreams(ConversionJob& job, EngineState& state, int index) {
+  const bool firstInput = index == 0;
+  state.decodedFrame.reset(av_frame_alloc());
+  state.scaledFrame.reset(av_frame_alloc());
+  state.encoderFrame.reset(av_frame_alloc());
+  state.encodedPacket.reset(av_packet_alloc());
+  if (!state.decodedFrame || !state.scaledFrame || !state.encoderFrame || !state.encodedPacket) {
+    return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
+  }
+
+  AVFormatContext* output = state.output.get();
+  // Output streams follow the input's stream order. Further audio streams are not carried.
+  const int count = static_cast<int>(state.slots.size());
+  for (int stream = 0; stream < count; ++stream) {
+    const bool audio = stream == state.inputAudioStream;
+    const bool video = stream == state.inputVideoStream;
+    if (!audio && !video) continue;
+    int& outputIndex = audio ? state.outputAudioStream : state.outputVideoStream;
+    AVStream* out = nullptr;
+    if (firstInput) {
+      out = avformat_new_stream(output, nullptr);
+      if (!out) return Fail(FailureStep::AddOutputStream, AVERROR(ENOMEM));
+      outputIndex = out->index;
+    } else if (outputIndex >= 0) {
+      out = output->streams[outputIndex];
+    } else {
+      continue;  // the first input had no such stream: nowhere to put this one
+    }
+    const Status status = audio ? SetUpAudioEncoder(job, state, index, stream, out, firstInput)
+                                : SetUpVideoEncoder(job, state, index, stream, out, firstInput);
+    if (!status.ok()) return status;
+  }
+  return Ok();
+}
+
+Status ReencodePackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end) {
+  AVFormatContext* input = state.input.get();
+  AVPacket* packet = state.packet.get();
+  // With video the range end comes from the positions; audio alone ends when its range is full.
+  const bool audioOnly = state.inputVideoStream < 0 || !state.slots[state.inputVideoStream].encoder;
+
+  for (;;) {
+    if (job.cancelRequested.load(std::memory_order_relaxed)) {
+      end = ReadEnd::Cancelled;
+      return Ok();
+    }
+    const int read = av_read_frame(input, packet);
+    if (read == AVERROR(EAGAIN)) continue;
+    if (read < 0) {  // end of file, or a read error that ends the input where it is
+      end = ReadEnd::EndOfInput;
+      return Ok();
+    }
+    ff::PacketRef ref(packet);
+
+    if (!job.joinMode) {
+      if (RangeEndReached(job, state, index)) {
+        end = ReadEnd::RangeEnd;
+        return Ok();
+      }
+    } else {
+      job.durationSeconds[index] = job.totalSeconds;
+    }
+    PublishProgress(job, state, index);
+
+    const int stream = packet->stream_index;
+    if (stream != state.inputAudioStream && stream != state.inputVideoStream) continue;
+    if (!state.slots[stream].decoder) continue;
+    state.currentStream = stream;
+    if (stream == state.inputVideoStream) {
+      const Status status = DecodeVideoPacket(job, state, index, packet);
+      if (!status.ok()) return status;
+      continue;
+    }
+    bool rangeFull = false;
+    const Status status = DecodeAudioPacket(job, state, index, packet, rangeFull);
+    if (!status.ok()) return status;
+    if (rangeFull && audioOnly) {
+      end = ReadEnd::RangeEnd;
+      return Ok();
+    }
+  }
+}
+
+Status FinishReencodedInput(ConversionJob& job, EngineState& state, int index, ReadEnd end) {
+  const bool drainDecoders = end == ReadEnd::EndOfInput;
+  const Status audio = FinishAudio(job, state, index, drainDecoders);
+  if (!audio.ok()) return audio;
+  if (state.inputVideoStream >= 0 && state.slots[state.inputVideoStream].encoder) {
+    return FinishVideo(job, state, index, drainDecoders);
+  }
+  return Ok();
+}
+
+}  // namespace quandle::engine

@@ -1,0 +1,224 @@
+// quandle-trim end to end: the built program on real media, checked through its output, its
+// exit status and the files it writes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "tests/cli/trim_run.h"
+#include "tests/engine/engine_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace quandle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// PCM in an ".m4a": the MP4 audio muxer does not take it, so the copy fails.
+std::string PcmM4a() { return MakeMedia("pcm.m4a", Tone(2.0) + Args{"-c:a", "pcm_s16le", "-f", "mov"}); }
+// An MP3 whose name has no extension.
+std::string NoExtension() { return MakeMedia("tone", Tone(2.0) + Args{"-c:a", "libmp3lame", "-f", "mp3"}); }
+
+TEST(TrimProbe, PrintsWhatTheProbeFound) {
+  const TrimResult run = RunTrim({"probe", AdtsAsMp3()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* line : {"accepted_by=sound\n", "channels=2\n", "sample_rate=44100\n", "aac_in_mp3=1\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
+  }
+}
+
+TEST(TrimProbe, NamesTheProgramOfAVideo) {
+  const TrimResult run = RunTrim({"probe", VideoMp4()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("accepted_by=clip\nduration_us=2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("width=160\nheight=120\nframe_rate=25/1\n"), std::string::npos) << run.out;
+}
+
+struct CutCase {
+  const char* name;
+  std::string (*input)();
+  std::vector<std::string> extra;
+  const char* outputName;
+  const char* streams;  // ffprobe codec_name,sample_rate,channels of the output
+  double seconds;       // expected decoded length, within 0.15 s
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class TrimCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(TrimCut, PrintsTheOutputPathLast) {
+  const CutCase& c = GetParam();
+  TempDir dir;
+  std::vector<std::string> args = {"cut", c.input(), "--start", "00:00:00.500", "--end", "1.5", "--out-dir",
+                                   dir.path().string()};
+  args.insert(args.end(), c.extra.begin(), c.extra.end());
+  const TrimResult run = RunTrim(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string out = run.lastLine();
+  EXPECT_EQ(out, dir.file(c.outputName));
+  EXPECT_EQ(ProbeValue(out, "stream=codec_name,sample_rate,channels"), c.streams);
+  EXPECT_NEAR(DecodedSeconds(out), c.seconds, 0.15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, TrimCut,
+    ::testing::Values(
+        CutCase{"copy", TaggedMp3, {}, "tagged.mp3", "mp3\n44100\n2", 1.0},
+        // The content decides: AAC stays AAC under its ".mp3" name, and the file is not renamed.
+        CutCase{"aac_named_mp3", AdtsAsMp3, {}, "adts.mp3", "aac\n44100\n2", 1.0},
+        CutCase{"flac_named_mp3", FlacAsMp3, {}, "flac.mp3", "flac\n44100\n2", 1.0},
+        // The copy fails, the MP3 fallback takes over.
+        CutCase{"fallback", PcmM4a, {}, "pcm.mp3", "mp3\n44100\n2", 1.0},
+        CutCase{"no_extension", NoExtension, {}, "tone.mp3", "mp3\n44100\n2", 1.0},
+        CutCase{"reencode_settings",
+                OggVorbis,
+                {"--reencode", "--audio-bitrate", "64k", "--sample-rate", "22050", "--channels", "1"},
+                "tone.mp3",
+                "mp3\n22050\n1",
+                1.0},
+        CutCase{"video_direct", VideoMp4, {}, "video.mp4", "h264\naac\n44100\n1", 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrimCut, NeverOverwrites) {
+  TempDir dir;
+  const std::vector<std::string> args = {"cut", TaggedMp3(), "--start", "1", "--end", "2", "--out-dir",
+                                         dir.path().string()};
+  EXPECT_EQ(RunTrim(args).lastLine(), dir.file("tagged.mp3"));
+  EXPECT_EQ(RunTrim(args).lastLine(), dir.file("tagged(0).mp3"));
+  EXPECT_EQ(RunTrim(args).lastLine(), dir.file("tagged(1).mp3"));
+}
+
+TEST(TrimCut, InputIsLeftAlone) {
+  TempDir dir;
+  const std::string input = AdtsAsMp3();
+  const std::string before = ReadFile(input);
+  ASSERT_EQ(RunTrim({"cut", input, "--start", "1", "--end", "2", "--out-dir", dir.path().string()}).status, 0);
+  EXPECT_EQ(ReadFile(input), before);
+  EXPECT_FALSE(fs::exists(fs::path(input).replace_extension(".aac")));
+}
+
+TEST(TrimJoin, JoinsIntoOneMp3NamedAfterTheFirstFile) {
+  TempDir dir;
+  const TrimResult run = RunTrim({"join", MonoMp3(), OggVorbis(), WavAsMp3(), "--out-dir", dir.path().string(),
+                                  "--audio-bitrate", "96000"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string out = run.lastLine();
+  EXPECT_EQ(out, dir.file("mono.mp3"));
+  EXPECT_EQ(ProbeValue(out, "stream=codec_name,sample_rate,channels,bit_rate"), "mp3\n44100\n2\n96000");
+  EXPECT_NEAR(DecodedSeconds(out), 7.0, 0.15);
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> (*args)(const std::string& folder);
+  int status;
+  const char* named;  // the file the error line names (file name only), "" for usage errors
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class TrimFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(TrimFailure, SaysWhatAndExitsNonZero) {
+  const FailureCase& c = GetParam();
+  TempDir dir;
+  const TrimResult run = RunTrim(c.args(dir.path().string()));
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, "");
+  if (c.status == 2) {
+    EXPECT_NE(run.err.find("usage: quandle-trim"), std::string::npos) << run.err;
+  } else {
+    ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, TrimFailure,
+    ::testing::Values(
+        FailureCase{"missing_file",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", d + "/gone.mp3", "--start", "1", "--end", "2",
+                                                      "--out-dir", d};
+                    },
+                    1, "gone.mp3"},
+        FailureCase{"not_media",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", TextFile(), "--start", "1", "--end", "2", "--out-dir", d};
+                    },
+                    1, "notes.mp3"},
+        FailureCase{"empty_file",
+                    [](const std::string&) { return std::vector<std::string>{"probe", EmptyFile()}; },
+                    1, "empty.mp3"},
+        FailureCase{"missing_folder",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", TaggedMp3(), "--start", "1", "--end", "2", "--out-dir",
+                                                      d + "/nowhere"};
+                    },
+                    1, "nowhere"},
+        FailureCase{"start_after_file",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", TaggedMp3(), "--start", "10", "--end", "20", "--out-dir",
+                                                      d};
+                    },
+                    1, "tagged.mp3"},
+        FailureCase{"rate_mp3_lacks",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", TaggedMp3(), "--start", "1", "--end", "2", "--out-dir",
+                                                      d, "--reencode", "--sample-rate", "12345"};
+                    },
+                    1, "tagged.mp3"},
+        FailureCase{"join_with_video",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"join", TaggedMp3(), VideoMp4(), "--out-dir", d};
+                    },
+                    1, "video.mp4"},
+        FailureCase{"bad_time",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", TaggedMp3(), "--start", "1:2", "--end", "2", "--out-dir",
+                                                      d};
+                    },
+                    2, ""},
+        FailureCase{"end_before_start",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", TaggedMp3(), "--start", "2", "--end", "1", "--out-dir",
+                                                      d};
+                    },
+                    2, ""},
+        FailureCase{"one_file_join",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"join", TaggedMp3(), "--out-dir", d};
+                    },
+                    2, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrimCancel, CtrlCLeavesAPlayablePartialCut) {
+  TempDir dir;
+  TempDir logs;
+  const std::string out = dir.file("long-120.mp3");
+  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
+                               dir.path().string(), "--reencode"},
+                              logs.path().string());
+  ASSERT_GT(pid, 0);
+  // Interrupt once the output has grown past its header.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::error_code ec;
+  while (std::chrono::steady_clock::now() < deadline && !(fs::exists(out, ec) && fs::file_size(out, ec) > 50000)) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  kill(pid, SIGINT);
+  const TrimResult run = FinishTrim(pid, logs.path().string());
+  EXPECT_EQ(run.status, 130) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("cancelled"), std::string::npos) << run.err;
+  const double decoded = DecodedSeconds(out);
+  EXPECT_GT(decoded, 2.0);
+  EXPECT_LT(decoded, 117.0);
+  EXPECT_NEAR(ProbeDuration(out), decoded, 0.1);  // the trailer was written
+}
+
+}  // namespace
+}  // namespace quandle::test

@@ -1,0 +1,174 @@
+#include "tests/engine/engine_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "engine/conversion.h"
+#include "tests/support/temp_dir.h"
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+#include <libavutil/log.h>
+}
+
+namespace quandle::test {
+
+namespace {
+
+// The engine logs every input and output layout; keep test output to real problems.
+const bool kQuietLog = (av_log_set_level(AV_LOG_ERROR), true);
+
+const Args kMp3 = {"-c:a", "libmp3lame", "-b:a", "128k"};
+
+// A fixture derived from another file's bytes, written next to it.
+std::string Derived(const std::string& from, const std::string& name, size_t keep, size_t garbageAt, size_t garbage) {
+  if (from.empty()) return "";
+  std::string bytes = ReadFile(from);
+  if (keep < bytes.size()) bytes.resize(keep);
+  for (size_t i = garbageAt; i < garbageAt + garbage && i < bytes.size(); ++i) {
+    bytes[i] = static_cast<char>((i * 7919) & 0xff);
+  }
+  const std::filesystem::path path = std::filesystem::path(from).parent_path() / name;
+  WriteFile(path, bytes);
+  return path.string();
+}
+
+}  // namespace
+
+std::string TaggedMp3() {
+  return MakeMedia("tagged.mp3", Tone(3.0) + kMp3 +
+                                     Args{"-metadata", "title=Quandle Tone", "-metadata", "artist=Test Artist",
+                                          "-metadata", "album=Fixture Album"});
+}
+
+static Args CoverArgs(const std::string& codec) {
+  return Args{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3",
+              "-f", "lavfi", "-i", "color=c=red:s=64x64:d=1",
+              "-map", "0:a", "-map", "1:v", "-ac", "2", "-frames:v", "1", "-c:v", codec,
+              "-disposition:v", "attached_pic"} +
+         kMp3;
+}
+
+std::string PngCoverMp3() { return MakeMedia("png-cover.mp3", CoverArgs("png")); }
+std::string MjpegCoverMp3() { return MakeMedia("mjpeg-cover.mp3", CoverArgs("mjpeg")); }
+std::string AacM4a() { return MakeMedia("tone.m4a", Tone(3.0) + Args{"-c:a", "aac", "-b:a", "128k"}); }
+std::string AdtsAsMp3() { return MakeMedia("adts.mp3", Tone(3.0) + Args{"-c:a", "aac", "-f", "adts"}); }
+std::string FlacAsMp3() { return MakeMedia("flac.mp3", Tone(3.0) + Args{"-c:a", "flac", "-f", "flac"}); }
+std::string WavAsMp3() { return MakeMedia("wav.mp3", Tone(3.0) + Args{"-c:a", "pcm_s16le", "-f", "wav"}); }
+std::string OggVorbis() { return MakeMedia("tone.ogg", Tone(2.0, 660) + Args{"-c:a", "libvorbis"}); }
+std::string MonoMp3() { return MakeMedia("mono.mp3", Tone(2.0, 330, 22050, 1) + kMp3); }
+std::string VideoMp4() {
+  return MakeMedia("video.mp4", PatternWithTone(2.0, 160, 120) +
+                                    Args{"-c:v", "libx264", "-preset", "veryfast", "-c:a", "aac"});
+}
+std::string LongWav(double seconds) {
+  std::ostringstream name;
+  name << "long-" << seconds << ".wav";
+  return MakeMedia(name.str(), Tone(seconds, 523) + Args{"-c:a", "pcm_s16le"});
+}
+std::string CorruptMp3() { return Derived(TaggedMp3(), "corrupt.mp3", SIZE_MAX, 20000, 6000); }
+std::string TruncatedMp3() {
+  const std::string full = TaggedMp3();
+  return Derived(full, "truncated.mp3", ReadFile(full).size() / 2, 0, 0);
+}
+std::string TruncatedM4a() {
+  const std::string full = AacM4a();
+  return Derived(full, "truncated.m4a", ReadFile(full).size() * 3 / 4, 0, 0);
+}
+std::string EmptyFile() { return Derived(TaggedMp3(), "empty.mp3", 0, 0, 0); }
+std::string TextFile() {
+  const std::filesystem::path path = std::filesystem::path(TaggedMp3()).parent_path() / "notes.mp3";
+  WriteFile(path, "These are notes about a song, not the song itself.\n");
+  return path.string();
+}
+
+void FillCut(ConversionJob& job, const std::string& input, const std::string& output, double start, double end,
+             bool reencode) {
+  job.inputCount = 1;
+  job.fileCount = 1;
+  job.inputPaths = {input};
+  job.inputFormats.clear();
+  job.startSeconds = {start};
+  job.endSeconds = {end};
+  job.durationSeconds = {end - start};
+  job.totalSeconds = 0;
+  job.outputPaths = {output};
+  job.outputFormat.clear();
+  job.joinMode = false;
+  job.reencode = reencode;
+  job.audioCodecId = AV_CODEC_ID_MP3;
+  job.audioBitRate = 128000;
+  job.sampleRate = 44100;
+  job.channels = 2;
+  job.cancelRequested = false;
+  job.percent = 0;
+  job.currentIndex = -1;
+}
+
+void FillJoin(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output) {
+  FillCut(job, "", output, 0, 0, true);
+  job.joinMode = true;
+  job.inputCount = job.fileCount = static_cast<int32_t>(inputs.size());
+  job.inputPaths = inputs;
+  job.startSeconds.assign(inputs.size(), 0.0);
+  job.endSeconds.clear();
+  job.durationSeconds.clear();
+  for (const std::string& in : inputs) {
+    const double length = ProbeDuration(in);
+    job.endSeconds.push_back(length);
+    job.durationSeconds.push_back(length);
+    job.totalSeconds = static_cast<int32_t>(length + job.totalSeconds);
+  }
+  job.outputPaths.assign(inputs.size(), output);
+}
+
+bool RunToEnd(ConversionJob& job) {
+  if (!startConversionThread(job)) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (job.running.load()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+double DecodedSeconds(const std::string& path) {
+  constexpr double kRate = 48000;
+  std::string pcm;
+  if (RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:a:0", "-ac", "1", "-ar", "48000", "-f",
+                  "s16le", "pipe:1"},
+                 &pcm) != 0) {
+    return -1;
+  }
+  return static_cast<double>(pcm.size()) / 2.0 / kRate;
+}
+
+StopOnExit::~StopOnExit() {
+  if (!job_.running.load()) return;
+  job_.cancelRequested = true;
+  while (job_.running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+PacketTimes ReadPacketTimes(const std::string& path) {
+  std::string out;
+  RunProgram({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries", "packet=pts_time,duration_time",
+              "-of", "csv=p=0", path},
+             &out);
+  PacketTimes times;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t comma = line.find(',');
+    if (comma == std::string::npos) continue;
+    times.pts.push_back(std::atof(line.substr(0, comma).c_str()));
+    times.duration.push_back(std::atof(line.substr(comma + 1).c_str()));
+  }
+  return times;
+}
+
+}  // namespace quandle::test

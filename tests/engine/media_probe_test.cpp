@@ -1,0 +1,101 @@
+// The probe on real media: what each program accepts and what it reports.
+#include "engine/media_probe.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/engine_fixtures.h"
+
+namespace quandle::test {
+namespace {
+
+struct ProbeCase {
+  const char* name;
+  std::string (*input)();
+  Program program;
+  int32_t result;
+  const char* flags;  // the mislabel flags that must be set, e.g. "aac"
+  int channels;       // 0: not checked
+  int sampleRate;
+  double seconds;     // 0: not checked
+};
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Missing() { return "/nonexistent-quandle/song.mp3"; }
+
+std::string SetFlags(const ConversionJob& job) {
+  std::string flags;
+  if (job.aacInMp3) flags += "aac ";
+  if (job.mp2InMp3) flags += "mp2 ";
+  if (job.pcmInMp3) flags += "pcm ";
+  if (job.flacInMp3) flags += "flac ";
+  if (job.pcmInMp4) flags += "pcm-mp4 ";
+  if (!flags.empty()) flags.pop_back();
+  return flags;
+}
+
+class Probe : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(Probe, AcceptsAndReports) {
+  const ProbeCase& c = GetParam();
+  ConversionJob job;
+  job.program = c.program;
+  job.probePath = c.input();
+  EXPECT_EQ(MediaProbe(job), c.result);
+  EXPECT_EQ(SetFlags(job), c.flags);
+  EXPECT_EQ(job.sourceStartUs, 0);
+  if (c.channels) {
+    EXPECT_EQ(job.channels, c.channels);
+    EXPECT_EQ(job.sampleRate, c.sampleRate);
+  }
+  if (c.seconds > 0) {
+    EXPECT_NEAR(job.sourceDurationUs / 1e6, c.seconds, 0.1);
+    EXPECT_EQ(job.sourceLengthUs, job.sourceDurationUs);
+  }
+}
+
+constexpr Program kSound = Program::Sound;
+constexpr Program kClip = Program::Clip;
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, Probe,
+    ::testing::Values(ProbeCase{"mp3_tags", TaggedMp3, kSound, 0, "", 2, 44100, 3.0},
+                      // Cover pictures are not video to the Sound program.
+                      ProbeCase{"png_cover", PngCoverMp3, kSound, 0, "", 2, 44100, 3.0},
+                      ProbeCase{"mjpeg_cover", MjpegCoverMp3, kSound, 0, "", 2, 44100, 3.0},
+                      ProbeCase{"m4a", AacM4a, kSound, 0, "", 2, 44100, 3.0},
+                      ProbeCase{"adts_as_mp3", AdtsAsMp3, kSound, 0, "aac", 2, 44100, 0},
+                      ProbeCase{"flac_as_mp3", FlacAsMp3, kSound, 0, "flac", 2, 44100, 3.0},
+                      ProbeCase{"wav_as_mp3", WavAsMp3, kSound, 0, "pcm", 2, 44100, 3.0},
+                      ProbeCase{"ogg", OggVorbis, kSound, 0, "", 2, 44100, 2.0},
+                      ProbeCase{"mono_22050", MonoMp3, kSound, 0, "", 1, 22050, 2.0},
+                      ProbeCase{"video_for_sound", VideoMp4, kSound, kProbeRefused, "", 0, 0, 0},
+                      ProbeCase{"video_for_clip", VideoMp4, kClip, 0, "", 1, 44100, 2.0},
+                      ProbeCase{"audio_for_clip", AacM4a, kClip, kProbeRefused, "", 0, 0, 0},
+                      ProbeCase{"missing", Missing, kSound, kProbeRefused, "", 0, 0, 0},
+                      ProbeCase{"empty", EmptyFile, kSound, kProbeRefused, "", 0, 0, 0},
+                      ProbeCase{"text", TextFile, kSound, kProbeRefused, "", 0, 0, 0},
+                      ProbeCase{"truncated_m4a", TruncatedM4a, kSound, kProbeRefused, "", 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Probe, ClipReportsTheVideo) {
+  ConversionJob job;
+  job.program = Program::Clip;
+  job.probePath = VideoMp4();
+  ASSERT_EQ(MediaProbe(job), 0);
+  EXPECT_EQ(job.sourceWidth, 160);
+  EXPECT_EQ(job.sourceHeight, 120);
+  EXPECT_EQ(job.sourceFrameRateNum, 25);
+  EXPECT_EQ(job.sourceFrameRateDen, 1);
+  EXPECT_EQ(job.sourceFrameRate, 25.0);
+  EXPECT_GT(job.videoBitRate, 0);
+}
+
+TEST(Probe, FileNamesAreNotUrls) {
+  // A name that FFmpeg would otherwise read as a protocol is just a (missing) file.
+  ConversionJob job;
+  job.probePath = "pipe:0";
+  EXPECT_EQ(MediaProbe(job), kProbeRefused);
+}
+
+}  // namespace
+}  // namespace quandle::test
