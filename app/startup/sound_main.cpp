@@ -1,0 +1,13 @@
+// Quandle Sound Trimmer.
+#include "app/startup/placeholder_main_dialog.h"
+#include "app/startup/velmora_converter_app.h"
+
+namespace {
+std::unique_ptr<CDialog> MakeMainDialog() {
+  return std::make_unique<CPlaceholderMainDlg>(quandle::Program::Sound);
+}
+}  // namespace
+
+CVelmoraConverterApp theApp("Quandle Sound Trimmer", &MakeMainDialog);
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

@@ -1,0 +1,71 @@
+#include "platform/shell.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+#include <sys/statvfs.h>
+
+namespace {
+
+ShellOpenHandler& Handler() {
+  static ShellOpenHandler handler;
+  return handler;
+}
+
+std::string Folder(QStandardPaths::StandardLocation location) {
+  QString path = QStandardPaths::writableLocation(location);
+  if (path.isEmpty() || !QFileInfo(path).isDir()) path = QDir::homePath();
+  return QDir::cleanPath(path).toStdString();
+}
+
+}  // namespace
+
+std::string ShellOpenAddress(const std::string& target, int* code) {
+  auto refuse = [&](int why) {
+    if (code != nullptr) *code = why;
+    return std::string();
+  };
+  if (code != nullptr) *code = SHELL_OPEN_OK;
+  const QString t = QString::fromStdString(target).trimmed();
+  if (t.isEmpty()) return refuse(SE_ERR_FNF);
+  if (t.startsWith(QLatin1Char('/'))) {
+    const QFileInfo info(t);
+    if (info.isDir()) return QUrl::fromLocalFile(QDir::cleanPath(t)).toString().toStdString();
+    if (info.exists()) return refuse(SE_ERR_ACCESSDENIED);
+    return refuse(QFileInfo(info.absolutePath()).isDir() ? SE_ERR_FNF : SE_ERR_PNF);
+  }
+  QUrl url(t, QUrl::StrictMode);
+  if (t.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) url = QUrl(QStringLiteral("http://") + t, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || scheme.isEmpty()) return refuse(SE_ERR_FNF);
+  if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("ftp") &&
+      scheme != QLatin1String("mailto")) {
+    return refuse(SE_ERR_ACCESSDENIED);
+  }
+  return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler) {
+  return std::exchange(Handler(), std::move(handler));
+}
+
+int ShellOpen(const std::string& target) {
+  if (Handler()) return Handler()(target);
+  int code = SHELL_OPEN_OK;
+  const std::string address = ShellOpenAddress(target, &code);
+  if (address.empty()) return code;
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode)) ? SHELL_OPEN_OK
+                                                                                          : SE_ERR_NOASSOC;
+}
+
+std::string UserMusicFolder() { return Folder(QStandardPaths::MusicLocation); }
+std::string UserVideosFolder() { return Folder(QStandardPaths::MoviesLocation); }
+
+std::optional<std::uint64_t> FreeBytes(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  struct statvfs info {};
+  if (statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(info.f_bfree) * static_cast<std::uint64_t>(info.f_frsize);
+}
