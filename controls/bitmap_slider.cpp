@@ -1,6 +1,5 @@
 #include "controls/bitmap_slider.h"
 
-#include "controls/bitmap_source.h"
 #include "controls/control_messages.h"
 #include "controls/mem_dc.h"
 
@@ -43,11 +42,49 @@ void CBitmapSlider::PrepareMask(CBitmap& bitmap, CBitmap& mask, COLORREF colour)
   target.SelectObject(oldTarget);
 }
 
+CBitmapSlider::Look CBitmapSlider::Channel() {
+  return {m_bmChannel, m_bmChannelMask, m_bmChannelActive, m_bmChannelActiveMask,
+          m_channelLoaded, m_hasChannelActive, m_channelTransparent,
+          m_channelWidth, m_channelHeight};
+}
+
+CBitmapSlider::Look CBitmapSlider::Thumb() {
+  return {m_bmThumb, m_bmThumbMask, m_bmThumbActive, m_bmThumbActiveMask,
+          m_thumbLoaded, m_hasThumbActive, m_thumbTransparent,
+          m_thumbWidth, m_thumbHeight};
+}
+
+bool CBitmapSlider::LoadLook(const Look& look, UINT normalId, UINT activeId, bool transparent,
+                             COLORREF colour, int x, int y) {
+  look.loaded = false;
+  look.hasActive = false;
+  look.transparent = false;
+  for (CBitmap* b : {&look.normal, &look.normalMask, &look.active, &look.activeMask}) {
+    b->DeleteObject();
+  }
+  if (normalId == 0) return true;
+  if (!LoadPicture(normalId, look.normal, look.normalMask, transparent, colour, x, y)) return false;
+  if (activeId != 0) {
+    if (!LoadPicture(activeId, look.active, look.activeMask, transparent, colour, x, y)) {
+      look.normal.DeleteObject();
+      look.normalMask.DeleteObject();
+      return false;
+    }
+    look.hasActive = true;
+  }
+  look.transparent = transparent;
+  look.loaded = true;
+  const CSize size = look.normal.GetBitmapDimension();
+  look.width = size.cx;
+  look.height = size.cy;
+  return true;
+}
+
 bool CBitmapSlider::LoadPicture(UINT id, CBitmap& bitmap, CBitmap& mask, bool transparent,
                                 COLORREF colour, int x, int y) {
   bitmap.DeleteObject();
   mask.DeleteObject();
-  if (!LoadControlBitmap(bitmap, id)) return false;
+  if (!bitmap.LoadBitmap(id)) return false;
   if (transparent) {
     if (colour == kColourFromPixel) {
       CDC dc;
@@ -84,6 +121,13 @@ void CBitmapSlider::DrawBitmap(CDC* dc, int x, int y, int w, int h, CBitmap& bit
   picture.SelectObject(oldPicture);
 }
 
+void CBitmapSlider::DrawLook(CDC* dc, const Look& look, bool active, int x, int y, int w,
+                             int xSrc) {
+  CBitmap& picture = active ? look.active : look.normal;
+  CBitmap* mask = look.transparent ? (active ? &look.activeMask : &look.normalMask) : nullptr;
+  DrawBitmap(dc, x, y, w, look.height, picture, xSrc, 0, mask);
+}
+
 void CBitmapSlider::DeleteBitmaps() {
   for (CBitmap* b : {&m_bmChannel, &m_bmChannelMask, &m_bmChannelActive, &m_bmChannelActiveMask,
                      &m_bmThumb, &m_bmThumbMask, &m_bmThumbActive, &m_bmThumbActiveMask,
@@ -92,40 +136,24 @@ void CBitmapSlider::DeleteBitmaps() {
   }
 }
 
+void CBitmapSlider::ChannelFromClient() {
+  CRect client;
+  GetClientRect(&client);
+  m_channelWidth = client.Width();
+  m_channelHeight = client.Height();
+  m_model.SetChannelWidth(m_channelWidth);
+}
+
 BOOL CBitmapSlider::SetBitmapChannel(UINT normalId, UINT activeId, BOOL transparent,
                                      COLORREF colour, int x, int y) {
-  m_channelLoaded = false;
-  m_hasChannelActive = false;
-  m_channelTransparent = false;
-  for (CBitmap* b : {&m_bmChannel, &m_bmChannelMask, &m_bmChannelActive, &m_bmChannelActiveMask}) {
-    b->DeleteObject();
-  }
-  if (normalId == 0) {
-    CRect client;
-    GetClientRect(&client);
-    m_channelWidth = client.Width();
-    m_channelHeight = client.Height();
+  if (!LoadLook(Channel(), normalId, activeId, transparent != FALSE, colour, x, y)) return FALSE;
+  if (m_channelLoaded) {
     m_model.SetChannelWidth(m_channelWidth);
-    Redraw();
-    return TRUE;
-  }
-  if (!LoadPicture(normalId, m_bmChannel, m_bmChannelMask, transparent, colour, x, y)) return FALSE;
-  if (activeId != 0) {
-    if (!LoadPicture(activeId, m_bmChannelActive, m_bmChannelActiveMask, transparent, colour, x, y)) {
-      m_bmChannel.DeleteObject();
-      m_bmChannelMask.DeleteObject();
-      return FALSE;
+    if (GetSafeHwnd() != nullptr) {
+      SetWindowPos(nullptr, 0, 0, m_channelWidth, m_channelHeight, SWP_NOZORDER | SWP_NOMOVE);
     }
-    m_hasChannelActive = true;
-  }
-  m_channelTransparent = transparent != FALSE;
-  m_channelLoaded = true;
-  const CSize size = m_bmChannel.GetBitmapDimension();
-  m_channelWidth = size.cx;
-  m_channelHeight = size.cy;
-  m_model.SetChannelWidth(m_channelWidth);
-  if (GetSafeHwnd() != nullptr) {
-    SetWindowPos(nullptr, 0, 0, m_channelWidth, m_channelHeight, SWP_NOZORDER | SWP_NOMOVE);
+  } else {
+    ChannelFromClient();
   }
   Redraw();
   return TRUE;
@@ -133,44 +161,16 @@ BOOL CBitmapSlider::SetBitmapChannel(UINT normalId, UINT activeId, BOOL transpar
 
 BOOL CBitmapSlider::SetBitmapThumb(UINT normalId, UINT activeId, BOOL transparent, COLORREF colour,
                                    int x, int y) {
-  m_thumbLoaded = false;
-  m_hasThumbActive = false;
-  m_thumbTransparent = false;
   m_savedX = -1;
   m_savedY = -1;
-  for (CBitmap* b : {&m_bmThumb, &m_bmThumbMask, &m_bmThumbActive, &m_bmThumbActiveMask,
-                     &m_bmThumbBg}) {
-    b->DeleteObject();
-  }
-  if (normalId == 0) {
+  m_bmThumbBg.DeleteObject();
+  if (!LoadLook(Thumb(), normalId, activeId, transparent != FALSE, colour, x, y)) return FALSE;
+  if (!m_thumbLoaded) {
     m_thumbWidth = 0;
     m_thumbHeight = 0;
-    m_model.SetThumbWidth(0);
-    Redraw();
-    return TRUE;
   }
-  if (!LoadPicture(normalId, m_bmThumb, m_bmThumbMask, transparent, colour, x, y)) return FALSE;
-  if (activeId != 0) {
-    if (!LoadPicture(activeId, m_bmThumbActive, m_bmThumbActiveMask, transparent, colour, x, y)) {
-      m_bmThumb.DeleteObject();
-      m_bmThumbMask.DeleteObject();
-      return FALSE;
-    }
-    m_hasThumbActive = true;
-  }
-  m_thumbTransparent = transparent != FALSE;
-  m_thumbLoaded = true;
-  const CSize size = m_bmThumb.GetBitmapDimension();
-  m_thumbWidth = size.cx;
-  m_thumbHeight = size.cy;
   m_model.SetThumbWidth(m_thumbWidth);
-  if (!m_channelLoaded) {
-    CRect client;
-    GetClientRect(&client);
-    m_channelWidth = client.Width();
-    m_channelHeight = client.Height();
-    m_model.SetChannelWidth(m_channelWidth);
-  }
+  if (m_thumbLoaded && !m_channelLoaded) ChannelFromClient();
   Redraw();
   return TRUE;
 }
@@ -239,12 +239,7 @@ void CBitmapSlider::OnPaint() {
   // 2. The channel, by stretches of the normal and the active picture.
   if (m_channelLoaded) {
     for (const auto& segment : m_model.ChannelPlan(m_hasChannelActive)) {
-      const bool active = segment.active;
-      CBitmap& picture = active ? m_bmChannelActive : m_bmChannel;
-      CBitmap* mask = m_channelTransparent ? (active ? &m_bmChannelActiveMask : &m_bmChannelMask)
-                                           : nullptr;
-      DrawBitmap(&dc, segment.x0, 0, segment.x1 - segment.x0, m_channelHeight, picture,
-                 segment.x0, 0, mask);
+      DrawLook(&dc, Channel(), segment.active, segment.x0, 0, segment.x1 - segment.x0, segment.x0);
     }
   }
 
@@ -271,9 +266,7 @@ void CBitmapSlider::OnPaint() {
       m_savedX = left;
       m_savedY = top;
     }
-    CBitmap& picture = active ? m_bmThumbActive : m_bmThumb;
-    CBitmap* mask = m_thumbTransparent ? (active ? &m_bmThumbActiveMask : &m_bmThumbMask) : nullptr;
-    DrawBitmap(&dc, left, top, m_thumbWidth, m_thumbHeight, picture, 0, 0, mask);
+    DrawLook(&dc, Thumb(), active, left, top, m_thumbWidth, 0);
   }
 
   // 5. The focus rectangle.

@@ -72,9 +72,36 @@ class CBitmapSlider : public CStatic {
   void OnDestroy() override;
 
  private:
+  // The channel's or the thumb's pictures and what is known of them, for the code that serves
+  // both (refers to this control's members).
+  struct Look {
+    CBitmap& normal;
+    CBitmap& normalMask;
+    CBitmap& active;
+    CBitmap& activeMask;
+    bool& loaded;
+    bool& hasActive;
+    bool& transparent;
+    int& width;
+    int& height;
+  };
+  Look Channel();
+  Look Thumb();
+
+  // Empties `look`, then loads `normalId` and (when not 0) `activeId` into it, with masks when
+  // `transparent`, and takes the size of the normal picture. `normalId` 0 leaves it empty (size
+  // untouched). False when a picture does not load; then nothing stays loaded and the size is
+  // untouched.
+  bool LoadLook(const Look& look, UINT normalId, UINT activeId, bool transparent, COLORREF colour,
+                int x, int y);
   // Loads `id` into `bitmap` (and its mask when transparent); false when it does not load.
   bool LoadPicture(UINT id, CBitmap& bitmap, CBitmap& mask, bool transparent, COLORREF colour,
                    int x, int y);
+  // Draws `w` columns of the look's normal or active picture, starting at its column `xSrc`, at
+  // (x, y), through the matching mask when the look is transparent.
+  static void DrawLook(CDC* dc, const Look& look, bool active, int x, int y, int w, int xSrc);
+  // Without channel pictures the channel is the client area.
+  void ChannelFromClient();
   // Turns `colour`-coloured pixels of `bitmap` black and makes `mask` white there, black elsewhere.
   static void PrepareMask(CBitmap& bitmap, CBitmap& mask, COLORREF colour);
   // Draws w x h of `bitmap` from (xSrc, ySrc) at (x, y), through `mask` when given.

@@ -1,7 +1,5 @@
 #include "controls/check_list_ctrl.h"
 
-#include "controls/bitmap_source.h"
-
 namespace {
 
 constexpr int kHeaderImageWidth = 16;
@@ -54,11 +52,7 @@ BOOL CCheckListCtrl::InitHeaderCheck() {
   if (header != &m_header && !m_header.SubclassWindow(header->GetSafeHwnd())) return FALSE;
 
   // Without the picture strip the header keeps its state, only shows no picture.
-  CBitmap strip;
-  if (LoadControlBitmap(strip, kHeaderImagesId)) {
-    const CSize size = strip.GetBitmapDimension();
-    m_headerImages.Create(kHeaderImageWidth, size.cy, ILC_COLOR32 | ILC_MASK, 0, kHeaderImagesGrow);
-    m_headerImages.Add(&strip, kHeaderImagesKey);
+  if (m_headerImages.Create(kHeaderImagesId, kHeaderImageWidth, kHeaderImagesGrow, kHeaderImagesKey)) {
     m_header.SetImageList(&m_headerImages);
   }
 

@@ -1,7 +1,6 @@
 #include "controls/control_button.h"
 
 #include "controls/bitmap_region.h"
-#include "controls/bitmap_source.h"
 #include "platform/region.h"
 
 namespace {
@@ -19,26 +18,20 @@ void CControlButton::PreSubclassWindow() {
 }
 
 void CControlButton::SetBitmaps(UINT hoverId, UINT normalId, UINT pressedId, UINT spareId) {
-  m_bmpHover.DeleteObject();
-  m_bmpNormal.DeleteObject();
-  m_bmpPressed.DeleteObject();
-  m_bmpSpare.DeleteObject();
-  LoadControlBitmap(m_bmpHover, hoverId);
-  LoadControlBitmap(m_bmpNormal, normalId);
-  LoadControlBitmap(m_bmpPressed, pressedId);
-  LoadControlBitmap(m_bmpSpare, spareId);
+  m_bmpHover.LoadBitmap(hoverId);
+  m_bmpNormal.LoadBitmap(normalId);
+  m_bmpPressed.LoadBitmap(pressedId);
+  m_bmpSpare.LoadBitmap(spareId);
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
 }
 
 void CControlButton::SetMaskBitmap(UINT maskId, BOOL useMask) {
-  m_bmpMask.DeleteObject();
-  LoadControlBitmap(m_bmpMask, maskId);
+  m_bmpMask.LoadBitmap(maskId);
   m_useMask = useMask != FALSE;
 }
 
 void CControlButton::SetBackground(UINT backgroundId, int x, int y, int width, int height) {
-  m_bmpBackground.DeleteObject();
-  LoadControlBitmap(m_bmpBackground, backgroundId);
+  m_bmpBackground.LoadBitmap(backgroundId);
   m_bgX = x;
   m_bgY = y;
   m_bgWidth = width;
@@ -54,7 +47,7 @@ std::optional<QRegion> CControlButton::BitmapToRegion(const CBitmap* bitmap, COL
 
 BOOL CControlButton::SetRegionFromBitmap(UINT bitmapId, BOOL apply) {
   CBitmap bitmap;
-  if (!LoadControlBitmap(bitmap, bitmapId)) return FALSE;
+  if (!bitmap.LoadBitmap(bitmapId)) return FALSE;
   const std::optional<QRegion> shape = BitmapToRegion(&bitmap, RGB(255, 255, 255), 0);
   if (!shape) return FALSE;
   if (apply && GetSafeHwnd() != nullptr) {

@@ -1,9 +1,5 @@
 #include "controls/hyperlink.h"
 
-#include <QFontMetricsF>
-
-#include <cmath>
-
 #include "controls/hyperlink_errors.h"
 #include "platform/dc.h"
 #include "platform/message_box.h"
@@ -61,13 +57,10 @@ void CHyperLink::PositionWindow() {
   GetWindowRect(&rect);
   if (CWnd* parent = GetParent()) parent->ScreenToClient(&rect);
 
-  // Whole pixels the label needs for the text: the fractional advance rounded up, or the last
-  // word would wrap out of sight.
-  const QFont font = m_underlineFont.IsValid() ? m_underlineFont.ToQt() : GetFont()->ToQt();
-  const QFontMetricsF metrics(font);
-  const CSize extent(static_cast<int>(std::ceil(metrics.horizontalAdvance(
-                         QString::fromStdString(GetWindowText())))),
-                     static_cast<int>(std::ceil(metrics.height())));
+  CWindowDC dc(this);
+  CFont* oldFont = dc.SelectObject(m_underlineFont.IsValid() ? &m_underlineFont : GetFont());
+  const CSize extent = dc.GetTextExtent(GetWindowText());
+  dc.SelectObject(oldFont);
 
   const DWORD style = GetStyle();
   if (style & SS_CENTERIMAGE) {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/bitmap_resources.h"
 #include "platform/dc.h"
 
 namespace {
@@ -19,7 +20,7 @@ QImage Flatten(const QImage& picture) {
 }  // namespace
 
 QImage LoadBitmapResource(UINT id) {
-  return Flatten(QImage(QStringLiteral(":/bitmaps/%1.png").arg(id)));
+  return Flatten(FindBitmapResource(id));
 }
 
 BOOL CBitmap::LoadBitmap(UINT id) {

@@ -4,9 +4,9 @@
 // background colour become white, all others black; mono -> colour: black takes the target DC's
 // text colour, white its background colour).
 //
-// Numbered bitmap resources are compiled into each program (res/<prog>/bitmaps/<id>.png, seen
-// at ":/bitmaps/<id>.png"). Pictures with transparency are flattened onto white, the key colour
-// the skins use for "no pixel". The owner of a CBitmap is whoever declares it; a CDC that has it
+// Numbered bitmaps come through the bitmap-resource lookup (platform/bitmap_resources.h).
+// Pictures with transparency are flattened onto white, the key colour the skins use for "no
+// pixel". The owner of a CBitmap is whoever declares it; a CDC that has it
 // selected only refers to it. User-interface thread only.
 #pragma once
 
@@ -63,5 +63,6 @@ class CBitmap : public CGdiObject {
 };
 using HBITMAP = CBitmap*;
 
-// The decoded picture of bitmap resource `id` (null image when missing), flattened onto white.
+// Bitmap resource `id` from the bitmap-resource lookup (null image when missing), flattened onto
+// white.
 QImage LoadBitmapResource(UINT id);

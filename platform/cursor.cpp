@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPixmap>
 #include <QWidget>
 #include <deque>
 #include <map>
 
+#include "platform/bitmap_resources.h"
 #include "platform/wnd_host.h"
 
 HCURSOR LoadCursor(void* /*instance*/, int id) {
@@ -37,10 +39,18 @@ HCURSOR CopyCursor(HCURSOR cursor) {
 }
 
 HICON LoadIconResource(UINT id) {
+  // One icon object per number for the life of the process, so that handles given out stay
+  // valid; its picture is looked up again on each call.
   static std::map<UINT, QIcon> icons;
-  if (auto it = icons.find(id); it != icons.end()) return &it->second;
-  for (const QString& path : {QStringLiteral(":/icons/%1.png").arg(id), QStringLiteral(":/bitmaps/%1.png").arg(id)}) {
-    if (QFile::exists(path)) return &icons.emplace(id, QIcon(path)).first->second;
+  const QString iconPath = QStringLiteral(":/icons/%1.png").arg(id);
+  QIcon icon;
+  if (QFile::exists(iconPath)) {
+    icon = QIcon(iconPath);
+  } else if (const QImage bitmap = FindBitmapResource(id); !bitmap.isNull()) {
+    icon = QIcon(QPixmap::fromImage(bitmap));
   }
-  return nullptr;
+  if (icon.isNull()) return nullptr;
+  QIcon& kept = icons[id];
+  kept = icon;
+  return &kept;
 }

@@ -28,6 +28,6 @@ HCURSOR SetCursor(HCURSOR cursor);
 // A copy kept for the life of the process.
 HCURSOR CopyCursor(HCURSOR cursor);
 
-// The program's icon resource `id` (":/icons/<id>.png", else ":/bitmaps/<id>.png"); nullptr when
-// neither exists.
+// The program's icon resource `id` (":/icons/<id>.png", else bitmap resource `id` through the
+// bitmap-resource lookup); nullptr when neither exists.
 HICON LoadIconResource(UINT id);

@@ -1,8 +1,10 @@
 #include "platform/dc.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/wnd.h"
@@ -38,6 +40,13 @@ inline std::uint32_t ApplyRop(unsigned index, std::uint32_t p, std::uint32_t s, 
     r |= tp & ts & td;
   }
   return r;
+}
+
+// Whole pixels that hold `text` in `font`: the fractional advance and line height rounded up, so
+// that a box of this size never cuts the last letter.
+CSize TextExtentOf(const QFont& font, const QString& text) {
+  const QFontMetricsF fm(font);
+  return {static_cast<int>(std::ceil(fm.horizontalAdvance(text))), static_cast<int>(std::ceil(fm.height()))};
 }
 
 CFont* DefaultFont() { return static_cast<CFont*>(GetStockObject(DEFAULT_GUI_FONT)); }
@@ -522,9 +531,10 @@ BOOL CDC::TextOut(int x, int y, const std::string& text) {
   const QString s = QString::fromStdString(text);
   const QFont font = state_.font != nullptr ? state_.font->ToQt() : QFont();
   const QFontMetrics fm(font);
+  const CSize extent = TextExtentOf(font, s);
   Paint([&](QPainter& p) {
     p.setFont(font);
-    const QRect box(x, y, fm.horizontalAdvance(s), fm.height());
+    const QRect box(x, y, extent.cx, extent.cy);
     if (state_.bkMode == OPAQUE) p.fillRect(box, ToQColor(state_.bkColor));
     p.setPen(ToQColor(state_.textColor));
     p.drawText(QPoint(x, y + fm.ascent()), s);
@@ -569,9 +579,7 @@ int CDC::DrawText(const std::string& text, RECT* rect, UINT format) {
 }
 
 CSize CDC::GetTextExtent(const std::string& text) const {
-  const QFont font = state_.font != nullptr ? state_.font->ToQt() : QFont();
-  const QFontMetrics fm(font);
-  return {fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
+  return TextExtentOf(state_.font != nullptr ? state_.font->ToQt() : QFont(), QString::fromStdString(text));
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {

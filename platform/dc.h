@@ -206,6 +206,8 @@ class CDC {
   BOOL TextOut(int x, int y, const std::string& text);
   // Returns the height of the text; with DT_CALCRECT only measures (widening `rect`).
   int DrawText(const std::string& text, RECT* rect, UINT format);
+  // Whole pixels the text needs on one line in the selected font: its advance and the line
+  // height, fractions rounded up (a box of this size holds all of it).
   CSize GetTextExtent(const std::string& text) const;
   BOOL GetTextMetrics(TEXTMETRIC* tm) const;
 

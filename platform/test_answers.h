@@ -1,14 +1,16 @@
-// For tests of windows and dialogs: stand-ins for the modal desktop dialogs and the shell. Each
-// object installs itself as the handler while it lives (restoring the previous one after),
-// records every request, and answers from a queue of prepared answers (a default when the queue
-// is empty). User-interface thread only.
+// For tests of windows and dialogs: stand-ins for the modal desktop dialogs, the shell and the
+// bitmap resources. Each object installs itself as the handler while it lives (restoring the
+// previous one after) and records every request; the dialogs and the shell answer from a queue of
+// prepared answers (a default when the queue is empty). User-interface thread only.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/bitmap_resources.h"
 #include "platform/file_dialog.h"
 #include "platform/folder_dialog.h"
 #include "platform/message_box.h"
@@ -115,4 +117,25 @@ class ShellOpenRecorder {
 
  private:
   ShellOpenHandler previous_;
+};
+
+// Bitmap resources: the pictures `pictures` gives (a null image: no such bitmap) instead of the
+// program's own.
+class BitmapResourceAnswers {
+ public:
+  explicit BitmapResourceAnswers(std::function<QImage(UINT id)> pictures) : pictures_(std::move(pictures)) {
+    previous_ = SetBitmapResourceHandler([this](UINT id) {
+      requested.push_back(id);
+      return pictures_ ? pictures_(id) : QImage();
+    });
+  }
+  ~BitmapResourceAnswers() { SetBitmapResourceHandler(std::move(previous_)); }
+  BitmapResourceAnswers(const BitmapResourceAnswers&) = delete;
+  BitmapResourceAnswers& operator=(const BitmapResourceAnswers&) = delete;
+
+  std::vector<UINT> requested;
+
+ private:
+  std::function<QImage(UINT id)> pictures_;
+  BitmapResourceHandler previous_;
 };

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QTest>
 
-#include "controls/bitmap_source.h"
 #include "controls/control_messages.h"
+#include "platform/test_answers.h"
 #include "tests/controls/control_test_window.h"
 
 namespace quandle::test {
@@ -38,7 +38,7 @@ QImage Picture(UINT id) {
 struct Slider {
   RecordingParent parent;
   CBitmapSlider slider;
-  ControlBitmapSource previous = SetControlBitmapSource(Picture);
+  BitmapResourceAnswers bitmaps{Picture};
 
   Slider() {
     EXPECT_TRUE(slider.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(10, 50, 400, 80), &parent,
@@ -49,7 +49,6 @@ struct Slider {
     slider.SetRange(0, 1000);
     slider.SetPos(0);
   }
-  ~Slider() { SetControlBitmapSource(previous); }
 
   QWidget* W() const { return slider.GetSafeHwnd(); }
   QImage Paint() const { return W()->grab().toImage(); }

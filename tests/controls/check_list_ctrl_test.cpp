@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "controls/bitmap_source.h"
+#include "platform/test_answers.h"
 #include "tests/controls/control_test_window.h"
 
 namespace quandle::test {
@@ -27,7 +27,7 @@ QImage Picture(UINT id) {
 struct List {
   RecordingParent parent;
   CCheckListCtrl list;
-  ControlBitmapSource previous = SetControlBitmapSource(Picture);
+  BitmapResourceAnswers bitmaps{Picture};
 
   explicit List(int rows) {
     EXPECT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(5, 5, 395, 195), &parent, kListId));
@@ -36,7 +36,6 @@ struct List {
     list.InsertColumn(1, "Length", LVCFMT_LEFT, 100);
     for (int i = 0; i < rows; ++i) list.InsertItem(i, "file " + std::to_string(i));
   }
-  ~List() { SetControlBitmapSource(previous); }
 
   void ClickHeader(int column) {
     auto* header = qobject_cast<QHeaderView*>(list.GetHeaderCtrl()->GetSafeHwnd());
@@ -118,7 +117,22 @@ TEST(CheckListCtrl, BeforeInitRowsDoNotTouchTheHeader) {
   header->GetItem(0, &item);
   EXPECT_EQ(item.iImage, CCheckHeadCtrl::kUncheckedImage);
   EXPECT_TRUE(item.fmt & HDF_IMAGE);
-  EXPECT_NE(header->GetImageList(), nullptr);
+  // The header pictures: the strip cut 16 pixels wide, magenta see-through.
+  const CImageList* images = header->GetImageList();
+  ASSERT_NE(images, nullptr);
+  ASSERT_EQ(images->GetImageCount(), 3);
+  EXPECT_EQ(qAlpha(images->Image(CCheckHeadCtrl::kCheckedImage).pixel(0, 0)), 0);
+  EXPECT_EQ(images->Image(CCheckHeadCtrl::kCheckedImage).pixel(8, 8), qRgb(0, 0, 0));
+}
+
+TEST(CheckListCtrl, WithoutThePictureStripTheHeaderStillChecks) {
+  List l(2);
+  BitmapResourceAnswers none([](UINT) { return QImage(); });
+  ASSERT_TRUE(l.list.InitHeaderCheck());
+  EXPECT_EQ(l.list.GetHeaderCtrl()->GetImageList(), nullptr);
+  l.ClickHeader(0);
+  EXPECT_TRUE(l.list.IsHeaderChecked());
+  EXPECT_EQ(l.Checks(), (std::vector<bool>{true, true}));
 }
 
 }  // namespace

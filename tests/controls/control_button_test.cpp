@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "controls/bitmap_source.h"
+#include "platform/test_answers.h"
 #include "tests/controls/control_test_window.h"
 
 namespace quandle::test {
@@ -37,7 +37,7 @@ struct Button {
   RecordingParent parent;
   CButton templateButton;  // stands for the dialog template's button
   CControlButton button;
-  ControlBitmapSource previous = SetControlBitmapSource(Picture);
+  BitmapResourceAnswers bitmaps{Picture};
 
   Button() {
     EXPECT_TRUE(templateButton.Create("Play", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
@@ -45,7 +45,6 @@ struct Button {
     EXPECT_TRUE(button.SubclassDlgItem(kButtonId, &parent));
     button.SetBitmaps(331, 178, 178, 331);
   }
-  ~Button() { SetControlBitmapSource(previous); }
   QWidget* W() const { return button.GetSafeHwnd(); }
   QColor Face() const { return W()->grab().toImage().pixelColor(20, 10); }
 };
@@ -94,7 +93,7 @@ TEST(ControlButton, MissingBitmapLeavesThatFaceEmpty) {
 TEST(ControlButton, MaskedFaceOverTheParentsBackground) {
   Button b;
   // Background: the button's piece at (50, 50) is blue; mask: black (face) on the left half only.
-  SetControlBitmapSource([](UINT id) -> QImage {
+  BitmapResourceAnswers masked([](UINT id) -> QImage {
     if (id == 290) {
       QImage back(400, 200, QImage::Format_RGB32);
       back.fill(QColor(0, 0, 255));

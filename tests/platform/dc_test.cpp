@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QImage>
 
 #include "platform/dc.h"
@@ -120,6 +121,28 @@ TEST_F(Drawing, LinesFramesAndOrigins) {
   EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));  // clipped away
   dc.RestoreDC(saved);
   EXPECT_EQ(dc.GetWindowOrg(), CPoint(-2, -3));
+}
+
+// A label sized to a text's extent must hold all of it: fractional advances round up, not down.
+TEST_F(Drawing, TextExtentHoldsTheWholeText) {
+  struct Case {
+    int pixels;
+    const char* text;
+  };
+  const Case cases[] = {{12, "Label:"}, {12, "How to use software"}, {14, "Label:"}, {9, ":"}, {13, "浏览"}};
+  for (const Case& c : cases) {
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-c.pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&font);
+    const CSize extent = dc.GetTextExtent(c.text);
+    const QFontMetricsF exact(font.ToQt());
+    const qreal advance = exact.horizontalAdvance(QString::fromUtf8(c.text));
+    EXPECT_GE(extent.cx, advance) << c.pixels << " px " << c.text;
+    EXPECT_LT(extent.cx, advance + 1) << c.pixels << " px " << c.text;
+    EXPECT_GE(extent.cy, exact.height()) << c.pixels << " px " << c.text;
+  }
 }
 
 // A window that paints itself: what OnPaint draws and what a client DC draws later both show.

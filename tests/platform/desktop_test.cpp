@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "platform/bitmap.h"
+#include "platform/cursor.h"
+#include "platform/image_list.h"
 #include "platform/dialog.h"
 #include "platform/drop_files.h"
 #include "platform/test_answers.h"
@@ -224,6 +226,49 @@ TEST_F(Desktop, BitmapResourcesByNumber) {
   CBitmap missing;
   EXPECT_FALSE(missing.LoadBitmap(8));
   EXPECT_FALSE(missing.IsValid());
+  EXPECT_NE(LoadIconResource(7), nullptr);  // an icon may come from a bitmap
+  EXPECT_EQ(LoadIconResource(8), nullptr);
+}
+
+// A test's own pictures stand in for the resources on every path that loads a bitmap by number,
+// and the program's own come back when it ends.
+TEST_F(Desktop, BitmapResourcesFromAStandIn) {
+  {
+    // 7: a see-through pixel, then a red one; 9: a strip of two 2 x 1 pictures, magenta = none.
+    BitmapResourceAnswers answers([](UINT id) {
+      QImage picture;
+      if (id == 7) {
+        picture = QImage(2, 1, QImage::Format_ARGB32);
+        picture.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        picture.setPixel(1, 0, qRgb(255, 0, 0));
+      } else if (id == 9) {
+        picture = QImage(4, 1, QImage::Format_RGB32);
+        picture.fill(QColor(255, 0, 255));
+        picture.setPixel(3, 0, qRgb(0, 0, 255));
+      }
+      return picture;
+    });
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(7));
+    EXPECT_EQ(bitmap.GetBitmapDimension(), CSize(2, 1));
+    EXPECT_EQ(bitmap.Image().pixel(0, 0), qRgb(255, 255, 255));  // flattened onto white
+    EXPECT_EQ(bitmap.Image().pixel(1, 0), qRgb(255, 0, 0));
+
+    CImageList list;
+    ASSERT_TRUE(list.Create(9, 2, 0, RGB(255, 0, 255)));
+    ASSERT_EQ(list.GetImageCount(), 2);
+    EXPECT_EQ(qAlpha(list.Image(1).pixel(0, 0)), 0);
+    EXPECT_EQ(list.Image(1).pixel(1, 0), qRgb(0, 0, 255));
+    EXPECT_FALSE(list.Create(9, 5, 0, CLR_NONE));  // narrower than one picture
+    EXPECT_FALSE(list.Create(8, 2, 0, CLR_NONE));  // missing
+
+    EXPECT_NE(LoadIconResource(9), nullptr);
+    EXPECT_EQ(answers.requested, (std::vector<UINT>{7, 9, 9, 8, 9}));
+  }
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.LoadBitmap(7));
+  EXPECT_EQ(bitmap.GetBitmapDimension(), CSize(3, 2));
+  EXPECT_EQ(LoadIconResource(9), nullptr);
 }
 
 }  // namespace
