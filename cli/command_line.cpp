@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/time_text.h"
+#include "engine/video_codec_names.h"
 
 namespace quandle::cli {
 
@@ -80,6 +81,11 @@ bool OptionValue(int argc, const char* const* argv, int& i, std::string_view arg
   return true;
 }
 
+// The options for files with video. Sets `handled` when `arg` was one of them; false with
+// `error` for a bad value.
+bool ParseVideoOption(int argc, const char* const* argv, int& i, std::string_view arg, TrimOptions& options,
+                      bool& handled, std::string& error);
+
 }  // namespace
 
 bool ParseTimeArgument(std::string_view text, double& seconds) {
@@ -106,20 +112,106 @@ bool ParsePositive(std::string_view text, int& value) {
   return true;
 }
 
+bool ParseFrameSize(std::string_view text, int& width, int& height) {
+  const size_t cross = text.find_first_of("xX*");
+  if (cross == std::string_view::npos) return false;
+  int64_t w = 0, h = 0;
+  constexpr int64_t kLargest = 16384;
+  if (!ReadNumber(text.substr(0, cross), kLargest, w) || !ReadNumber(text.substr(cross + 1), kLargest, h)) {
+    return false;
+  }
+  if (w == 0 || h == 0) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool ParseFrameRate(std::string_view text, double& framesPerSecond) {
+  double value = 0;
+  if (!ParseSeconds(text, value) || value <= 0 || value > 1000) return false;
+  framesPerSecond = value;
+  return true;
+}
+
 std::string UsageText() {
   return "usage: quandle-trim probe FILE\n"
          "       quandle-trim cut FILE --start T --end T --out-dir DIR [--reencode]\n"
-         "                    [--audio-bitrate N] [--sample-rate N] [--channels N]\n"
+         "                    [--audio-bitrate N] [--sample-rate N] [--channels N] [VIDEO]\n"
          "       quandle-trim join FILE FILE... --out-dir DIR\n"
-         "                    [--audio-bitrate N] [--sample-rate N] [--channels N]\n"
+         "                    [--audio-bitrate N] [--sample-rate N] [--channels N] [VIDEO]\n"
+         "       quandle-trim snapshot FILE --at T --out FILE.jpg\n"
          "\n"
          "  T   a time, hh:mm:ss.mmm or seconds (12.5)\n"
          "  N   --audio-bitrate in bits per second or kilobits with k (128000 or 128k);\n"
          "      re-encoding writes MP3 at 128k, 44100 Hz, 2 channels unless told otherwise\n"
          "  A cut copies the range without re-encoding and re-encodes to MP3 when that fails\n"
          "  (--reencode: re-encode at once); a join re-encodes every file into one MP3.\n"
+         "\n"
+         "  VIDEO, for files with a video stream:\n"
+         "    --direct          copy the packets (a cut starts at the key frame before T;\n"
+         "                      a failed cut is re-encoded; a join needs files of one type,\n"
+         "                      frame size and profile)\n"
+         "    --indirect        re-encode, by default to H.264 + AAC in .mp4\n"
+         "    --video-codec C   " + quandle::video::VideoCodecNameList() + "\n"
+         "    --audio-codec C   " + quandle::video::AudioCodecNameList() + "\n"
+         "    --video-bitrate N --size WxH --fps R   (default: the source's)\n"
+         "  Without --direct or --indirect a cut is direct and a join direct when it can be.\n"
+         "  Other codecs than MP4 takes are written to .mkv.\n"
+         "\n"
          "  The output path is the last line printed. --verbose shows FFmpeg's log.\n";
 }
+
+namespace {
+
+bool ParseVideoOption(int argc, const char* const* argv, int& i, std::string_view arg, TrimOptions& options,
+                      bool& handled, std::string& error) {
+  handled = true;
+  std::string value;
+  if (arg == "--direct" || arg == "--indirect") {
+    const VideoMode mode = arg == "--direct" ? VideoMode::Direct : VideoMode::Indirect;
+    if (options.videoMode != VideoMode::Default && options.videoMode != mode) {
+      error = "--direct and --indirect contradict each other";
+      return false;
+    }
+    options.videoMode = mode;
+  } else if (OptionValue(argc, argv, i, arg, "--video-codec", value)) {
+    const auto id = quandle::video::VideoCodecByName(value);
+    if (!id) {
+      error = "unknown video codec \"" + value + "\" (" + quandle::video::VideoCodecNameList() + ")";
+      return false;
+    }
+    options.videoCodecId = *id;
+  } else if (OptionValue(argc, argv, i, arg, "--audio-codec", value)) {
+    const auto id = quandle::video::AudioCodecByName(value);
+    if (!id) {
+      error = "unknown audio codec \"" + value + "\" (" + quandle::video::AudioCodecNameList() + ")";
+      return false;
+    }
+    options.audioCodecId = *id;
+  } else if (OptionValue(argc, argv, i, arg, "--video-bitrate", value)) {
+    if (!ParseBitRate(value, options.videoBitRate)) {
+      error = "not a bit rate: \"" + value + "\" (e.g. 2000000 or 2000k)";
+      return false;
+    }
+  } else if (OptionValue(argc, argv, i, arg, "--size", value)) {
+    if (!ParseFrameSize(value, options.width, options.height)) {
+      error = "not a frame size: \"" + value + "\" (e.g. 1280x720)";
+      return false;
+    }
+  } else if (OptionValue(argc, argv, i, arg, "--fps", value)) {
+    if (!ParseFrameRate(value, options.frameRate)) {
+      error = "not a frame rate: \"" + value + "\" (e.g. 25 or 29.97)";
+      return false;
+    }
+  } else {
+    handled = false;
+    return true;
+  }
+  options.videoOptionGiven = true;
+  return true;
+}
+
+}  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, std::string& error) {
   options = TrimOptions{};
@@ -138,11 +230,14 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
     options.command = Command::Cut;
   } else if (command == "join") {
     options.command = Command::Join;
+  } else if (command == "snapshot") {
+    options.command = Command::Snapshot;
   } else {
     error = "unknown command \"" + std::string(command) + "\"";
     return false;
   }
 
+  const bool transforms = options.command == Command::Cut || options.command == Command::Join;
   bool onlyFiles = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -155,11 +250,30 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
       continue;
     }
     std::string value;
+    bool handled = false;
     if (arg == "--reencode" && options.command == Command::Cut) {
       options.reencode = true;
     } else if (arg == "--verbose") {
       options.verbose = true;
-    } else if (options.command != Command::Probe && OptionValue(argc, argv, i, arg, "--out-dir", value)) {
+    } else if (options.command == Command::Snapshot && OptionValue(argc, argv, i, arg, "--at", value)) {
+      double seconds = 0;
+      if (!ParseTimeArgument(value, seconds)) {
+        error = "not a time: \"" + value + "\" (hh:mm:ss.mmm or seconds)";
+        return false;
+      }
+      options.atSeconds = seconds;
+    } else if (options.command == Command::Snapshot && OptionValue(argc, argv, i, arg, "--out", value)) {
+      if (value.empty()) {
+        error = "--out needs a file name";
+        return false;
+      }
+      options.outFile = value;
+    } else if (transforms && !ParseVideoOption(argc, argv, i, arg, options, handled, error)) {
+      return false;
+    } else if (transforms && handled) {
+      continue;
+    } else if (options.command != Command::Probe && options.command != Command::Snapshot &&
+               OptionValue(argc, argv, i, arg, "--out-dir", value)) {
       if (value.empty()) {
         error = "--out-dir needs a folder";
         return false;
@@ -173,12 +287,12 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
         return false;
       }
       (arg.substr(0, 7) == "--start" ? options.startSeconds : options.endSeconds) = seconds;
-    } else if (options.command != Command::Probe && OptionValue(argc, argv, i, arg, "--audio-bitrate", value)) {
+    } else if (transforms && OptionValue(argc, argv, i, arg, "--audio-bitrate", value)) {
       if (!ParseBitRate(value, options.audioBitRate)) {
         error = "not a bit rate: \"" + value + "\" (e.g. 128000 or 128k)";
         return false;
       }
-    } else if (options.command != Command::Probe && (OptionValue(argc, argv, i, arg, "--sample-rate", value) ||
+    } else if (transforms && (OptionValue(argc, argv, i, arg, "--sample-rate", value) ||
                                                      OptionValue(argc, argv, i, arg, "--channels", value))) {
       const bool rate = arg.substr(0, 13) == "--sample-rate";
       if (!ParsePositive(value, rate ? options.sampleRate : options.channels)) {
@@ -218,8 +332,22 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
         return false;
       }
       break;
+    case Command::Snapshot:
+      if (options.files.size() != 1) {
+        error = "snapshot takes one file";
+        return false;
+      }
+      if (!options.atSeconds || options.outFile.empty()) {
+        error = "snapshot needs --at and --out";
+        return false;
+      }
+      return true;
     case Command::Help:
       break;
+  }
+  if (options.command == Command::Cut && options.reencode && options.videoMode == VideoMode::Direct) {
+    error = "--reencode and --direct contradict each other";
+    return false;
   }
   if (options.command != Command::Probe && options.outDir.empty()) {
     error = "--out-dir is missing";

@@ -1,4 +1,4 @@
-// quandle-trim's command line: the three commands, their options and the value formats.
+// quandle-trim's command line: the commands, their options and the value formats.
 // Pure parsing, no files touched; main thread.
 #pragma once
 
@@ -9,7 +9,14 @@
 
 namespace quandle::cli {
 
-enum class Command { Help, Probe, Cut, Join };
+enum class Command { Help, Probe, Cut, Join, Snapshot };
+
+// How a file with video is cut or joined.
+enum class VideoMode {
+  Default,   // cut: direct, retried indirect when that fails; join: direct when the files allow it
+  Direct,    // packets copied (a failed cut is still retried indirect)
+  Indirect,  // decoded and re-encoded with the video settings
+};
 
 struct TrimOptions {
   Command command = Command::Help;
@@ -23,6 +30,18 @@ struct TrimOptions {
   int audioBitRate = 128000;  // bits per second
   int sampleRate = 44100;     // Hz
   int channels = 2;
+  // Files with video.
+  VideoMode videoMode = VideoMode::Default;
+  bool videoOptionGiven = false;  // any of the options below, or --direct / --indirect
+  int videoCodecId = 0;           // AVCodecID; 0: H.264
+  int audioCodecId = 0;           // AVCodecID; 0: AAC
+  int videoBitRate = 0;           // bits per second; 0 keeps the source's
+  int width = 0;                  // pixels; 0 x 0 keeps the source's size
+  int height = 0;
+  double frameRate = 0;           // frames per second; 0 keeps the source's rate
+  // Snapshot.
+  std::optional<double> atSeconds;
+  std::string outFile;
 };
 
 // Reads argv[1..argc). On a bad command line returns false with a one-line reason in `error`.
@@ -41,5 +60,11 @@ bool ParseBitRate(std::string_view text, int& bitsPerSecond);
 
 // A positive whole number below 2^31.
 bool ParsePositive(std::string_view text, int& value);
+
+// A frame size "WxH" (also "W*H"), both positive and at most 16384.
+bool ParseFrameSize(std::string_view text, int& width, int& height);
+
+// A frame rate: a positive number of frames per second ("25", "29.97"), at most 1000.
+bool ParseFrameRate(std::string_view text, double& framesPerSecond);
 
 }  // namespace quandle::cli

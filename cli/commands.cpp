@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/time_text.h"
 #include "app/unique_name.h"
 #include "cli/job_runner.h"
 #include "engine/media_probe.h"
 #include "engine/mislabel.h"
+#include "engine/video_codec_names.h"
+#include "engine/video_direct_join_rule.h"
 
 extern "C" {
 #include <libavcodec/codec_id.h>
@@ -42,11 +45,21 @@ struct Probed {
   std::string reason;  // why no program takes the file
 };
 
-// Probes `path` as the Sound program and, for a file with video, as the Clip program; `job`
-// keeps the findings of the program that accepts it.
+// Probes `path` as the Clip program (a decodable video), then as the Sound program and, for a
+// file with video, as the Clip program again; `job` keeps the findings of the program that
+// accepts it.
 Probed ProbeFile(ConversionJob& job, const std::string& path) {
   Probed probed;
   job.probePath = path;
+  // A video the Clip program decodes is a video, also when the Sound program would take its
+  // Motion JPEG pictures for a cover (old cameras write Motion JPEG AVIs with one sound stream).
+  job.program = Program::Clip;
+  job.sourceWidth = 0;
+  if (MediaProbe(job) == kProbeAccepted && job.sourceWidth > 0 && job.sourceDurationUs > 0) {
+    probed.accepted = true;
+    probed.program = Program::Clip;
+    return probed;
+  }
   for (Program program : {Program::Sound, Program::Clip}) {
     job.program = program;
     const int32_t result = MediaProbe(job);
@@ -127,6 +140,17 @@ void FillCut(ConversionJob& job, const std::string& input, const std::string& de
   job.reencode = reencode;
 }
 
+// Why the job failed, as one line.
+std::string FailureReason(const ConversionJob& job) {
+  const FailureStep step = job.failureStep.load();
+  if (step == FailureStep::None) return "cannot start the conversion";
+  std::string reason = FailureStepText(step);
+  if (!job.failureDetail.empty()) return reason + ": " + job.failureDetail;
+  const int code = job.failureCode.load();
+  if (code < 0) reason += ": " + ErrorText(code);
+  return reason;
+}
+
 // Runs the filled job; reports a failure or a cancel. Returns -1 when it succeeded.
 int RunAndReport(ConversionJob& job, const char* label, bool quietFailure) {
   const JobOutcome outcome = RunJob(job, label);
@@ -143,20 +167,92 @@ int RunAndReport(ConversionJob& job, const char* label, bool quietFailure) {
   }
   if (quietFailure) return kExitFailure;
   const FailureStep step = job.failureStep.load();
-  if (step == FailureStep::None) return Failure(output, "cannot start the conversion");
-  std::string reason = FailureStepText(step);
-  const int code = job.failureCode.load();
-  if (code < 0) reason += ": " + ErrorText(code);
   const int index = job.currentIndex.load();
   const std::string& file = FailureConcernsOutput(step) || index < 0 || index >= job.inputCount
                                 ? output
                                 : job.inputPaths[static_cast<size_t>(index)];
-  return Failure(file, reason);
+  return Failure(file, FailureReason(job));
 }
 
 int Succeeded(const ConversionJob& job) {
   std::printf("%s\n", job.outputPaths[0].c_str());
   return 0;
+}
+
+// ---- Files with video ----
+
+constexpr const char* kNoVideo =
+    "has no video stream (--direct, --indirect and the video options are for files with video)";
+
+void SetVideoSettings(ConversionJob& job, const TrimOptions& options) {
+  job.videoCodecId = options.videoCodecId != 0 ? options.videoCodecId : AV_CODEC_ID_H264;
+  job.audioCodecId = options.audioCodecId != 0 ? options.audioCodecId : AV_CODEC_ID_AAC;
+  job.videoBitRate = options.videoBitRate;
+  job.outWidth = options.width;
+  job.outHeight = options.height;
+  job.outFrameRate = options.frameRate;
+  job.audioBitRate = options.audioBitRate;
+  job.sampleRate = options.sampleRate;
+  job.channels = options.channels;
+}
+
+std::string ReencodedExtension(const TrimOptions& options) {
+  return video::VideoOutputExtension(
+      static_cast<AVCodecID>(options.videoCodecId != 0 ? options.videoCodecId : AV_CODEC_ID_H264),
+      static_cast<AVCodecID>(options.audioCodecId != 0 ? options.audioCodecId : AV_CODEC_ID_AAC));
+}
+
+// A cut of a file with video: direct (packets copied) unless re-encoding was asked for, and
+// re-encoded when the direct cut fails. PCM sound in an MP4 is copied into a MOV container under
+// the .mp4 name (MP4 cannot carry it).
+int CutVideo(ConversionJob& job, const TrimOptions& options, const std::string& file, double start, double end) {
+  std::string base, extension;
+  SplitName(file, base, extension);
+  const bool indirect = options.reencode || options.videoMode == VideoMode::Indirect;
+  if (!indirect && !extension.empty()) {
+    FillCut(job, file, "", start, end, OutputIn(options.outDir, base + extension), job.pcmInMp4 ? "mov" : "",
+            false);
+    const int status = RunAndReport(job, "cut", true);
+    if (status < 0) return Succeeded(job);
+    if (status == kExitCancelled) return status;
+    std::fprintf(stderr, "quandle-trim: %s: the direct cut failed (%s); re-encoding\n", file.c_str(),
+                 FailureReason(job).c_str());
+  }
+  FillCut(job, file, "", start, end, OutputIn(options.outDir, base + ReencodedExtension(options)), "", true);
+  SetVideoSettings(job, options);
+  const int status = RunAndReport(job, "cut", false);
+  return status >= 0 ? status : Succeeded(job);
+}
+
+// A join of files with video: direct when asked for (refused, with the reason, for files of
+// different types, frame sizes or profiles) or by default when the files allow it; otherwise
+// re-encoded.
+int JoinVideo(ConversionJob& job, const TrimOptions& options, const std::vector<video::JoinCandidate>& files,
+              bool allPcmInMp4) {
+  std::string base, extension;
+  SplitName(options.files[0], base, extension);
+  std::string refusal = video::DirectJoinRefusal(files);
+  if (refusal.empty() && extension.empty()) refusal = "no extension to name the output after";
+  bool direct = false;
+  switch (options.videoMode) {
+    case VideoMode::Direct:
+      if (!refusal.empty()) return Failure(options.files[0], refusal);
+      direct = true;
+      break;
+    case VideoMode::Indirect:
+      break;
+    case VideoMode::Default:
+      direct = refusal.empty();
+      break;
+  }
+  job.program = Program::Clip;
+  job.outputPaths = {OutputIn(options.outDir, base + (direct ? extension : ReencodedExtension(options)))};
+  job.outputFormat = direct && allPcmInMp4 ? "mov" : "";
+  job.joinMode = true;
+  job.reencode = !direct;
+  SetVideoSettings(job, options);
+  const int status = RunAndReport(job, "join", false);
+  return status >= 0 ? status : Succeeded(job);
 }
 
 }  // namespace
@@ -210,14 +306,8 @@ int RunCut(const TrimOptions& options) {
   std::string base, extension;
   SplitName(file, base, extension);
 
-  if (probed.program == Program::Clip) {
-    // Files with video: a direct cut (the video program's re-encoding is not part of this build).
-    if (options.reencode) return Failure(file, "re-encoding video is not available yet");
-    if (extension.empty()) return Failure(file, "no extension to name the output after");
-    FillCut(job, file, "", start, end, OutputIn(options.outDir, base + extension), "", false);
-    const int status = RunAndReport(job, "cut", false);
-    return status >= 0 ? status : Succeeded(job);
-  }
+  if (probed.program == Program::Clip) return CutVideo(job, options, file, start, end);
+  if (options.videoOptionGiven) return Failure(file, kNoVideo);
 
   // Audio: copy the range; when that fails, re-encode it to MP3.
   const FormatOverride formats = MislabelledMp3Formats(job);
@@ -248,19 +338,32 @@ int RunJoin(const TrimOptions& options) {
   job.endSeconds.clear();
   job.durationSeconds.clear();
   job.totalSeconds = 0;
-  for (const std::string& file : options.files) {
+  std::vector<video::JoinCandidate> videos;
+  bool allPcmInMp4 = true;
+  for (size_t n = 0; n < options.files.size(); ++n) {
+    const std::string& file = options.files[n];
     const Probed probed = ProbeFile(job, file);
     if (!probed.accepted) return Failure(file, probed.reason);
-    if (probed.program != Program::Sound) return Failure(file, "has a video stream; only audio files are joined");
+    const bool hasVideo = probed.program == Program::Clip;
+    if (n > 0 && hasVideo != !videos.empty()) {
+      return Failure(file, hasVideo ? "has a video stream, the files before it have none"
+                                    : "has no video stream, the files before it have one");
+    }
     // As the join list holds them: whole milliseconds from the probe.
     const double start = static_cast<double>(job.sourceStartUs / 1000) / 1000.0;
     const double end = static_cast<double>(job.sourceDurationUs / 1000) / 1000.0;
-    job.inputFormats.push_back(MislabelledMp3Formats(job).demuxer);
+    job.inputFormats.push_back(hasVideo ? "" : MislabelledMp3Formats(job).demuxer);
     job.startSeconds.push_back(start);
     job.endSeconds.push_back(end);
     job.durationSeconds.push_back(end - start);
     job.totalSeconds = static_cast<int32_t>(end - start + job.totalSeconds);
+    if (hasVideo) {
+      videos.push_back({file, job.sourceWidth, job.sourceHeight, job.sourceVideoProfile});
+      allPcmInMp4 = allPcmInMp4 && job.pcmInMp4;
+    }
   }
+  if (!videos.empty()) return JoinVideo(job, options, videos, allPcmInMp4);
+  if (options.videoOptionGiven) return Failure(options.files[0], kNoVideo);
   job.program = Program::Sound;
   std::string base, extension;
   SplitName(options.files[0], base, extension);
@@ -271,6 +374,26 @@ int RunJoin(const TrimOptions& options) {
   SetMp3Settings(job, options);
   const int status = RunAndReport(job, "join", false);
   return status >= 0 ? status : Succeeded(job);
+}
+
+int RunSnapshot(const TrimOptions& options) {
+  const std::string& file = options.files[0];
+  const fs::path out = fs::u8path(options.outFile);
+  if (IsFolder(options.outFile)) return Failure(options.outFile, "is a folder; name the picture file");
+  const fs::path folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
+  if (!IsFolder(folder.string())) return Failure(folder.string(), "no such folder");
+  ConversionJob job;
+  job.program = Program::Clip;
+  job.probePath = file;
+  job.currentIndex = 0;
+  job.startSeconds = {*options.atSeconds};
+  job.snapshotPath = options.outFile;
+  if (!job.TakeSnapshot()) {
+    if (job.lastError < 0) return Failure(file, "no picture: " + ErrorText(job.lastError));
+    return Failure(file, "has no video stream to take a picture of");
+  }
+  std::printf("%s\n", options.outFile.c_str());
+  return 0;
 }
 
 }  // namespace quandle::cli

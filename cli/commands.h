@@ -1,4 +1,4 @@
-// The three commands of quandle-trim over the conversion engine. Each returns the process's exit
+// The commands of quandle-trim over the conversion engine. Each returns the process's exit
 // status: 0 success (the output path is the last line on standard output), 1 failure (one line
 // on standard error naming the file and the reason), 130 cancelled by Ctrl-C. Main thread.
 #pragma once
@@ -14,5 +14,6 @@ inline constexpr int kExitCancelled = 130;
 int RunProbe(const TrimOptions& options);
 int RunCut(const TrimOptions& options);
 int RunJoin(const TrimOptions& options);
+int RunSnapshot(const TrimOptions& options);
 
 }  // namespace quandle::cli

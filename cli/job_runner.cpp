@@ -19,7 +19,8 @@ volatile std::sig_atomic_t gInterrupted = 0;
 extern "C" void OnInterrupt(int) { gInterrupted = 1; }
 
 // How often the waiting thread looks at the job.
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
+// Short, so a quick job (a direct cut takes a fraction of a second) is not kept waiting.
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr int kBarWidth = 30;
 
 std::string FileName(const std::string& path) {

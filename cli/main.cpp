@@ -1,5 +1,5 @@
-// quandle-trim: the conversion engine on the command line (probe, cut, join) for scripts, batch
-// work and benchmarks.
+// quandle-trim: the conversion engine on the command line (probe, cut, join, snapshot) for
+// scripts, batch work and benchmarks.
 #include <cstdio>
 
 #include "cli/command_line.h"
@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
       return RunCut(options);
     case Command::Join:
       return RunJoin(options);
+    case Command::Snapshot:
+      return RunSnapshot(options);
   }
   return kExitUsage;
 }

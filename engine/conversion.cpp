@@ -32,6 +32,7 @@ void ResetForInput(EngineState& state) {
   state.join.firstAudioPacket = true;
   state.join.firstVideoPacket = true;
   state.cut = CutBases{};
+  state.video.resetInput();
 }
 
 // Seeks a cut to its start: backwards, so the demuxer lands at or before it.
@@ -124,6 +125,7 @@ void runConversion(ConversionJob& job) {
   for (int i = 0; i < marked; ++i) job.fileState[i].store(FileState::Pending, std::memory_order_relaxed);
   job.failureStep.store(FailureStep::None, std::memory_order_relaxed);
   job.failureCode.store(0, std::memory_order_relaxed);
+  job.failureDetail.clear();
   job.percent.store(0, std::memory_order_relaxed);
   job.currentIndex.store(0, std::memory_order_release);
   if (!DescribesInputs(job)) {

@@ -22,7 +22,6 @@ const char* FailureStepText(FailureStep step) {
     case FailureStep::Encode: return "encoding failed";
     case FailureStep::WriteOutput: return "cannot write the output file";
     case FailureStep::OutOfMemory: return "out of memory";
-    case FailureStep::NotAvailable: return "video re-encoding and direct joins are not available yet";
   }
   return "unknown failure";
 }

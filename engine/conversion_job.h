@@ -48,7 +48,6 @@ enum class FailureStep : std::uint8_t {
   Encode,           // the encoder failed or the sample buffer could not grow
   WriteOutput,      // writing to the output file failed (disk full, I/O error)
   OutOfMemory,
-  NotAvailable,     // a video path that this build does not have yet
 };
 
 // A short English reason for `step` ("cannot open the input").
@@ -108,6 +107,14 @@ struct ConversionJob {
   // Still picture of the video program: where the snapshot writes its JPEG.
   std::string snapshotPath;
 
+  // The still picture of `probePath` at entry `currentIndex` of startSeconds (seconds from the
+  // file's start; the snapshot adds the file's own start time to that entry in place): the first
+  // frame decoded from the key frame at or before that time, turned upright, written as a JPEG
+  // to `snapshotPath` through a temporary file. A file without video or a failure leaves the
+  // previous picture as it was. `lastError` gets the last FFmpeg result. Returns true when the
+  // picture was written. Caller's thread; never while a conversion thread works on this record.
+  bool TakeSnapshot();
+
   // ---- Probe: input `probePath`, results below; caller's thread ----
 
   std::string probePath;  // UTF-8
@@ -143,6 +150,10 @@ struct ConversionJob {
   // Written by the engine before it marks an input Failed: what failed and FFmpeg's error code.
   std::atomic<FailureStep> failureStep{FailureStep::None};
   std::atomic<int32_t> failureCode{0};
+  // Written by the engine before it marks an input Failed, when it knows more than the step: a
+  // sentence for the user ("The H.263 encoder takes only the frame sizes ..."); empty otherwise.
+  // Read it once the failed state is seen.
+  std::string failureDetail;
   // True from startConversionThread until the thread has released everything (output file
   // closed). Written by startConversionThread and the conversion thread.
   std::atomic<bool> running{false};

@@ -1,5 +1,6 @@
 // Direct mode: packets of the range are copied into the output without decoding; only their
 // timestamps are rewritten so the output starts at 0.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/engine_internal.h"
@@ -12,12 +13,8 @@ namespace {
 // The Clip program keeps separate timestamp slots for the first three streams of a type when
 // input streams 0 and 1, or 1 and 2, are both of that type; everything else uses slot 0.
 bool SeparateSlots(const ConversionJob& job, const AVFormatContext* input, AVMediaType type) {
-  if (job.program != Program::Clip) return false;
-  auto isType = [&](unsigned i) { return i < input->nb_streams && input->streams[i]->codecpar->codec_type == type; };
-  return (isType(0) && isType(1)) || (isType(1) && isType(2));
+  return job.program == Program::Clip && video::SeparateSlots(*input, type);
 }
-
-int TimestampSlot(bool separate, int stream) { return separate && stream < 3 ? stream : 0; }
 
 int64_t Rebased(int64_t ts, int64_t base) { return TimestampInRange(ts) ? ts - base : ts; }
 
@@ -32,30 +29,6 @@ void RebaseCutAudio(EngineState& state, AVPacket* packet) {
   }
   packet->pts = Rebased(packet->pts, cut.audioBase);
   packet->dts = Rebased(packet->dts, cut.audioBase);
-}
-
-// Video of a cut (Clip program). With one slot the first video packet sets a pts base (and a
-// dts base used for packets without a usable pts); with separate slots each slot rebases by its
-// own first packet's pts. Packets without a timestamp keep it missing for the muxer.
-void RebaseCutVideo(EngineState& state, AVPacket* packet, int slot, bool separate) {
-  CutBases& cut = state.cut;
-  if (!cut.videoSet[slot]) {
-    cut.videoSet[slot] = true;
-    if (UsableBase(packet->pts)) {
-      cut.videoPtsBase[slot] = packet->pts;
-      cut.videoDtsBase[slot] = packet->dts;
-    } else if (!separate && !TimestampInRange(packet->pts)) {
-      cut.videoPtsBase[slot] = 0;
-      cut.videoDtsBase[slot] = packet->dts;
-    }
-  }
-  const int64_t ptsBase = cut.videoPtsBase[slot];
-  packet->pts = Rebased(packet->pts, ptsBase);
-  packet->dts = Rebased(packet->dts, ptsBase);
-  const int64_t dtsBase = cut.videoDtsBase[slot];
-  if (!separate && !TimestampInRange(packet->pts) && TimestampInRange(dtsBase)) {
-    packet->dts = Rebased(packet->dts, dtsBase);
-  }
 }
 
 // Output stream for a packet of input stream `stream`: the table entry, or for a stream the
@@ -161,6 +134,15 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
   AVFormatContext* output = state.output.get();
   AVPacket* packet = state.packet.get();
   const bool firstInput = index == 0;
+  // A cut with pictures starts at a key frame and keeps the sound in step with it.
+  const bool pictureClock = !job.joinMode && job.program == Program::Clip &&
+                            std::any_of(state.videoOutputOf.begin(), state.videoOutputOf.end(),
+                                        [](int out) { return out >= 0; });
+  VideoWork& video = state.video;
+  const bool hasAudio = std::any_of(state.audioOutputOf.begin(), state.audioOutputOf.end(),
+                                    [](int out) { return out >= 0; });
+  bool audioEnded = false;
+  bool videoEnded = false;
 
   for (;;) {
     if (job.cancelRequested.load(std::memory_order_relaxed)) {
@@ -184,7 +166,7 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
     if (outIndex < 0) continue;
 
     if (!job.joinMode) {
-      if (RangeEndReached(job, state, index)) {
+      if (!pictureClock && RangeEndReached(job, state, index)) {
         end = ReadEnd::RangeEnd;
         return Ok();
       }
@@ -206,14 +188,38 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
       if (!joined.ok()) return joined;
     } else {
       const bool separate = SeparateSlots(job, input, type);
-      const int slot = TimestampSlot(separate, stream);
-      if (type == AVMEDIA_TYPE_AUDIO) {
+      const int slot = video::SlotOf(stream, separate);
+      if (pictureClock) {
+        const bool started = video.cutClock.started();
+        const bool audio = type == AVMEDIA_TYPE_AUDIO;
+        if (!video.cutClock.Admit(audio ? video::CopyCutClock::Kind::kAudio : video::CopyCutClock::Kind::kVideo,
+                                  audio ? outIndex : slot, out->time_base, packet->flags & AV_PKT_FLAG_KEY,
+                                  &packet->pts, &packet->dts, packet->duration)) {
+          continue;
+        }
+        // The cut ends at its chosen end: what lies between the key frame and the start is extra.
+        if (!started) video.cutPrerollSeconds = std::max(0.0, job.startSeconds[index] - video.cutClock.startSeconds());
+        // Sound ends with the last packet that starts before the end; pictures with the last
+        // packet decoded before it (a reordered picture needs the one decoded after it).
+        const double limit = job.durationSeconds[index] + video.cutPrerollSeconds;
+        const int64_t t = audio || !TimestampInRange(packet->dts) ? packet->pts : packet->dts;
+        if (TimestampInRange(t) && t * av_q2d(out->time_base) >= limit) {
+          (audio ? audioEnded : videoEnded) = true;
+          if (videoEnded && (audioEnded || !hasAudio)) {
+            end = ReadEnd::RangeEnd;
+            return Ok();
+          }
+          continue;
+        }
+        if ((audio && audioEnded) || (!audio && videoEnded)) continue;
+      } else if (type == AVMEDIA_TYPE_AUDIO) {
         RebaseCutAudio(state, packet);
+      }
+      if (type == AVMEDIA_TYPE_AUDIO) {
         UpdateFlacStreamInfo(state, packet, out);
         state.audioTimeBase = out->time_base;
         if (TimestampInRange(packet->pts)) state.audioPosSeconds[slot] = packet->pts * av_q2d(out->time_base);
       } else {
-        RebaseCutVideo(state, packet, slot, separate);
         state.videoTimeBase = out->time_base;
         if (TimestampInRange(packet->pts)) state.videoPosSeconds[slot] = packet->pts * av_q2d(out->time_base);
       }

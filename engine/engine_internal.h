@@ -1,9 +1,9 @@
 // Contracts between the engine's source files. Everything here runs on the conversion thread
 // and works on the job and the EngineState that runConversion owns.
 //
-// Where the video pipeline plugs in: reencode.cpp calls SetUpVideoEncoder, DecodeVideoPacket
-// and FinishVideo for the input's video stream; copy_path.cpp calls CarryCopyJoinBoundary and
-// JoinCopyPacket for a direct join; video_pending.cpp holds their present bodies.
+// The video pipeline (video_pipeline.cpp): reencode.cpp calls SetUpVideoEncoder,
+// DecodeVideoPacket and FinishVideo for the input's video stream; copy_path.cpp calls
+// CarryCopyJoinBoundary and JoinCopyPacket for a direct join.
 #pragma once
 
 #include "engine/conversion_job.h"
@@ -63,11 +63,20 @@ void CarryJoinBoundary(EngineState& state);
 // An encoded audio packet, still in the encoder's time base `from`, gets the next continuous
 // timestamp in the output stream's time base `to`.
 void JoinAudioPacket(EngineState& state, AVPacket* packet, AVRational from, AVRational to);
+// The same for an encoded video packet (one picture each).
+void JoinVideoPacket(EngineState& state, AVPacket* packet, AVRational from, AVRational to);
 
-// ---- video pipeline (video_pending.cpp) ----
+// ---- video_pipeline.cpp ----
+// Opens the video encoder of input stream `stream` (a failure the user can act on leaves its
+// reason in job.failureDetail) and, at the first input, fills the output stream from it.
 Status SetUpVideoEncoder(ConversionJob& job, EngineState& state, int index, int stream,
                          AVStream* output, bool firstInput);
-Status DecodeVideoPacket(ConversionJob& job, EngineState& state, int index, const AVPacket* packet);
+// Sends one packet of the input's video stream through decoder, pacing, scaler and encoder.
+// `rangeFull` turns true when a cut has all the pictures of its range.
+Status DecodeVideoPacket(ConversionJob& job, EngineState& state, int index, const AVPacket* packet,
+                         bool& rangeFull);
+// After the read loop: drains the decoder (when the input was read to its end), gives the last
+// picture its slots (to the cut's end, and as long as the input's sound) and drains the encoder.
 Status FinishVideo(ConversionJob& job, EngineState& state, int index, bool drainDecoder);
 // Direct join: start of each input (the first has nothing to carry over), and the timestamps of
 // each copied packet.

@@ -10,12 +10,10 @@ void EngineState::releaseInput() {
   convertBuffer.reset();
   convertCapacity = 0;
   convertPlanes.fill(nullptr);
-  scaler.reset();
-  pictureBuffer.reset();
+  video.resetInput();
   packet.reset();
   encodedPacket.reset();
   decodedFrame.reset();
-  scaledFrame.reset();
   encoderFrame.reset();
   slots.clear();
   input.reset();

@@ -2,7 +2,7 @@
 // stream, the output file, the positions and the join counters.
 //
 // Owned by the conversion thread (runConversion makes one per job; nothing else touches it while
-// the job runs). The snapshot makes its own. Engine-side header: includes FFmpeg.
+// the job runs). Engine-side header: includes FFmpeg.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ffmpeg_ptr.h"
+#include "engine/video_work.h"
 
 namespace quandle {
 
@@ -83,14 +84,10 @@ struct JoinCounters {
   bool firstVideoPacket = true;
 };
 
-// Timestamp bases of a direct cut, per input.
+// Timestamp base of a direct cut of audio alone, per input (with video: VideoWork::cutClock).
 struct CutBases {
   bool audioSet = false;
   int64_t audioBase = 0;  // output audio time base
-  // Video, one per video slot (the video program keeps three when streams 0/1 or 1/2 are video).
-  std::array<bool, 3> videoSet{};
-  std::array<int64_t, 3> videoPtsBase{};
-  std::array<int64_t, 3> videoDtsBase{};
 };
 
 struct EngineState {
@@ -110,7 +107,6 @@ struct EngineState {
 
   // Re-encoding working objects of the current input.
   ff::FramePtr decodedFrame;
-  ff::FramePtr scaledFrame;  // video program: the scaled picture
   ff::FramePtr encoderFrame; // audio: one encoder frame taken from the FIFO
   ff::SwrPtr resampler;      // null while the decoded audio matches the encoder
   // Input side the resampler was made for.
@@ -120,9 +116,8 @@ struct EngineState {
   ff::AvMemoryPtr<uint8_t> convertBuffer;  // resampled audio before the FIFO
   int convertCapacity = 0;                 // samples convertBuffer holds
   std::array<uint8_t*, kMaxAudioPlanes> convertPlanes{};
-  ff::SwsPtr scaler;                        // video program
-  ff::AvMemoryPtr<uint8_t> pictureBuffer;   // video program: outWidth x outHeight x 1.5
   int32_t packetCounter = 0;                // video program: encoded packets of this input
+  VideoWork video;                          // video program: pictures, pacing, copy clocks
 
   // ---- Output (from the first input to the last) ----
   OutputFile output;
@@ -148,10 +143,6 @@ struct EngineState {
 
   JoinCounters join;
   CutBases cut;
-
-  // Snapshot: size of the frame being written.
-  int snapshotWidth = 0;
-  int snapshotHeight = 0;
 
   // Releases everything of the current input (decoders, encoders, FIFOs, resampler, frames,
   // buffers, the input itself). The output stays.

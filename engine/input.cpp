@@ -47,6 +47,8 @@ Status OpenInput(const ConversionJob& job, EngineState& state, int index) {
       if (type == AVMEDIA_TYPE_VIDEO) {
         decoder->framerate = av_guess_frame_rate(input, stream, nullptr);
         state.rotation = StreamRotation(stream);
+        // Re-encoding: pictures decode on all cores, beside the encoder's own threads.
+        if (job.reencode) decoder->thread_count = 0;
       }
       result = avcodec_open2(decoder.get(), codec, nullptr);
       if (result < 0) return Fail(FailureStep::PrepareDecoder, result);

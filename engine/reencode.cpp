@@ -7,10 +7,9 @@ namespace quandle::engine {
 Status SetUpReencodeStreams(ConversionJob& job, EngineState& state, int index) {
   const bool firstInput = index == 0;
   state.decodedFrame.reset(av_frame_alloc());
-  state.scaledFrame.reset(av_frame_alloc());
   state.encoderFrame.reset(av_frame_alloc());
   state.encodedPacket.reset(av_packet_alloc());
-  if (!state.decodedFrame || !state.scaledFrame || !state.encoderFrame || !state.encodedPacket) {
+  if (!state.decodedFrame || !state.encoderFrame || !state.encodedPacket) {
     return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
   }
 
@@ -42,8 +41,10 @@ Status SetUpReencodeStreams(ConversionJob& job, EngineState& state, int index) {
 Status ReencodePackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end) {
   AVFormatContext* input = state.input.get();
   AVPacket* packet = state.packet.get();
-  // With video the range end comes from the positions; audio alone ends when its range is full.
-  const bool audioOnly = state.inputVideoStream < 0 || !state.slots[state.inputVideoStream].encoder;
+  // A cut ends when every encoded stream has its whole range.
+  auto encodes = [&](int stream) { return stream >= 0 && state.slots[stream].encoder != nullptr; };
+  bool audioFull = !encodes(state.inputAudioStream);
+  bool videoFull = !encodes(state.inputVideoStream);
 
   for (;;) {
     if (job.cancelRequested.load(std::memory_order_relaxed)) {
@@ -72,15 +73,13 @@ Status ReencodePackets(ConversionJob& job, EngineState& state, int index, ReadEn
     if (stream != state.inputAudioStream && stream != state.inputVideoStream) continue;
     if (!state.slots[stream].decoder) continue;
     state.currentStream = stream;
-    if (stream == state.inputVideoStream) {
-      const Status status = DecodeVideoPacket(job, state, index, packet);
-      if (!status.ok()) return status;
-      continue;
-    }
+    const bool video = stream == state.inputVideoStream;
     bool rangeFull = false;
-    const Status status = DecodeAudioPacket(job, state, index, packet, rangeFull);
+    const Status status = video ? DecodeVideoPacket(job, state, index, packet, rangeFull)
+                                : DecodeAudioPacket(job, state, index, packet, rangeFull);
     if (!status.ok()) return status;
-    if (rangeFull && audioOnly) {
+    (video ? videoFull : audioFull) |= rangeFull;
+    if (!job.joinMode && audioFull && videoFull) {
       end = ReadEnd::RangeEnd;
       return Ok();
     }

@@ -81,6 +81,25 @@ TEST(TrimCommandLine, WholeLines) {
       {{"join", "a.mp3", "b.mp3", "--out-dir", "o", "--reencode"}, false},
       {{"join", "a.mp3", "b.mp3", "--out-dir", "o", "--channels", "0"}, false},
       {{"join", "a.mp3", "b.mp3", "--out-dir", "o", "--bogus"}, false},
+      // Files with video.
+      {{"cut", "a.mp4", "--start", "1", "--end", "2", "--out-dir", "o", "--indirect", "--video-codec", "h.264",
+        "--audio-codec", "Aac", "--video-bitrate", "2000k", "--size", "1280x720", "--fps", "29.97"},
+       true},
+      {{"join", "a.mp4", "b.mp4", "--out-dir", "o", "--direct"}, true},
+      {{"snapshot", "a.mp4", "--at", "00:05:00.000", "--out", "x.jpg"}, true},
+      {{"cut", "a.mp4", "--start", "1", "--end", "2", "--out-dir", "o", "--direct", "--indirect"}, false},
+      {{"cut", "a.mp4", "--start", "1", "--end", "2", "--out-dir", "o", "--direct", "--reencode"}, false},
+      {{"cut", "a.mp4", "--start", "1", "--end", "2", "--out-dir", "o", "--video-codec", "xvid"}, false},
+      {{"cut", "a.mp4", "--start", "1", "--end", "2", "--out-dir", "o", "--audio-codec", "flac"}, false},
+      {{"cut", "a.mp4", "--start", "1", "--end", "2", "--out-dir", "o", "--size", "1280"}, false},
+      {{"cut", "a.mp4", "--start", "1", "--end", "2", "--out-dir", "o", "--size", "0x720"}, false},
+      {{"cut", "a.mp4", "--start", "1", "--end", "2", "--out-dir", "o", "--fps", "0"}, false},
+      {{"cut", "a.mp4", "--start", "1", "--end", "2", "--out-dir", "o", "--video-bitrate", "fast"}, false},
+      {{"probe", "a.mp4", "--direct"}, false},
+      {{"snapshot", "a.mp4", "--at", "5"}, false},
+      {{"snapshot", "a.mp4", "--out", "x.jpg"}, false},
+      {{"snapshot", "a.mp4", "b.mp4", "--at", "5", "--out", "x.jpg"}, false},
+      {{"snapshot", "a.mp4", "--at", "5", "--out", "x.jpg", "--out-dir", "o"}, false},
   };
   for (const LineCase& c : cases) {
     std::vector<const char*> argv = {"quandle-trim"};
@@ -110,6 +129,23 @@ TEST(TrimCommandLine, CutOptionsArrive) {
   EXPECT_EQ(options.audioBitRate, 96000);
   EXPECT_EQ(options.sampleRate, 22050);
   EXPECT_EQ(options.channels, 1);
+}
+
+TEST(TrimCommandLine, VideoOptionsArrive) {
+  const char* argv[] = {"quandle-trim", "join", "a.mp4", "b.avi", "--out-dir", "o", "--indirect",
+                        "--video-codec", "wmv2", "--audio-codec", "WMA8", "--video-bitrate", "1500000",
+                        "--size", "640*480", "--fps", "14.985"};
+  TrimOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine(static_cast<int>(std::size(argv)), argv, options, error)) << error;
+  EXPECT_EQ(options.videoMode, VideoMode::Indirect);
+  EXPECT_TRUE(options.videoOptionGiven);
+  EXPECT_EQ(options.videoCodecId, 18);   // WMV2
+  EXPECT_EQ(options.audioCodecId, 86024);  // WMA version 2
+  EXPECT_EQ(options.videoBitRate, 1500000);
+  EXPECT_EQ(options.width, 640);
+  EXPECT_EQ(options.height, 480);
+  EXPECT_DOUBLE_EQ(options.frameRate, 14.985);
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "tone.mp3",
                 "mp3\n22050\n1",
                 1.0},
-        CutCase{"video_direct", VideoMp4, {}, "video.mp4", "h264\naac\n44100\n1", 1.0}),
+        // A direct video cut starts at the key frame before the start (here the first).
+        CutCase{"video_direct", VideoMp4, {}, "video.mp4", "h264\naac\n44100\n1", 1.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrimCut, NeverOverwrites) {

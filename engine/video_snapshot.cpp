@@ -1,0 +1,286 @@
+#include "engine/video_snapshot.h"
+
+#include "engine/conversion_job.h"
+#include "engine/ffmpeg_ptr.h"
+#include "engine/local_file.h"
+#include "engine/stream_rules.h"
+#include "engine/video_rotation.h"
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+}
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace quandle::video {
+
+namespace {
+
+struct FilterGraphFree {
+  void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); }
+};
+struct FilterInOutFree {
+  void operator()(AVFilterInOut* io) const { avfilter_inout_free(&io); }
+};
+using FilterGraphPtr = std::unique_ptr<AVFilterGraph, FilterGraphFree>;
+using FilterInOutPtr = std::unique_ptr<AVFilterInOut, FilterInOutFree>;
+
+constexpr AVPixelFormat kJpegFormat = AV_PIX_FMT_YUVJ420P;
+// JPEG quality scale (2 best .. 31 worst): 3 keeps a preview sharp at a few hundred kilobytes.
+constexpr int kJpegQuality = 3;
+
+// `frame` in full-range YUV 4:2:0 at its own size.
+ff::FramePtr ToJpegFormat(const AVFrame& frame, int* error) {
+  ff::FramePtr out(av_frame_alloc());
+  if (!out) {
+    *error = AVERROR(ENOMEM);
+    return nullptr;
+  }
+  out->width = frame.width;
+  out->height = frame.height;
+  out->format = kJpegFormat;
+  if ((*error = av_frame_get_buffer(out.get(), 0)) < 0) return nullptr;
+  ff::SwsPtr sws(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                                frame.width, frame.height, kJpegFormat, SWS_BICUBIC, nullptr, nullptr,
+                                nullptr));
+  if (!sws) {
+    *error = AVERROR(EINVAL);
+    return nullptr;
+  }
+  if (sws_scale(sws.get(), frame.data, frame.linesize, 0, frame.height, out->data, out->linesize) <=
+      0) {
+    *error = AVERROR(EINVAL);
+    return nullptr;
+  }
+  out->sample_aspect_ratio = frame.sample_aspect_ratio;
+  out->color_range = AVCOL_RANGE_JPEG;
+  return out;
+}
+
+const char* TurnFilter(int quarterTurn) {
+  switch (quarterTurn) {
+    case 90: return "transpose=clock";
+    case 180: return "hflip,vflip";
+    case 270: return "transpose=cclock";
+    default: return nullptr;
+  }
+}
+
+// `frame` turned by a quarter turn through a filter graph.
+ff::FramePtr Turn(const AVFrame& frame, int quarterTurn, int* error) {
+  FilterGraphPtr graph(avfilter_graph_alloc());
+  if (!graph) {
+    *error = AVERROR(ENOMEM);
+    return nullptr;
+  }
+  AVRational sar = frame.sample_aspect_ratio.num > 0 ? frame.sample_aspect_ratio : AVRational{1, 1};
+  char args[160];
+  std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=1/25:pixel_aspect=%d/%d",
+                frame.width, frame.height, frame.format, sar.num, sar.den);
+  AVFilterContext* source = nullptr;
+  AVFilterContext* sink = nullptr;
+  if ((*error = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", args,
+                                             nullptr, graph.get())) < 0 ||
+      (*error = avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out",
+                                             nullptr, nullptr, graph.get())) < 0) {
+    return nullptr;
+  }
+  FilterInOutPtr outputs(avfilter_inout_alloc());
+  FilterInOutPtr inputs(avfilter_inout_alloc());
+  if (!outputs || !inputs) {
+    *error = AVERROR(ENOMEM);
+    return nullptr;
+  }
+  outputs->name = av_strdup("in");
+  outputs->filter_ctx = source;
+  inputs->name = av_strdup("out");
+  inputs->filter_ctx = sink;
+  AVFilterInOut* in = inputs.release();
+  AVFilterInOut* out = outputs.release();
+  *error = avfilter_graph_parse_ptr(graph.get(), TurnFilter(quarterTurn), &in, &out, nullptr);
+  inputs.reset(in);
+  outputs.reset(out);
+  if (*error < 0 || (*error = avfilter_graph_config(graph.get(), nullptr)) < 0) return nullptr;
+
+  ff::FramePtr copy(av_frame_clone(&frame));
+  ff::FramePtr turned(av_frame_alloc());
+  if (!copy || !turned) {
+    *error = AVERROR(ENOMEM);
+    return nullptr;
+  }
+  if ((*error = av_buffersrc_add_frame(source, copy.get())) < 0 ||
+      (*error = av_buffersrc_add_frame(source, nullptr)) < 0 ||
+      (*error = av_buffersink_get_frame(sink, turned.get())) < 0) {
+    return nullptr;
+  }
+  return turned;
+}
+
+// One JPEG image of `frame` (already in kJpegFormat) as bytes.
+int EncodeJpeg(const AVFrame& frame, std::vector<uint8_t>* bytes) {
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+  if (!codec) return AVERROR_ENCODER_NOT_FOUND;
+  ff::CodecContextPtr enc(avcodec_alloc_context3(codec));
+  ff::FramePtr input(av_frame_clone(&frame));
+  ff::PacketPtr packet(av_packet_alloc());
+  if (!enc || !input || !packet) return AVERROR(ENOMEM);
+  enc->width = frame.width;
+  enc->height = frame.height;
+  enc->pix_fmt = kJpegFormat;
+  enc->color_range = AVCOL_RANGE_JPEG;
+  enc->time_base = {1, 25};
+  enc->sample_aspect_ratio = frame.sample_aspect_ratio;
+  enc->flags |= AV_CODEC_FLAG_QSCALE;
+  enc->global_quality = FF_QP2LAMBDA * kJpegQuality;
+  int rc = avcodec_open2(enc.get(), codec, nullptr);
+  if (rc < 0) return rc;
+  input->quality = enc->global_quality;
+  input->pts = 0;
+  input->pict_type = AV_PICTURE_TYPE_NONE;
+  if ((rc = avcodec_send_frame(enc.get(), input.get())) < 0) return rc;
+  if ((rc = avcodec_send_frame(enc.get(), nullptr)) < 0) return rc;
+  while ((rc = avcodec_receive_packet(enc.get(), packet.get())) >= 0) {
+    bytes->insert(bytes->end(), packet->data, packet->data + packet->size);
+    av_packet_unref(packet.get());
+  }
+  if (rc != AVERROR_EOF) return rc;
+  return bytes->empty() ? AVERROR(EIO) : 0;
+}
+
+// Writes `bytes` next to `path` and renames the result over it.
+int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return AVERROR(errno);
+  int rc = fchmod(fd, 0644) == 0 ? 0 : AVERROR(errno);  // mkstemp makes it private
+  size_t done = 0;
+  while (rc == 0 && done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n >= 0) {
+      done += static_cast<size_t>(n);
+    } else if (errno != EINTR) {
+      rc = AVERROR(errno);
+    }
+  }
+  if (close(fd) != 0 && rc == 0) rc = AVERROR(errno);
+  if (rc == 0 && std::rename(temp.c_str(), path.c_str()) != 0) rc = AVERROR(errno);
+  if (rc != 0) unlink(temp.c_str());
+  return rc;
+}
+
+}  // namespace
+
+int WriteSnapshotJpeg(const AVFrame& frame, int rotation, const std::string& jpegPath) {
+  int error = 0;
+  ff::FramePtr picture = ToJpegFormat(frame, &error);
+  if (!picture) return error;
+  int turn = QuarterTurns(rotation);
+  if (TurnFilter(turn)) {
+    picture = Turn(*picture, turn, &error);
+    if (!picture) return error;
+  }
+  std::vector<uint8_t> bytes;
+  if ((error = EncodeJpeg(*picture, &bytes)) < 0) return error;
+  return ReplaceFile(jpegPath, bytes);
+}
+
+SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds,
+                               const std::string& jpegPath) {
+  SnapshotOutcome outcome;
+  ff::InputFormatPtr input;
+  outcome.lastError = OpenLocalInput(mediaPath, nullptr, input);
+  if (outcome.lastError < 0) return outcome;
+  if ((outcome.lastError = avformat_find_stream_info(input.get(), nullptr)) < 0) return outcome;
+
+  // The video stream: the last one the program works with (a later one replaces an earlier one).
+  int videoIndex = -1;
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    const AVCodecParameters* par = input->streams[i]->codecpar;
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO &&
+        !IsCoverOrNavigation(input.get(), input->streams[i], Program::Clip) &&
+        avcodec_find_decoder(par->codec_id)) {
+      videoIndex = static_cast<int>(i);
+    }
+  }
+  if (videoIndex < 0) return outcome;
+  AVStream* stream = input->streams[videoIndex];
+  outcome.rotation = StreamRotation(stream);
+
+  ff::CodecContextPtr decoder(avcodec_alloc_context3(avcodec_find_decoder(stream->codecpar->codec_id)));
+  if (!decoder) {
+    outcome.lastError = AVERROR(ENOMEM);
+    return outcome;
+  }
+  if ((outcome.lastError = avcodec_parameters_to_context(decoder.get(), stream->codecpar)) < 0) {
+    return outcome;
+  }
+  decoder->framerate = av_guess_frame_rate(input.get(), stream, nullptr);
+  decoder->pkt_timebase = stream->time_base;
+  if ((outcome.lastError = avcodec_open2(decoder.get(), decoder->codec, nullptr)) < 0) return outcome;
+
+  ff::PacketPtr packet(av_packet_alloc());
+  ff::FramePtr frame(av_frame_alloc());
+  if (!packet || !frame) {
+    outcome.lastError = AVERROR(ENOMEM);
+    return outcome;
+  }
+  outcome.inputStartSeconds =
+      input->start_time != AV_NOPTS_VALUE ? static_cast<double>(input->start_time) / 1e6 : 0;
+  if (seconds > 0) {
+    const double target = (seconds + outcome.inputStartSeconds) * 1e6;
+    if (target < 9e18) av_seek_frame(input.get(), -1, static_cast<int64_t>(target), AVSEEK_FLAG_BACKWARD);
+  }
+
+  // Read until the decoder gives the first frame; at the end of the file, drain it.
+  bool draining = false;
+  for (;;) {
+    if (!draining) {
+      int rc = av_read_frame(input.get(), packet.get());
+      if (rc < 0) {
+        outcome.lastError = rc;
+        draining = true;
+        avcodec_send_packet(decoder.get(), nullptr);
+      } else if (packet->stream_index != videoIndex) {
+        av_packet_unref(packet.get());
+        continue;
+      } else {
+        outcome.lastError = avcodec_send_packet(decoder.get(), packet.get());
+        av_packet_unref(packet.get());
+        if (outcome.lastError < 0 && outcome.lastError != AVERROR(EAGAIN)) continue;
+      }
+    }
+    outcome.lastError = avcodec_receive_frame(decoder.get(), frame.get());
+    if (outcome.lastError == AVERROR(EAGAIN) && !draining) continue;
+    if (outcome.lastError < 0) return outcome;
+    break;
+  }
+  outcome.frameWidth = frame->width;
+  outcome.frameHeight = frame->height;
+  outcome.lastError = WriteSnapshotJpeg(*frame, outcome.rotation, jpegPath);
+  outcome.written = outcome.lastError == 0;
+  return outcome;
+}
+
+}  // namespace quandle::video
+
+namespace quandle {
+
+bool ConversionJob::TakeSnapshot() {
+  const int index = currentIndex.load(std::memory_order_relaxed);
+  const bool hasTime = index >= 0 && static_cast<size_t>(index) < startSeconds.size();
+  const double seconds = hasTime ? startSeconds[static_cast<size_t>(index)] : 0;
+  const video::SnapshotOutcome outcome = video::TakeSnapshotAt(probePath, seconds, snapshotPath);
+  if (hasTime && seconds > 0) startSeconds[static_cast<size_t>(index)] += outcome.inputStartSeconds;
+  lastError = outcome.lastError;
+  return outcome.written;
+}
+
+}  // namespace quandle

@@ -1,0 +1,186 @@
+#include "tests/engine/video_fixtures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
+namespace quandle::test {
+
+namespace {
+
+const Args kH264 = {"-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-keyint_min", "25",
+                    "-sc_threshold", "0", "-bf", "2", "-pix_fmt", "yuv420p"};
+const Args kAac = {"-c:a", "aac", "-b:a", "96k"};
+
+double Number(const std::string& text) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? NAN : v;
+}
+
+}  // namespace
+
+std::string H264AacBFrames() {
+  return MakeMedia("v-h264-aac.mp4", PatternWithTone(4, 320, 240, 25) + kH264 + kAac);
+}
+std::string Mpeg4Mp3Avi() {
+  return MakeMedia("v-mpeg4-mp3.avi", PatternWithTone(4, 320, 240, 25) +
+                                          Args{"-c:v", "mpeg4", "-g", "25", "-c:a", "libmp3lame"});
+}
+std::string MjpegAvi() {
+  return MakeMedia("v-mjpeg.avi", PatternWithTone(3, 320, 240, 25) + Args{"-c:v", "mjpeg", "-c:a", "pcm_s16le"});
+}
+std::string CoverMp4() {
+  const std::string cover = MakeMedia("v-cover.jpg", {"-f", "lavfi", "-i", "color=blue:s=64x64", "-frames:v", "1"});
+  return MakeMedia("v-cover.mp4", {"-i", H264AacBFrames(), "-i", cover, "-map", "0", "-map", "1", "-c", "copy",
+                                   "-disposition:v:1", "attached_pic"});
+}
+std::string RotatedMp4(int clockwise) {
+  // This FFmpeg's command line reads "rotate" counter-clockwise.
+  return MakeMedia("v-rot" + std::to_string(clockwise) + ".mp4",
+                   {"-i", H264AacBFrames(), "-c", "copy", "-metadata:s:v:0",
+                    "rotate=" + std::to_string((360 - clockwise) % 360)});
+}
+std::string NtscMp4() {
+  return MakeMedia("v-ntsc.mp4", PatternWithTone(3, 320, 240, 30000.0 / 1001) +
+                                     Args{"-r", "30000/1001", "-c:v", "libx264", "-preset", "veryfast"} + kAac);
+}
+std::string FastMp4() {
+  return MakeMedia("v-fast.mp4", PatternWithTone(2, 160, 120, 120) +
+                                     Args{"-c:v", "libx264", "-preset", "veryfast"} + kAac);
+}
+std::string StartTimeTs() {
+  return MakeMedia("v-start.ts", PatternWithTone(3, 320, 240, 25) +
+                                     Args{"-c:v", "mpeg2video", "-g", "12", "-c:a", "mp2"});
+}
+std::string PcmMp4() {
+  return MakeMedia("v-pcm.mp4", PatternWithTone(3, 320, 240, 25) +
+                                    Args{"-c:v", "libx264", "-preset", "veryfast", "-c:a", "pcm_s16le", "-f", "mov"});
+}
+std::string TwoAudioMp4() {
+  return MakeMedia("v-two-audio.mp4",
+                   PatternWithTone(3, 320, 240, 25) +
+                       Args{"-f", "lavfi", "-i", "sine=frequency=880:sample_rate=44100:duration=3", "-map", "0:v",
+                            "-map", "1:a", "-map", "2:a", "-c:v", "libx264", "-preset", "veryfast"} +
+                       kAac);
+}
+std::string OddSizeMp4() {
+  // testsrc2 keeps to even sizes; testsrc does not.
+  return MakeMedia("v-odd.mp4", Args{"-f", "lavfi", "-i", "testsrc=size=321x241:rate=25:duration=2", "-f", "lavfi",
+                                     "-i", "sine=frequency=440:sample_rate=44100:duration=2", "-c:v", "libx264",
+                                     "-preset", "veryfast", "-pix_fmt", "yuv444p"} +
+                                    kAac);
+}
+
+void FillVideoCut(ConversionJob& job, const std::string& input, const std::string& output, double start,
+                  double end, bool indirect) {
+  job.program = Program::Clip;
+  job.inputCount = 1;
+  job.fileCount = 1;
+  job.inputPaths = {input};
+  job.inputFormats.clear();
+  job.startSeconds = {start};
+  job.endSeconds = {end};
+  job.durationSeconds = {end - start};
+  job.totalSeconds = 0;
+  job.outputPaths = {output};
+  job.outputFormat.clear();
+  job.joinMode = false;
+  job.reencode = indirect;
+  job.videoCodecId = AV_CODEC_ID_H264;
+  job.audioCodecId = AV_CODEC_ID_AAC;
+  job.videoBitRate = 500000;
+  job.outWidth = 0;
+  job.outHeight = 0;
+  job.outFrameRate = 0;
+  job.audioBitRate = 128000;
+  job.sampleRate = 44100;
+  job.channels = 2;
+  job.cancelRequested = false;
+  job.percent = 0;
+  job.currentIndex = -1;
+}
+
+void FillVideoJoin(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output,
+                   bool indirect) {
+  FillVideoCut(job, "", output, 0, 0, indirect);
+  job.joinMode = true;
+  job.inputCount = job.fileCount = static_cast<int32_t>(inputs.size());
+  job.inputPaths = inputs;
+  job.startSeconds.assign(inputs.size(), 0.0);
+  job.endSeconds.clear();
+  job.durationSeconds.clear();
+  for (const std::string& in : inputs) {
+    const double length = ProbeDuration(in);
+    job.endSeconds.push_back(length);
+    job.durationSeconds.push_back(length);
+    job.totalSeconds = static_cast<int32_t>(length + job.totalSeconds);
+  }
+  job.outputPaths.assign(inputs.size(), output);
+}
+
+double StreamSeconds(const std::string& path, const std::string& stream) {
+  // From the packets: containers such as AVI, FLV and Matroska keep no stream durations.
+  std::string out;
+  RunProgram({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "packet=pts_time,duration_time",
+              "-of", "csv=p=0", path},
+             &out);
+  double first = INFINITY, last = -INFINITY;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t comma = line.find(',');
+    const double pts = Number(line.substr(0, comma));
+    const double duration = comma == std::string::npos ? NAN : Number(line.substr(comma + 1));
+    if (std::isnan(pts)) continue;
+    first = std::min(first, pts);
+    last = std::max(last, pts + (std::isnan(duration) ? 0 : duration));
+  }
+  return std::isfinite(first) ? last - first : -1;
+}
+
+double StreamStart(const std::string& path, const std::string& stream) {
+  return Number(ProbeValue(path, "stream=start_time", stream));
+}
+
+StreamPackets ReadStreamPackets(const std::string& path, const std::string& stream) {
+  std::string out;
+  RunProgram({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "packet=pts_time,dts_time,flags",
+              "-of", "csv=p=0", path},
+             &out);
+  StreamPackets packets;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;  // ffprobe's line for a packet's side data
+    std::istringstream fields(line);
+    std::string pts, dts, flags;
+    std::getline(fields, pts, ',');
+    std::getline(fields, dts, ',');
+    std::getline(fields, flags, ',');
+    packets.pts.push_back(Number(pts));
+    packets.dts.push_back(Number(dts));
+    packets.key.push_back(!flags.empty() && flags[0] == 'K');
+  }
+  return packets;
+}
+
+int CountFrames(const std::string& path) {
+  std::string out;
+  RunProgram({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+              "stream=nb_read_frames", "-of", "csv=p=0", path},
+             &out);
+  return std::atoi(out.c_str());
+}
+
+int ProbedRotation(const std::string& path) {
+  const std::string v = ProbeValue(path, "stream_side_data=rotation", "v:0");
+  return v.empty() ? 0 : std::atoi(v.c_str());
+}
+
+}  // namespace quandle::test

@@ -1,0 +1,84 @@
+// Video joins through the engine: direct (packets copied) and indirect (re-encoded); the output
+// runs on without gaps and lasts as long as the inputs together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/conversion.h"
+#include "tests/engine/video_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace quandle::test {
+namespace {
+
+// Largest step between neighbouring presentation times of a stream, seconds.
+double LargestStep(std::vector<double> pts) {
+  std::sort(pts.begin(), pts.end());
+  double largest = 0;
+  for (size_t i = 1; i < pts.size(); ++i) largest = std::max(largest, pts[i] - pts[i - 1]);
+  return largest;
+}
+
+bool StrictlyIncreasing(const std::vector<double>& t) {
+  for (size_t i = 1; i < t.size(); ++i) {
+    if (!(t[i] > t[i - 1])) return false;
+  }
+  return true;
+}
+
+struct JoinCase {
+  const char* name;
+  std::vector<std::string (*)()> inputs;
+  bool indirect;
+  const char* output;
+  double seconds;      // the inputs' lengths together
+  // The longest a picture may stay: a frame of the slowest input, and at the joins what the
+  // sound runs longer than the pictures (the next input starts at the later end).
+  double largestStep;
+};
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+
+class VideoJoin : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(VideoJoin, RunsOnWithoutGaps) {
+  const JoinCase& c = GetParam();
+  std::vector<std::string> inputs;
+  for (auto make : c.inputs) inputs.push_back(make());
+  TempDir dir;
+  const std::string out = dir.file(c.output);
+  ConversionJob job;
+  FillVideoJoin(job, inputs, out, c.indirect);
+  job.outWidth = 320;
+  job.outHeight = 240;
+  runConversion(job);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    ASSERT_EQ(job.fileState[i].load(), FileState::Done)
+        << i << ": " << FailureStepText(job.failureStep) << " " << job.failureDetail;
+  }
+  EXPECT_EQ(job.currentIndex.load(), static_cast<int>(inputs.size()));
+
+  const StreamPackets video = ReadStreamPackets(out, "v:0");
+  const StreamPackets audio = ReadStreamPackets(out, "a:0");
+  EXPECT_TRUE(StrictlyIncreasing(video.dts));
+  EXPECT_LE(LargestStep(video.pts), c.largestStep + 0.002);
+  EXPECT_LE(LargestStep(audio.pts), 0.05);  // one audio packet
+  EXPECT_NEAR(StreamSeconds(out, "v:0"), c.seconds, 0.15);
+  EXPECT_NEAR(StreamSeconds(out, "a:0"), c.seconds, 0.15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, VideoJoin,
+    ::testing::Values(
+        JoinCase{"direct_mp4", {H264AacBFrames, H264AacBFrames}, false, "join.mp4", 8.0, 0.04},
+        JoinCase{"direct_three", {H264AacBFrames, H264AacBFrames, H264AacBFrames}, false, "join.mp4", 12.0, 0.04},
+        JoinCase{"direct_avi", {Mpeg4Mp3Avi, Mpeg4Mp3Avi}, false, "join.avi", 8.0, 0.09},
+        // Each input starts at 1.4 s: no hole between them.
+        JoinCase{"direct_start_time", {StartTimeTs, StartTimeTs}, false, "join.ts", 6.0, 0.07},
+        // The sound encoders' start delays (23 ms for AAC) come on top.
+        JoinCase{"indirect", {H264AacBFrames, Mpeg4Mp3Avi}, true, "join.mp4", 8.0, 0.09},
+        // Each input keeps its own frame rate and is scaled to the chosen size.
+        JoinCase{"indirect_mixed", {H264AacBFrames, NtscMp4, FastMp4}, true, "join.mp4", 9.0, 0.09}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quandle::test

@@ -1,0 +1,216 @@
+// The still picture: which frame it shows, turned upright, in true colours whatever the source's
+// pixel format, and never a broken or missing file where a picture was before.
+#include "engine/video_snapshot.h"
+
+#include "engine/conversion_job.h"
+
+#include "tests/support/media_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tests/engine/picture_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quandle::video {
+namespace {
+
+using test::Args;
+using test::MakeMedia;
+using test::operator+;
+
+// 4 s at 25 fps whose grey level steps every second (limited-range Y 40, 100, 160, 220), key
+// frames at 0 s and 2 s only, B-frames, with sound.
+std::string Steps() {
+  return MakeMedia("steps.mp4",
+                   {"-f", "lavfi", "-i",
+                    "color=c=gray:s=160x120:r=25:d=4,format=yuv420p,"
+                    "geq=lum='40+60*floor(T)':cb=128:cr=128",
+                    "-f", "lavfi", "-i", "sine=d=4", "-c:v", "libx264", "-g", "50", "-keyint_min",
+                    "50", "-sc_threshold", "0", "-bf", "2", "-c:a", "aac"});
+}
+
+// White left half, black right half: shows which way a picture was turned. `rotation` is
+// clockwise, as players turn the picture; this FFmpeg's command line takes its "rotate" option
+// the other way round (rotate=270 gives the display matrix of a quarter turn clockwise).
+std::string Marked(int rotation) {
+  std::string plain = MakeMedia(
+      "marked.mp4", {"-f", "lavfi", "-i",
+                     "color=black:s=160x120:r=25:d=1,drawbox=x=0:y=0:w=80:h=120:color=white:t=fill",
+                     "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+  if (rotation == 0) return plain;
+  return MakeMedia("marked" + std::to_string(rotation) + ".mp4",
+                   {"-i", plain, "-c", "copy", "-metadata:s:v:0",
+                    "rotate=" + std::to_string((360 - rotation) % 360)});
+}
+
+// Full-range grey of a limited-range Y.
+double FullRange(double y) { return (y - 16) * 255.0 / 219.0; }
+
+struct TimeCase {
+  const char* name;
+  double seconds;
+  double grey;  // expected mean grey of the JPEG
+};
+
+class SnapshotTimeTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(SnapshotTimeTest, ShowsTheKeyFrameAtOrBeforeTheTime) {
+  const TimeCase& c = GetParam();
+  test::TempDir dir;
+  std::string jpeg = dir.file("image.jpg");
+  SnapshotOutcome got = TakeSnapshotAt(Steps(), c.seconds, jpeg);
+  ASSERT_TRUE(got.written) << got.lastError;
+  EXPECT_EQ(got.frameWidth, 160);
+  EXPECT_EQ(got.frameHeight, 120);
+  test::Halves h = test::MeanHalves(jpeg);
+  EXPECT_NEAR((h.top + h.bottom) / 2, c.grey, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, SnapshotTimeTest,
+    ::testing::Values(TimeCase{"start", 0, FullRange(40)},
+                      TimeCase{"mid_gop", 1.5, FullRange(40)},            // key frame at 0 s
+                      TimeCase{"second_key_frame", 2.0, FullRange(160)},
+                      TimeCase{"after_last_key_frame", 3.9, FullRange(160)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TurnCase {
+  int rotation;
+  int width, height;
+  const char* brightSide;  // where the white half ends up
+};
+
+class SnapshotRotationTest : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(SnapshotRotationTest, TurnsThePictureUpright) {
+  const TurnCase& c = GetParam();
+  test::TempDir dir;
+  std::string jpeg = dir.file("image.jpg");
+  SnapshotOutcome got = TakeSnapshotAt(Marked(c.rotation), 0, jpeg);
+  ASSERT_TRUE(got.written) << got.lastError;
+  EXPECT_EQ(got.rotation, c.rotation);
+  test::PictureSize size = test::ImageSize(jpeg);
+  EXPECT_EQ(size.width, c.width);
+  EXPECT_EQ(size.height, c.height);
+  test::Halves h = test::MeanHalves(jpeg);
+  std::string side = c.brightSide;
+  double bright = side == "top" ? h.top : side == "bottom" ? h.bottom : side == "left" ? h.left : h.right;
+  double dark = side == "top" ? h.bottom : side == "bottom" ? h.top : side == "left" ? h.right : h.left;
+  EXPECT_GT(bright, 200) << side;
+  EXPECT_LT(dark, 50) << side;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotations, SnapshotRotationTest,
+                         ::testing::Values(TurnCase{0, 160, 120, "left"},
+                                           TurnCase{90, 120, 160, "top"},  // clockwise
+                                           TurnCase{180, 160, 120, "right"},
+                                           TurnCase{270, 120, 160, "bottom"}),
+                         [](const auto& info) { return std::to_string(info.param.rotation); });
+
+struct FormatCase {
+  const char* name;
+  Args encode;
+};
+
+class SnapshotColourTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(SnapshotColourTest, RedStaysRed) {
+  const FormatCase& c = GetParam();
+  std::string src = MakeMedia(c.name, Args{"-f", "lavfi", "-i", "color=red:s=160x120:r=25:d=1"} +
+                                          c.encode);
+  test::TempDir dir;
+  std::string jpeg = dir.file("image.jpg");
+  ASSERT_TRUE(TakeSnapshotAt(src, 0, jpeg).written);
+  test::Rgb m = test::MeanRgb(jpeg);
+  EXPECT_GT(m.r, 230);
+  EXPECT_LT(m.g, 25);
+  EXPECT_LT(m.b, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PixelFormats, SnapshotColourTest,
+    ::testing::Values(
+        FormatCase{"red420.mp4", {"-c:v", "libx264", "-pix_fmt", "yuv420p"}},
+        FormatCase{"red420_10.mp4", {"-c:v", "libx264", "-pix_fmt", "yuv420p10le"}},
+        FormatCase{"red422_10.mov", {"-c:v", "prores_ks", "-profile:v", "2", "-pix_fmt", "yuv422p10le"}},
+        FormatCase{"red444.mkv", {"-c:v", "libx264", "-pix_fmt", "yuv444p"}},
+        FormatCase{"redrgb.mkv", {"-c:v", "ffv1", "-pix_fmt", "bgr0"}}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      return n.substr(0, n.find('.'));
+    });
+
+TEST(Snapshot, CoverPictureIsNotTheVideo) {
+  std::string cover = MakeMedia("cover.jpg", {"-f", "lavfi", "-i", "color=blue:s=64x64", "-frames:v", "1"});
+  std::string withCover =
+      MakeMedia("with_cover.mp4", {"-i", Steps(), "-i", cover, "-map", "0", "-map", "1", "-c", "copy",
+                                   "-disposition:v:1", "attached_pic"});
+  ASSERT_EQ(test::ProbeValue(withCover, "stream=index"), "0\n1\n2");
+  test::TempDir dir;
+  std::string jpeg = dir.file("image.jpg");
+  SnapshotOutcome got = TakeSnapshotAt(withCover, 0, jpeg);
+  ASSERT_TRUE(got.written);
+  EXPECT_EQ(test::ImageSize(jpeg).width, 160);
+}
+
+TEST(Snapshot, JobRecordTimeIsFromTheFilesStart) {
+  // MPEG-TS starts at 1.4 s: the job's time is moved by that in place, as the seek uses it.
+  std::string ts = MakeMedia("start.ts", test::PatternWithTone(2, 160, 120) +
+                                             Args{"-c:v", "mpeg2video", "-c:a", "mp2"});
+  test::TempDir dir;
+  ConversionJob job;
+  job.probePath = ts;
+  job.currentIndex = 0;
+  job.startSeconds = {1.0};
+  job.snapshotPath = dir.file("image.jpg");
+  EXPECT_TRUE(job.TakeSnapshot());
+  EXPECT_GE(job.lastError, 0);
+  EXPECT_NEAR(job.startSeconds[0], 2.4, 0.1);
+  EXPECT_EQ(test::ImageSize(job.snapshotPath).width, 160);
+}
+
+// No picture can be made: the previous one stays as it was, and nothing else is left behind.
+struct NoPictureCase {
+  const char* name;
+  std::string (*source)();
+};
+
+class SnapshotNoPictureTest : public ::testing::TestWithParam<NoPictureCase> {};
+
+TEST_P(SnapshotNoPictureTest, KeepsThePreviousPicture) {
+  test::TempDir dir;
+  std::string jpeg = dir.file("image.jpg");
+  test::WriteFile(jpeg, "previous picture");
+  SnapshotOutcome got = TakeSnapshotAt(GetParam().source(), 0, jpeg);
+  EXPECT_FALSE(got.written);
+  EXPECT_EQ(test::ReadFile(jpeg), "previous picture");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SnapshotNoPictureTest,
+    ::testing::Values(
+        NoPictureCase{"audio_only",
+                      [] { return MakeMedia("tone.m4a", test::Tone(1) + Args{"-c:a", "aac"}); }},
+        NoPictureCase{"missing", [] { return std::string("/nonexistent/clip.mp4"); }},
+        NoPictureCase{"not_media",
+                      [] {
+                        static test::TempDir keep;
+                        test::WriteFile(keep.path() / "junk.mp4", "not a video at all");
+                        return keep.file("junk.mp4");
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Snapshot, UnwritableTargetLeavesNoFile) {
+  test::TempDir dir;
+  std::string jpeg = (dir.path() / "missing-folder" / "image.jpg").string();
+  SnapshotOutcome got = TakeSnapshotAt(Steps(), 0, jpeg);
+  EXPECT_FALSE(got.written);
+  EXPECT_LT(got.lastError, 0);
+}
+
+}  // namespace
+}  // namespace quandle::video
