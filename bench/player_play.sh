@@ -8,20 +8,15 @@
 #     waiting), so the peak memory does not depend on the file's length: it is compared with the
 #     same run on a 60 s file of the same encoding.
 # Sound goes to SDL's dummy driver for both programs. Media are made once under $1/bench-media/.
-set -euo pipefail
-build=$(cd "${1:?build folder}" && pwd)
-bench=$build/bench/player/player_bench
-[[ -x $bench ]] || { echo "player_bench not built in $build"; exit 1; }
-media=$build/bench-media
-mkdir -p "$media"
+source "$(dirname "$0")/lib.bash" "$@"
+bench=$BUILD/bench/player/player_bench
+[[ -x $bench ]] || { echo "player_bench not built in $BUILD"; exit 1; }
+media=$MEDIA
 
 make_media() {  # name, ffmpeg arguments...
-  local out=$media/$1
+  local name=$1
   shift
-  [[ -s $out ]] && return
-  echo "making $out"
-  ffmpeg -v error -y "$@" "$out.part.mp4"
-  mv "$out.part.mp4" "$out"
+  make_once "$media/$name" encode "$@"
 }
 make_media player_1080p.mp4 -f lavfi -i testsrc2=size=1920x1080:rate=25:duration=22 \
   -f lavfi -i sine=frequency=440:sample_rate=44100:duration=22 \
@@ -34,8 +29,7 @@ make_media player_2h.mp4 -stream_loop 119 -i "$media/player_60s.mp4" -c copy
 export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/quandle-xdg.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
-out=$(mktemp -d /tmp/player-bench.XXXXXX)
-trap 'rm -rf "$out"' EXIT
+out=$WORK
 
 inner=$out/inner.sh
 cat >"$inner" <<EOF

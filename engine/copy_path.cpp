@@ -144,17 +144,7 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
   bool audioEnded = false;
   bool videoEnded = false;
 
-  for (;;) {
-    if (job.cancelRequested.load(std::memory_order_relaxed)) {
-      end = ReadEnd::Cancelled;
-      return Ok();
-    }
-    const int read = av_read_frame(input, packet);
-    if (read == AVERROR(EAGAIN)) continue;
-    if (read < 0) {  // end of file, or a read error that ends the input where it is
-      end = ReadEnd::EndOfInput;
-      return Ok();
-    }
+  while (ReadNextPacket(job, input, packet, end)) {
     ff::PacketRef ref(packet);
 
     const int stream = packet->stream_index;
@@ -227,6 +217,7 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
     const Status written = WriteOutputPacket(state, packet);
     if (!written.ok()) return written;
   }
+  return Ok();
 }
 
 }  // namespace quandle::engine

@@ -23,6 +23,25 @@ inline Status Fail(FailureStep step, int code) { return {step, code}; }
 // Why the read loop of an input ended.
 enum class ReadEnd { EndOfInput, RangeEnd, Cancelled };
 
+// Reads the next packet of the input into `packet` for a read loop. False when the loop ends,
+// with `end` saying why: the job was cancelled, or the input ended (at its end, or at a read
+// error that ends it where it is). EAGAIN is read again.
+inline bool ReadNextPacket(const ConversionJob& job, AVFormatContext* input, AVPacket* packet, ReadEnd& end) {
+  for (;;) {
+    if (job.cancelRequested.load(std::memory_order_relaxed)) {
+      end = ReadEnd::Cancelled;
+      return false;
+    }
+    const int read = av_read_frame(input, packet);
+    if (read == AVERROR(EAGAIN)) continue;
+    if (read < 0) {
+      end = ReadEnd::EndOfInput;
+      return false;
+    }
+    return true;
+  }
+}
+
 // ---- input.cpp ----
 // Opens input `index` (its demuxer when the job names one), reads its streams, fills the slots
 // with opened decoders, the audio/video stream choice, the rotation and (Sound) the tags.

@@ -46,17 +46,7 @@ Status ReencodePackets(ConversionJob& job, EngineState& state, int index, ReadEn
   bool audioFull = !encodes(state.inputAudioStream);
   bool videoFull = !encodes(state.inputVideoStream);
 
-  for (;;) {
-    if (job.cancelRequested.load(std::memory_order_relaxed)) {
-      end = ReadEnd::Cancelled;
-      return Ok();
-    }
-    const int read = av_read_frame(input, packet);
-    if (read == AVERROR(EAGAIN)) continue;
-    if (read < 0) {  // end of file, or a read error that ends the input where it is
-      end = ReadEnd::EndOfInput;
-      return Ok();
-    }
+  while (ReadNextPacket(job, input, packet, end)) {
     ff::PacketRef ref(packet);
 
     if (!job.joinMode) {
@@ -84,6 +74,7 @@ Status ReencodePackets(ConversionJob& job, EngineState& state, int index, ReadEn
       return Ok();
     }
   }
+  return Ok();
 }
 
 Status FinishReencodedInput(ConversionJob& job, EngineState& state, int index, ReadEnd end) {

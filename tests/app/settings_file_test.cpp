@@ -11,7 +11,7 @@
 #include "app/executable_path.h"
 #include "app/join_output_defaults.h"
 #include "app/settings_file.h"
-#include "tests/app/unprivileged.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/temp_dir.h"
 
 namespace quandle {

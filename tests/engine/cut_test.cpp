@@ -1,12 +1,13 @@
 // Cuts through the engine, checked by reading the outputs back with ffprobe.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/conversion.h"
 #include "tests/engine/engine_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 extern "C" {
 #include <libavcodec/codec_id.h>
@@ -227,14 +228,17 @@ TEST(FailedCut, NeverWritesOverItsInput) {
 }
 
 TEST(FailedCut, ReadOnlyFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const std::string input = TaggedMp3();  // made here: the unprivileged piece only reads it
   TempDir dir;
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(dir.path(), fs::perms(0555));  // read-only for every user
   ConversionJob job;
-  FillCut(job, TaggedMp3(), dir.file("cut.mp3"), 0.5, 2.5, false);
-  runConversion(job);
-  EXPECT_EQ(job.fileState[0].load(), FileState::Failed);
-  EXPECT_EQ(job.failureStep.load(), FailureStep::OpenOutputFile);
+  FillCut(job, input, dir.file("cut.mp3"), 0.5, 2.5, false);
+  const std::optional<bool> failedAtOpen = RunUnprivileged([&] {
+    runConversion(job);
+    return job.fileState[0].load() == FileState::Failed && job.failureStep.load() == FailureStep::OpenOutputFile;
+  });
+  if (!failedAtOpen) GTEST_SKIP() << "cannot drop root rights here";
+  EXPECT_TRUE(*failedAtOpen) << "the cut must fail at opening its output";
 }
 
 }  // namespace

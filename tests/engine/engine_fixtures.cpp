@@ -112,6 +112,10 @@ void FillCut(ConversionJob& job, const std::string& input, const std::string& ou
 
 void FillJoin(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output) {
   FillCut(job, "", output, 0, 0, true);
+  SetJoinInputs(job, inputs, output);
+}
+
+void SetJoinInputs(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output) {
   job.joinMode = true;
   job.inputCount = job.fileCount = static_cast<int32_t>(inputs.size());
   job.inputPaths = inputs;
@@ -154,15 +158,22 @@ StopOnExit::~StopOnExit() {
   while (job_.running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-PacketTimes ReadPacketTimes(const std::string& path) {
+std::vector<std::string> ProbePacketLines(const std::string& path, const std::string& stream,
+                                          const std::string& entries) {
   std::string out;
-  RunProgram({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries", "packet=pts_time,duration_time",
-              "-of", "csv=p=0", path},
+  RunProgram({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "packet=" + entries, "-of",
+              "csv=p=0", path},
              &out);
-  PacketTimes times;
-  std::istringstream lines(out);
+  std::vector<std::string> lines;
+  std::istringstream in(out);
   std::string line;
-  while (std::getline(lines, line)) {
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+PacketTimes ReadPacketTimes(const std::string& path) {
+  PacketTimes times;
+  for (const std::string& line : ProbePacketLines(path, "a:0", "pts_time,duration_time")) {
     const size_t comma = line.find(',');
     if (comma == std::string::npos) continue;
     times.pts.push_back(std::atof(line.substr(0, comma).c_str()));

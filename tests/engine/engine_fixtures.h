@@ -35,6 +35,9 @@ void FillCut(ConversionJob& job, const std::string& input, const std::string& ou
 // Fills `job` for a join of whole `inputs` into `output` with the MP3 join settings; the ranges
 // come from ffprobe's durations, totalSeconds accumulated as the windows do.
 void FillJoin(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output);
+// The join part of the above on a job already filled for a cut: inputs, ranges, totalSeconds
+// and outputs.
+void SetJoinInputs(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output);
 
 // startConversionThread, then waits (polling, up to a minute) until the thread is done.
 // False when it could not start or did not end in time.
@@ -55,6 +58,11 @@ class StopOnExit {
  private:
   ConversionJob& job_;
 };
+
+// ffprobe's packet `entries` ("pts_time,duration_time") of a stream ("a:0", "v:0"), one
+// comma-separated line per packet in file order (side data gives empty lines).
+std::vector<std::string> ProbePacketLines(const std::string& path, const std::string& stream,
+                                          const std::string& entries);
 
 // Packet timestamps and durations of the first audio stream, seconds.
 struct PacketTimes {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/engine/engine_fixtures.h"
+
 extern "C" {
 #include <libavcodec/codec_id.h>
 }
@@ -79,61 +81,26 @@ std::string OddSizeMp4() {
 
 void FillVideoCut(ConversionJob& job, const std::string& input, const std::string& output, double start,
                   double end, bool indirect) {
+  FillCut(job, input, output, start, end, indirect);
   job.program = Program::Clip;
-  job.inputCount = 1;
-  job.fileCount = 1;
-  job.inputPaths = {input};
-  job.inputFormats.clear();
-  job.startSeconds = {start};
-  job.endSeconds = {end};
-  job.durationSeconds = {end - start};
-  job.totalSeconds = 0;
-  job.outputPaths = {output};
-  job.outputFormat.clear();
-  job.joinMode = false;
-  job.reencode = indirect;
   job.videoCodecId = AV_CODEC_ID_H264;
   job.audioCodecId = AV_CODEC_ID_AAC;
   job.videoBitRate = 500000;
   job.outWidth = 0;
   job.outHeight = 0;
   job.outFrameRate = 0;
-  job.audioBitRate = 128000;
-  job.sampleRate = 44100;
-  job.channels = 2;
-  job.cancelRequested = false;
-  job.percent = 0;
-  job.currentIndex = -1;
 }
 
 void FillVideoJoin(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output,
                    bool indirect) {
   FillVideoCut(job, "", output, 0, 0, indirect);
-  job.joinMode = true;
-  job.inputCount = job.fileCount = static_cast<int32_t>(inputs.size());
-  job.inputPaths = inputs;
-  job.startSeconds.assign(inputs.size(), 0.0);
-  job.endSeconds.clear();
-  job.durationSeconds.clear();
-  for (const std::string& in : inputs) {
-    const double length = ProbeDuration(in);
-    job.endSeconds.push_back(length);
-    job.durationSeconds.push_back(length);
-    job.totalSeconds = static_cast<int32_t>(length + job.totalSeconds);
-  }
-  job.outputPaths.assign(inputs.size(), output);
+  SetJoinInputs(job, inputs, output);
 }
 
 double StreamSeconds(const std::string& path, const std::string& stream) {
   // From the packets: containers such as AVI, FLV and Matroska keep no stream durations.
-  std::string out;
-  RunProgram({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "packet=pts_time,duration_time",
-              "-of", "csv=p=0", path},
-             &out);
   double first = INFINITY, last = -INFINITY;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
+  for (const std::string& line : ProbePacketLines(path, stream, "pts_time,duration_time")) {
     const size_t comma = line.find(',');
     const double pts = Number(line.substr(0, comma));
     const double duration = comma == std::string::npos ? NAN : Number(line.substr(comma + 1));
@@ -149,14 +116,8 @@ double StreamStart(const std::string& path, const std::string& stream) {
 }
 
 StreamPackets ReadStreamPackets(const std::string& path, const std::string& stream) {
-  std::string out;
-  RunProgram({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries", "packet=pts_time,dts_time,flags",
-              "-of", "csv=p=0", path},
-             &out);
   StreamPackets packets;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
+  for (const std::string& line : ProbePacketLines(path, stream, "pts_time,dts_time,flags")) {
     if (line.empty()) continue;  // ffprobe's line for a packet's side data
     std::istringstream fields(line);
     std::string pts, dts, flags;

@@ -9,7 +9,8 @@
 namespace quandle::test {
 
 // The result of `body` run without root rights; nullopt when rights could not be dropped (the
-// caller skips the test). Files the body touches must be reachable by "nobody".
+// caller skips the test). Files the body touches must be reachable by "nobody"; make media
+// fixtures before the call, since what a forked child makes or caches dies with it.
 std::optional<bool> RunUnprivileged(const std::function<bool()>& body);
 
 }  // namespace quandle::test

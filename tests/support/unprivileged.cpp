@@ -1,4 +1,4 @@
-#include "tests/app/unprivileged.h"
+#include "tests/support/unprivileged.h"
 
 #include <grp.h>
 #include <sys/wait.h>
