@@ -62,7 +62,9 @@ class CWnd : public CCmdTarget {
  public:
   // The kind of Qt widget a class shows itself with; subclassing a template control keeps the
   // widget when the kinds agree and replaces it otherwise.
-  enum class WidgetKind { Window, Dialog, Static, Button, Edit, ComboBox, ListCtrl, Header, Progress, Slider };
+  enum class WidgetKind {
+    Window, Dialog, Static, Button, Edit, ComboBox, ListCtrl, Header, Progress, Slider, PictureSurface
+  };
 
   CWnd();
   ~CWnd() override;

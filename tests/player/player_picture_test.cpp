@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <thread>
 
+#include "platform/picture_surface.h"
 #include "tests/player/player_harness.h"
 #include "tests/support/media_fixtures.h"
 
@@ -20,17 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace quandle::test;
-
-// The preview control as the video window makes it: a native child window that Qt never paints.
-class Preview : public QWidget {
- public:
-  explicit Preview(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_NativeWindow);
-    setAttribute(Qt::WA_PaintOnScreen);
-    setAttribute(Qt::WA_NoSystemBackground);
-  }
-  QPaintEngine* paintEngine() const override { return nullptr; }
-};
 
 class PlayerPicture : public ::testing::Test {
  protected:
@@ -43,15 +32,17 @@ class PlayerPicture : public ::testing::Test {
     app_ = new QApplication(argc, argv);
   }
 
-  // Shows a top-level window holding a preview control of w x h.
-  Preview* ShowPreview(int w, int h) {
-    top_ = std::make_unique<QWidget>();
-    top_->resize(w + 40, h + 40);
-    auto* preview = new Preview(top_.get());
-    preview->setGeometry(20, 20, w, h);
-    top_->show();
+  // Shows a top-level window holding a preview control of w x h, the picture surface the video
+  // window makes of its preview control.
+  CPictureSurface* ShowPreview(int w, int h) {
+    preview_.reset();
+    top_ = std::make_unique<CWnd>();
+    EXPECT_TRUE(top_->Create(nullptr, "player", 0, CRect(0, 0, w + 40, h + 40), nullptr, 0));
+    preview_ = std::make_unique<CPictureSurface>();
+    EXPECT_TRUE(preview_->Create("", WS_CHILD | WS_VISIBLE, CRect(20, 20, 20 + w, 20 + h), top_.get(), 1139));
+    top_->ShowWindow(SW_SHOW);
     Pump(200ms);
-    return preview;
+    return preview_.get();
   }
 
   static void Pump(std::chrono::milliseconds d) {
@@ -62,8 +53,8 @@ class PlayerPicture : public ::testing::Test {
     }
   }
 
-  static QImage Grab(const Preview* preview) {
-    return QGuiApplication::primaryScreen()->grabWindow(preview->winId()).toImage();
+  static QImage Grab(const CPictureSurface* preview) {
+    return QGuiApplication::primaryScreen()->grabWindow(static_cast<WId>(preview->GetNativeWindow())).toImage();
   }
 
   // Ends a run that is still going and waits for it.
@@ -74,7 +65,8 @@ class PlayerPicture : public ::testing::Test {
   }
 
   static QApplication* app_;
-  std::unique_ptr<QWidget> top_;
+  std::unique_ptr<CWnd> top_;
+  std::unique_ptr<CPictureSurface> preview_;
 };
 
 QApplication* PlayerPicture::app_ = nullptr;
@@ -106,9 +98,9 @@ TEST_F(PlayerPicture, SolidColourIsLetterboxedAtTheVideosAspectRatio) {
     const std::string clip = MakeMedia(
         "solid_" + size + ".mp4", {"-f", "lavfi", "-i", "color=c=0xC83232:s=" + size + ":r=10:d=2",
                                    "-c:v", "libx264", "-pix_fmt", "yuv420p"});
-    Preview* preview = ShowPreview(c.controlW, c.controlH);
+    CPictureSurface* preview = ShowPreview(c.controlW, c.controlH);
     RecordingWindow window;
-    auto run = StartRun(window, {clip, Program::Clip, preview->winId()});
+    auto run = StartRun(window, {clip, Program::Clip, preview->GetNativeWindow()});
     const int cx = c.controlW / 2;
     const int cy = c.controlH / 2;
     ASSERT_TRUE(WaitFor([&] {
@@ -152,9 +144,9 @@ TEST_F(PlayerPicture, ResizedPreviewIsFittedAgainWhilePaused) {
   const std::string clip =
       MakeMedia("solid_640x480.mp4", {"-f", "lavfi", "-i", "color=c=0xC83232:s=640x480:r=10:d=2",
                                       "-c:v", "libx264", "-pix_fmt", "yuv420p"});
-  Preview* preview = ShowPreview(480, 200);
+  CPictureSurface* preview = ShowPreview(480, 200);
   RecordingWindow window;
-  auto run = StartRun(window, {clip, Program::Clip, preview->winId()});
+  auto run = StartRun(window, {clip, Program::Clip, preview->GetNativeWindow()});
   ASSERT_TRUE(WaitFor([&] {
     QCoreApplication::processEvents();
     return Near(Grab(preview).pixel(240, 100), colour);
@@ -162,8 +154,9 @@ TEST_F(PlayerPicture, ResizedPreviewIsFittedAgainWhilePaused) {
   PlayerTogglePause();
   Pump(200ms);
   // Square now: the 4:3 picture fills the width, with bars above and below.
-  preview->resize(240, 240);
-  PlayerResizePreview(240, 240);
+  // The video window forwards the surface's sizes to the player.
+  preview->SetResizeHandler([](int w, int h) { PlayerResizePreview(w, h); });
+  preview->MoveWindow(20, 20, 240, 240);
   const bool refitted = WaitFor([&] {
     QCoreApplication::processEvents();
     const QImage shot = Grab(preview);
@@ -178,9 +171,9 @@ TEST_F(PlayerPicture, ResizedPreviewIsFittedAgainWhilePaused) {
 TEST_F(PlayerPicture, VideoWithoutSoundAdvancesThePositionAndReportsItsEnd) {
   const std::string clip =
       MakeMedia("pattern_silent.mp4", Pattern(2, 160, 120, 10) + Args{"-c:v", "libx264"});
-  Preview* preview = ShowPreview(320, 240);
+  CPictureSurface* preview = ShowPreview(320, 240);
   RecordingWindow window;
-  auto run = StartRun(window, {clip, Program::Clip, preview->winId()});
+  auto run = StartRun(window, {clip, Program::Clip, preview->GetNativeWindow()});
   ASSERT_TRUE(WaitFor([&] { return window.ended.load(); }, 10s));
   const std::vector<double> positions = window.Positions();
   ASSERT_GE(positions.size(), 10u);
@@ -201,9 +194,9 @@ TEST_F(PlayerPicture, AfterASeekNoPictureFromBeforeTheTargetIsShown) {
                  "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=63", "-c:v",
                  "libx264", "-x264-params", "keyint=1000:min-keyint=1000:scenecut=0", "-pix_fmt",
                  "yuv420p", "-c:a", "aac", "-shortest"});
-  Preview* preview = ShowPreview(320, 240);
+  CPictureSurface* preview = ShowPreview(320, 240);
   RecordingWindow window;
-  auto run = StartRun(window, {clip, Program::Clip, preview->winId()});
+  auto run = StartRun(window, {clip, Program::Clip, preview->GetNativeWindow()});
   const QColor blue(0, 0, 255), red(255, 0, 0), green(0, 128, 0);
   ASSERT_TRUE(WaitFor([&] {
     QCoreApplication::processEvents();
