@@ -7,13 +7,6 @@ namespace {
 constexpr std::string_view kBlanks = " \t\v\f\r";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view s) {
-  const size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const size_t last = s.find_last_not_of(kBlanks);
-  return s.substr(first, last - first + 1);
-}
-
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
@@ -86,6 +79,13 @@ bool IsWritableKeyName(std::string_view name) {
   const std::string_view t = Trim(name);
   return !t.empty() && t.front() != '[' && t.front() != ';' && t.front() != '#' &&
          t.find_first_of(std::string_view("=\r\n\0", 4)) == std::string_view::npos;
+}
+
+std::string_view Trim(std::string_view s) {
+  const size_t first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const size_t last = s.find_last_not_of(kBlanks);
+  return s.substr(first, last - first + 1);
 }
 
 bool NamesEqual(std::string_view a, std::string_view b) {

@@ -45,6 +45,10 @@ bool IsWritableKeyName(std::string_view name);
 
 bool NamesEqual(std::string_view a, std::string_view b);  // ASCII case-insensitive
 
+// `s` without the blanks (space, tab, vertical tab, form feed, carriage return) around it, as
+// section and key names are compared.
+std::string_view Trim(std::string_view s);
+
 class IniDocument {
  public:
   static IniDocument Parse(std::string_view fileBytes);

@@ -22,13 +22,6 @@ std::string TableKey(std::string_view section, std::string_view key) {
   return out;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  constexpr std::string_view kBlanks = " \t\v\f\r";
-  const size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
 }  // namespace
 
 bool LanguageTable::Load(const std::string& path) {
@@ -46,7 +39,7 @@ bool LanguageTable::Load(const std::string& path) {
 }
 
 std::string LanguageTable::Text(std::string_view section, std::string_view key) const {
-  const auto it = texts_.find(TableKey(TrimBlanks(section), TrimBlanks(key)));
+  const auto it = texts_.find(TableKey(ini::Trim(section), ini::Trim(key)));
   return it == texts_.end() ? std::string() : it->second;
 }
 
