@@ -125,6 +125,9 @@ struct ConversionJob {
   bool pcmInMp3 = false;  // signed 16-bit little-endian PCM
   bool flacInMp3 = false;
   bool pcmInMp4 = false;  // Clip program: PCM audio in a ".mp4"
+  // The usual extension of the probed container, point included (".mp3", ".m4a", ".flac"; ""
+  // when it has none): names the output of an input whose own name has no extension.
+  std::string sourceExtension;
   int64_t sourceStartUs = 0;     // microseconds; cleared to 0 by the probe after reading
   int64_t sourceDurationUs = 0;  // microseconds
   int64_t sourceLengthUs = 0;    // microseconds; the copy the windows read

@@ -34,12 +34,31 @@ void SetFrameRate(ConversionJob& job, AVRational rate) {
   job.sourceFrameRate = rate.den != 0 ? static_cast<double>(rate.num / rate.den) : 0.0;
 }
 
+// The usual file extension (point included) of the container `format` reads, for naming the
+// output of a file whose own name has none.
+std::string ContainerExtension(const AVInputFormat* format) {
+  if (format == nullptr) return {};
+  static const struct {
+    const char* demuxer;
+    const char* extension;
+  } kKnown[] = {{"mp3", ".mp3"},  {"mov,mp4,m4a,3gp,3g2,mj2", ".m4a"}, {"wav", ".wav"},
+                {"flac", ".flac"}, {"ogg", ".ogg"}, {"aac", ".aac"}, {"aiff", ".aiff"},
+                {"matroska,webm", ".mka"}, {"asf", ".wma"}, {"ac3", ".ac3"}, {"mp2", ".mp2"}};
+  for (const auto& k : kKnown) {
+    if (std::string_view(format->name) == k.demuxer) return k.extension;
+  }
+  if (format->extensions == nullptr || *format->extensions == '\0') return {};
+  const std::string_view list(format->extensions);
+  return "." + std::string(list.substr(0, list.find(',')));
+}
+
 int32_t Probe(ConversionJob& job) {
   const Program program = job.program;
   job.aacInMp3 = job.mp2InMp3 = job.pcmInMp3 = job.flacInMp3 = false;
   job.pcmInMp4 = false;
   job.sourceStartUs = 0;
   job.sourceDurationUs = 0;
+  job.sourceExtension.clear();
   bool videoSeen = false;
   const AVStream* lastVideo = nullptr;
 
@@ -48,6 +67,7 @@ int32_t Probe(ConversionJob& job) {
   if (job.lastError < 0) return kProbeRefused;
   job.lastError = avformat_find_stream_info(input.get(), nullptr);
   if (job.lastError < 0) return kProbeNoStreamInfo;
+  job.sourceExtension = ContainerExtension(input->iformat);
 
   std::vector<ff::CodecContextPtr> decoders(input->nb_streams);
   const std::string extension = LowerExtension(input->url ? input->url : "");

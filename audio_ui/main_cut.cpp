@@ -1,0 +1,210 @@
+// Cut mode's points and Convert: Start Point, End Point, typed times, the clip length, the copy
+// cut and the re-encoding cut offered when the copy fails.
+#include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "app/time_text.h"
+#include "app/unique_name.h"
+#include "audio_ui/cut_settings_dlg.h"
+#include "audio_ui/main_dlg.h"
+#include "res/sound/resource_ids.h"
+
+using namespace quandle::sound;
+
+namespace {
+
+constexpr const char* kZeroTime = "00:00:00.000";
+constexpr const char* kBadRange =
+    "Set clip time is not correct! End Point must more than Start Point, please reset clip time!";
+constexpr const char* kNoExtension =
+    "This file's name has no extension and its format has no usual one, so the cut output "
+    "cannot be named. Please rename the file with its extension and try again.";
+constexpr int32_t kMp3CodecId = 86017;
+
+// Size of the file at `path` in bytes; 0 when it cannot be read.
+uint64_t FileSize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+// The file name of `path` (after its last '/').
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int64_t CVelmoraConverterDlg::NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t CVelmoraConverterDlg::EditorMs(const CTimeWnd& editor) {
+  if (editor.GetSafeHwnd() == nullptr) return 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", editor.GetPart(0), editor.GetPart(1),
+                editor.GetPart(2), editor.GetPart(3));
+  return quandle::ParseTimeText(text);
+}
+
+void CVelmoraConverterDlg::SetEditorMs(CTimeWnd& editor, int64_t ms) {
+  if (editor.GetSafeHwnd() == nullptr) return;
+  if (ms < 0) ms = 0;
+  editor.SetPart(0, static_cast<int>(ms / 3600000));
+  editor.SetPart(2, static_cast<int>(ms / 60000 % 60));
+  editor.SetPart(4, static_cast<int>(ms / 1000 % 60));
+  editor.SetPart(6, static_cast<int>(ms % 1000));
+}
+
+void CVelmoraConverterDlg::ShowClipLength(int64_t ms) {
+  SetText(IDC_CLIP_TIME, ms > 0 ? quandle::FormatTimeMs(ms) : kZeroTime);
+}
+
+void CVelmoraConverterDlg::OnStartPoint() {
+  if (m_currentFile.empty()) return;
+  m_playingSelection = false;
+  const int pos = m_slider.GetPos();
+  UpdateData(TRUE);
+  m_slider.SetSelStart(pos);
+  m_slider.SetSelMode(1);
+  const int64_t length = LengthMs();
+  const int64_t t = static_cast<int64_t>(m_playPositionMs.load());
+  SetText(IDC_START_TEXT, quandle::FormatTimeMs(t));
+  SetText(IDC_END_TEXT, quandle::FormatTimeMs(length));
+  ShowClipLength(length - t);
+  SetEditorMs(m_startTime, t);
+  SetEditorMs(m_endTime, length);
+}
+
+void CVelmoraConverterDlg::OnEndPoint() {
+  if (m_currentFile.empty()) return;
+  m_playingSelection = false;
+  const int pos = m_slider.GetPos();
+  UpdateData(TRUE);
+  m_slider.SetSelEnd(pos);
+  m_slider.SetSelMode(2);
+  const int64_t s = EditorMs(m_startTime);
+  const int64_t t = static_cast<int64_t>(m_playPositionMs.load());
+  if (s < t) {
+    SetText(IDC_END_TEXT, quandle::FormatTimeMs(t));
+    ShowClipLength(t - s);
+    SetEditorMs(m_endTime, t);
+  } else {
+    // The position is at or before the start: the points swap.
+    SetText(IDC_START_TEXT, quandle::FormatTimeMs(t));
+    SetText(IDC_END_TEXT, quandle::FormatTimeMs(s));
+    ShowClipLength(s - t);
+    SetEditorMs(m_startTime, t);
+    SetEditorMs(m_endTime, s);
+  }
+}
+
+LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
+  const int64_t s = EditorMs(m_startTime);
+  const int64_t e = EditorMs(m_endTime);
+  ShowClipLength(s < e ? e - s : 0);
+  const bool start = static_cast<int>(id) == IDC_START_TIME;
+  const int64_t t = start ? s : e;
+  m_playPositionMs = static_cast<double>(t);
+  m_slider.Enable(TRUE);
+  const int64_t length = LengthMs();
+  const int pos = length > 0 ? static_cast<int>(static_cast<double>(t) / static_cast<double>(length) * kSliderMax) : 0;
+  m_slider.SetPos(pos);
+  UpdateData(TRUE);
+  if (start) {
+    SetText(IDC_START_TEXT, quandle::FormatTimeMs(s));
+    m_slider.SetSelStart(pos);
+    m_slider.SetSelMode(1);
+  } else {
+    SetText(IDC_END_TEXT, quandle::FormatTimeMs(e));
+    m_slider.SetSelEnd(pos);
+    m_slider.SetSelMode(2);
+  }
+  return 0;
+}
+
+void CVelmoraConverterDlg::OnPointTextChanged() {
+  const int64_t s = quandle::ParseTimeText(GetDlgItemText(IDC_START_TEXT));
+  const int64_t e = quandle::ParseTimeText(GetDlgItemText(IDC_END_TEXT));
+  ShowClipLength(e - s);
+}
+
+void CVelmoraConverterDlg::OnConvert() {
+  UpdateData(TRUE);
+  if (JobRunning()) return;
+  if (m_currentFile.empty()) {
+    Message(Tishi("qxtjsp"));
+    return;
+  }
+  if (EditorMs(m_startTime) >= EditorMs(m_endTime)) {
+    Message(kBadRange);
+    return;
+  }
+  StopPlayback();
+  if (!CheckOutputFolder(m_outputBoxText, FileSize(m_currentFile), FolderCheck::kJob)) return;
+  m_outputFolder = m_outputBoxText;
+  StartCut(false);
+}
+
+bool CVelmoraConverterDlg::StartCut(bool reencode) {
+  EnsureJob();
+  if (JobRunning()) return false;
+  const std::string name = FileNameOf(m_currentFile);
+  const size_t dot = name.find_last_of('.');
+  const std::string base = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  std::string extension = dot == std::string::npos || dot == 0 ? m_loaded.extension : name.substr(dot);
+  // A mislabelled ".mp3" is read and, for a copy, written in its real format under ".mp3".
+  if (reencode) extension = ".mp3";
+  if (extension.empty()) {
+    Message(kNoExtension);
+    return false;
+  }
+  const double start = static_cast<double>(EditorMs(m_startTime)) / 1000.0;
+  const double end = static_cast<double>(EditorMs(m_endTime)) / 1000.0;
+
+  quandle::ConversionJob& job = *m_job;
+  m_filesDone = 0;
+  job.fileCount = 0;
+  job.inputCount = 1;
+  job.percent = -1;
+  job.totalSeconds = 0;
+  job.inputPaths = {m_currentFile};
+  job.inputFormats = {m_loaded.formats.demuxer};
+  job.startSeconds = {start};
+  job.endSeconds = {end};
+  job.durationSeconds = {end - start};
+  std::string folder = m_outputFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  m_outputPath = quandle::UniqueOutputPath(folder + (folder == "/" ? "" : "/") + base + extension);
+  job.outputPaths = {m_outputPath};
+  job.outputFormat = reencode ? std::string() : m_loaded.formats.muxer;
+  job.reencode = reencode;
+  if (reencode) {
+    job.audioBitRate = m_cutSettings.bitRate;
+    job.sampleRate = m_cutSettings.sampleRate;
+    job.channels = m_cutSettings.channels;
+    job.audioCodecId = kMp3CodecId;
+  }
+  job.currentIndex = -1;
+  job.cancelRequested = false;
+  job.percent = 0;
+  job.joinMode = false;
+  m_jobIsReencodingCut = reencode;
+  return StartJob();
+}
+
+void CVelmoraConverterDlg::OfferReencodingCut() {
+  UpdateData(TRUE);
+  StopPlayback();
+  if (m_currentFile.empty()) {
+    Message(Tishi("qxtjsp"));
+    return;
+  }
+  if (!CheckOutputFolder(m_outputBoxText, FileSize(m_currentFile), FolderCheck::kReencodingCut)) return;
+  m_outputFolder = m_outputBoxText;
+  CCutSettings settings(m_cutSettings, this);
+  if (settings.DoModal() != IDOK) return;
+  StartCut(true);
+}

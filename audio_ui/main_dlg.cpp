@@ -1,0 +1,563 @@
+// The skeleton of the Sound Trimmer window: start-up, skin, the two modes, colours, cursors,
+// tool-tips, keys, dropped files, the language switch and closing.
+#include "audio_ui/main_dlg.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "app/executable_path.h"
+#include "app/join_output_defaults.h"
+#include "app/settings_file.h"
+#include "app/time_text.h"
+#include "controls/control_messages.h"
+#include "platform/cursor.h"
+#include "platform/message_box.h"
+#include "platform/shell.h"
+#include "res/sound/resource_ids.h"
+
+using namespace quandle::sound;
+
+namespace {
+
+constexpr const char* kBackgroundImage = "images/bk.png";
+constexpr const char* kFormatEntry = "MP3-MPEG Layer-3 Audio(*.mp3)";
+constexpr const char* kZeroTime = "00:00:00.000";
+constexpr UINT kAboutCommand = 16;  // the system menu's product entry: does nothing
+
+// Colours of the window's texts and label backgrounds.
+constexpr COLORREF kDefaultText = RGB(208, 209, 210);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kTitleBar = RGB(62, 72, 82);
+constexpr COLORREF kPanel = RGB(46, 53, 63);
+constexpr COLORREF kOutputRow = RGB(51, 59, 70);
+constexpr COLORREF kFileBar = RGB(38, 44, 52);
+constexpr COLORREF kHintText = RGB(255, 156, 0);
+constexpr COLORREF kListBack = RGB(29, 29, 29);
+// Time editors: digits, background, spin frame.
+constexpr COLORREF kEditorText = RGB(220, 221, 222);
+constexpr COLORREF kEditorBack = RGB(64, 74, 87);
+constexpr COLORREF kEditorFrame = RGB(51, 58, 67);
+constexpr int kEditorWidth = 125;  // pixels
+constexpr int kEditorHeight = 25;
+constexpr int kEditorRaise = 3;  // pixels above the label's top
+constexpr int kLinkPointSize = 10;
+
+// Join list columns: header key (JIEMIAN; "" none) and width in pixels.
+struct ColumnSpec {
+  const char* key;
+  int width;
+};
+constexpr ColumnSpec kColumns[] = {{"", 50},  {"ywj", 479}, {"kssj", 100}, {"jssj", 100},
+                                   {"scgs", 0}, {"zt", 50},   {nullptr, 0}};
+constexpr const char* kDurationHeader = "Duration";
+
+// Tool-tips: control and its text (section, key).
+struct TipSpec {
+  int id;
+  const char* section;
+  const char* key;
+};
+constexpr TipSpec kTips[] = {
+    {IDC_ADD, "HINT", "tjspwj"},        {IDC_OPEN, "HINT", "tjspwj"},
+    {IDC_REMOVE_ALL, "JIEMIAN", "scsywj"}, {IDC_CONVERT, "HINT", "ksjq"},
+    {IDC_FIND_TARGET, "HINT", "dkml"},  {IDC_BROWSE, "HINT", "szscml"},
+    {IDC_DELETE, "HINT", "sc"},         {IDC_ABOUT, "HINT", "bz"},
+    {IDC_MERGE, "HINT", "hbcygwj"},     {IDC_JOIN_LIST, "JIEMIAN", "tfwj"},
+    {IDC_SETTING, "HINT", "cssz"},      {IDC_STOP, "HINT", "bftz"},
+    {IDC_POSITION, "HINT", "djsbzj"},   {IDC_END_POINT, "HINT", "szjsjqd"},
+    {IDC_START_POINT, "HINT", "szksjqd"}, {IDC_PLAY_SELECTION, "HINT", "bfjqdl"},
+    {IDC_DOWN, "JIEMIAN", "down"},      {IDC_JOIN_MODE, "JIEMIAN", "mp3hb"},
+    {IDC_UP, "JIEMIAN", "up"},          {IDC_CUT_MODE, "JIEMIAN", "mp3jq"},
+    {IDC_ADD_FILE, "HINT", "tjspwj"},
+};
+
+// Controls of cut mode that the mode switch shows and hides together (the slider, the large Add
+// File button and the time editors are handled apart).
+constexpr int kCutOnly[] = {IDC_START_POINT, IDC_END_POINT, IDC_START_LABEL, IDC_END_LABEL,
+                            IDC_CLIP_LABEL, IDC_CLIP_TIME, IDC_LENGTH, IDC_PLAY_TIME,
+                            IDC_TIME_HINT, IDC_FILE_NAME, IDC_PLAY, IDC_STOP,
+                            IDC_PLAY_SELECTION, IDC_OPEN, IDC_CONVERT};
+constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_SETTING, IDC_ADD, IDC_DELETE,
+                             IDC_REMOVE_ALL, IDC_UP, IDC_DOWN};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
+  ON_MESSAGE(UM_TIME_CHANGED, &CVelmoraConverterDlg::OnTimeChanged)
+  ON_BN_CLICKED(IDC_ADD, &CVelmoraConverterDlg::OnOpen)
+  ON_BN_CLICKED(IDC_DELETE_ROW, &CVelmoraConverterDlg::OnDeleteRow)
+  ON_BN_CLICKED(IDC_FIND_TARGET, &CVelmoraConverterDlg::OnFindTarget)
+  ON_BN_CLICKED(IDC_CONVERT, &CVelmoraConverterDlg::OnConvert)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CVelmoraConverterDlg::OnToolTipText)
+  ON_BN_CLICKED(IDC_NOTHING, &CVelmoraConverterDlg::OnNothing)
+  ON_BN_CLICKED(IDC_BROWSE, &CVelmoraConverterDlg::OnBrowse)
+  ON_BN_CLICKED(IDC_DELETE, &CVelmoraConverterDlg::OnDelete)
+  ON_BN_CLICKED(IDC_MERGE, &CVelmoraConverterDlg::OnMerge)
+  ON_BN_CLICKED(IDC_ABOUT, &CVelmoraConverterDlg::OnAbout)
+  ON_MESSAGE(UM_SLIDER_MOVING, &CVelmoraConverterDlg::OnSliderMoving)
+  ON_BN_CLICKED(IDC_SETTING, &CVelmoraConverterDlg::OnSetting)
+  ON_BN_CLICKED(IDC_PLAY, &CVelmoraConverterDlg::OnPlay)
+  ON_BN_CLICKED(IDC_STOP, &CVelmoraConverterDlg::OnStop)
+  ON_MESSAGE(UM_STOP_PLAYBACK, &CVelmoraConverterDlg::OnStopMessage)
+  ON_MESSAGE(UM_START_FILES, &CVelmoraConverterDlg::OnStartFiles)
+  ON_MESSAGE(UM_JOB_DONE, &CVelmoraConverterDlg::OnJobDone)
+  ON_CBN_SELCHANGE(IDC_FORMAT, &CVelmoraConverterDlg::OnNothing)
+  ON_BN_CLICKED(IDC_START_POINT, &CVelmoraConverterDlg::OnStartPoint)
+  ON_BN_CLICKED(IDC_END_POINT, &CVelmoraConverterDlg::OnEndPoint)
+  ON_BN_CLICKED(IDC_PLAY_SELECTION, &CVelmoraConverterDlg::OnPlaySelection)
+  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CVelmoraConverterDlg::OnListItemChanged)
+  ON_EN_CHANGE(IDC_END_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
+  ON_EN_CHANGE(IDC_START_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
+  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CVelmoraConverterDlg::OnLanguageChange)
+  ON_BN_CLICKED(IDC_REMOVE_ALL, &CVelmoraConverterDlg::OnRemoveAll)
+  ON_BN_CLICKED(IDC_UP, &CVelmoraConverterDlg::OnUp)
+  ON_BN_CLICKED(IDC_DOWN, &CVelmoraConverterDlg::OnDown)
+  ON_BN_CLICKED(IDC_CUT_MODE, &CVelmoraConverterDlg::SwitchToCutMode)
+  ON_BN_CLICKED(IDC_JOIN_MODE, &CVelmoraConverterDlg::SwitchToJoinMode)
+  ON_BN_CLICKED(IDC_OPEN, &CVelmoraConverterDlg::OnOpen)
+  ON_BN_CLICKED(IDC_MINIMIZE, &CVelmoraConverterDlg::OnMinimize)
+  ON_BN_CLICKED(IDC_CLOSE, &CVelmoraConverterDlg::OnCloseButton)
+  ON_BN_CLICKED(IDC_ADD_FILE, &CVelmoraConverterDlg::OnOpen)
+END_MESSAGE_MAP()
+
+CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, CWnd* parent)
+    : CDialog(IDD_MAIN, parent), m_startFiles(std::move(startFiles)), m_progress(quandle::Program::Sound) {}
+
+CVelmoraConverterDlg::~CVelmoraConverterDlg() {
+  // Stop the workers before any member they use goes away (the runners are the last members,
+  // but stopping here also covers a window that never ran its OnDestroy).
+  m_player.Stop();
+  if (m_runner != nullptr) {
+    m_runner->Cancel();
+    m_runner->Join();
+  }
+}
+
+void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_ADD, m_btnAdd);
+  DDX_Control(dx, IDC_OPEN, m_btnOpen);
+  DDX_Control(dx, IDC_ADD_FILE, m_btnAddFile);
+  DDX_Control(dx, IDC_DELETE, m_btnDelete);
+  DDX_Control(dx, IDC_BROWSE, m_btnBrowse);
+  DDX_Control(dx, IDC_FIND_TARGET, m_btnFindTarget);
+  DDX_Control(dx, IDC_SETTING, m_btnSetting);
+  DDX_Control(dx, IDC_ABOUT, m_btnAbout);
+  DDX_Control(dx, IDC_CONVERT, m_btnConvert);
+  DDX_Control(dx, IDC_MERGE, m_btnMerge);
+  DDX_Control(dx, IDC_PLAY, m_btnPlay);
+  DDX_Control(dx, IDC_STOP, m_btnStop);
+  DDX_Control(dx, IDC_START_POINT, m_btnStartPoint);
+  DDX_Control(dx, IDC_END_POINT, m_btnEndPoint);
+  DDX_Control(dx, IDC_PLAY_SELECTION, m_btnPlaySelection);
+  DDX_Control(dx, IDC_REMOVE_ALL, m_btnRemoveAll);
+  DDX_Control(dx, IDC_UP, m_btnUp);
+  DDX_Control(dx, IDC_DOWN, m_btnDown);
+  DDX_Control(dx, IDC_CLOSE, m_btnClose);
+  DDX_Control(dx, IDC_MINIMIZE, m_btnMinimize);
+  DDX_Control(dx, IDC_CUT_MODE, m_btnCutMode);
+  DDX_Control(dx, IDC_JOIN_MODE, m_btnJoinMode);
+  DDX_Control(dx, IDC_POSITION, m_slider);
+  DDX_Control(dx, IDC_JOIN_LIST, m_joinList);
+  DDX_Control(dx, IDC_LANGUAGE, m_language);
+  DDX_Control(dx, IDC_FORMAT, m_format);
+  DDX_Text(dx, IDC_OUTPUT_FOLDER, m_outputBoxText);
+}
+
+BOOL CVelmoraConverterDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  DragAcceptFiles(TRUE);
+  m_background.Load(kBackgroundImage);
+
+  const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
+  m_joinSettings = quandle::LoadJoinSettings(settings);
+  m_openFolderWhenDone = quandle::LoadOpenFolderWhenDone(settings);
+
+  // Languages offered, and the current one.
+  const std::vector<std::string> names = quandle::LanguageDisplayNames(settings, quandle::Program::Sound);
+  for (size_t i = 0; i < names.size(); ++i) m_language.InsertString(static_cast<int>(i), names[i]);
+  const std::string languageFile = settings.ReadString("LANGUAGE", "file");
+  m_language.SetCurSel(quandle::LanguageIndexOf(quandle::Program::Sound, languageFile));
+  std::string folder = settings.ReadString("PATH", "name");
+  if (folder.empty()) folder = UserMusicFolder();
+
+  // The join list: check boxes, full-row select, columns created once and renamed by the
+  // language switch.
+  m_texts.Load(quandle::CurrentLanguageFilePath(settings));
+  m_joinList.SetExtendedStyle(LVS_EX_TRANSPARENTBKGND | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
+    const std::string heading = kColumns[c].key == nullptr ? kDurationHeader
+                                : *kColumns[c].key == '\0' ? ""
+                                                           : m_texts.Text("JIEMIAN", kColumns[c].key);
+    m_joinList.InsertColumn(c, heading, LVCFMT_LEFT, kColumns[c].width);
+  }
+  m_joinList.InitHeaderCheck();
+
+  m_linkFont.CreatePointFont(kLinkPointSize * 10, "Microsoft Sans Serif");
+  if (CWnd* link = GetDlgItem(IDC_HELP_LINK)) link->SetFont(&m_linkFont);
+  m_helpLink.SubclassDlgItem(IDC_HELP_LINK, this);
+  m_helpLink.SetUnderline(CHyperLink::kUnderlineAlways);
+  ApplyLanguage();
+
+  SetText(IDC_START_TEXT, kZeroTime);
+  SetText(IDC_END_TEXT, kZeroTime);
+  EnableToolTips(TRUE);
+  m_format.AddString(kFormatEntry);
+  m_format.SetCurSel(0);
+
+  SkinButtons();
+  m_btnPlay.EnableWindow(FALSE);
+  m_btnStop.EnableWindow(FALSE);
+  m_slider.SetBitmapChannel(IDB_SLIDER_CHANNEL, IDB_SLIDER_CHANNEL_ACTIVE);
+  m_slider.SetBitmapThumb(IDB_SLIDER_THUMB, IDB_SLIDER_THUMB, TRUE);
+  m_slider.SetMargin(-1, 0, 0, 0);
+  m_slider.SetRange(0, 10000);
+  m_slider.SetPos(0);
+  m_slider.Enable(FALSE);
+
+  CreateTimeEditors();
+
+  m_brushTitle.CreateSolidBrush(kTitleBar);
+  m_brushPanel.CreateSolidBrush(kPanel);
+  m_brushOutput.CreateSolidBrush(kOutputRow);
+  m_brushBar.CreateSolidBrush(kFileBar);
+  m_joinList.SetBkColor(kListBack);
+  m_joinList.SetTextBkColor(kListBack);
+  m_joinList.SetTextColor(kWhite);
+  m_outputFolder = folder;
+  m_outputBoxText = folder;
+  SetText(IDC_OUTPUT_FOLDER, folder);
+
+  m_slider.SetRange(0, kSliderMax);
+  m_slider.SetPos(0);
+  m_playState = kPlayState;
+  m_paused = false;
+  m_playEnded = 0;
+  m_mode = kCutMode;
+  UpdateData(FALSE);
+
+  if (!m_startFiles.empty()) {
+    // Files handed over on the command line arrive as a drop once the window is up.
+    PostMessage(UM_START_FILES);
+  }
+  return TRUE;
+}
+
+void CVelmoraConverterDlg::SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed,
+                                    UINT spare) {
+  const BOOL enabled = button.IsWindowEnabled();
+  button.EnableWindow(FALSE);
+  button.SetBitmaps(hover, normal, pressed, spare);
+  button.EnableWindow(enabled);
+  button.Invalidate();
+}
+
+void CVelmoraConverterDlg::SkinButtons() {
+  // Round tool buttons sit on the background picture and take their bitmap's outline.
+  struct Shaped {
+    CControlButton& button;
+    int id;
+    UINT background;  // 0: none
+    UINT region;      // 0: none
+    UINT hover, normal;
+  };
+  const Shaped buttons[] = {
+      {m_btnAdd, IDC_ADD, IDB_TOOL_BACKGROUND, IDB_ADD, IDB_ADD_H, IDB_ADD},
+      {m_btnOpen, IDC_OPEN, IDB_TOOL_BACKGROUND, IDB_OPEN, IDB_OPEN_H, IDB_OPEN},
+      {m_btnAddFile, IDC_ADD_FILE, 0, 0, IDB_ADD_FILE_H, IDB_ADD_FILE},
+      {m_btnDelete, IDC_DELETE, IDB_TOOL_BACKGROUND, IDB_DELETE, IDB_DELETE_H, IDB_DELETE},
+      {m_btnBrowse, IDC_BROWSE, 0, 0, IDB_BROWSE_H, IDB_BROWSE},
+      {m_btnFindTarget, IDC_FIND_TARGET, 0, 0, IDB_FIND_TARGET_H, IDB_FIND_TARGET},
+      {m_btnSetting, IDC_SETTING, IDB_TOOL_BACKGROUND, IDB_SETTING, IDB_SETTING_H, IDB_SETTING},
+      {m_btnAbout, IDC_ABOUT, IDB_TOOL_BACKGROUND, IDB_OPEN, IDB_OPEN_H, IDB_OPEN},
+      {m_btnConvert, IDC_CONVERT, 0, 0, IDB_CONVERT_H, IDB_CONVERT},
+      {m_btnMerge, IDC_MERGE, 0, 0, IDB_CONVERT_H, IDB_CONVERT},
+      {m_btnPlay, IDC_PLAY, IDB_PLAY_INACTIVE, IDB_PLAY_INACTIVE, IDB_PLAY_INACTIVE, IDB_PLAY_INACTIVE},
+      {m_btnStop, IDC_STOP, IDB_STOP_INACTIVE, IDB_STOP_INACTIVE, IDB_STOP_INACTIVE, IDB_STOP_INACTIVE},
+      {m_btnStartPoint, IDC_START_POINT, IDB_START_POINT, IDB_START_POINT, IDB_START_POINT_H, IDB_START_POINT},
+      {m_btnEndPoint, IDC_END_POINT, IDB_END_POINT, IDB_END_POINT, IDB_END_POINT_H, IDB_END_POINT},
+      {m_btnPlaySelection, IDC_PLAY_SELECTION, IDB_PLAY_SELECTION, IDB_PLAY_SELECTION,
+       IDB_PLAY_SELECTION_H, IDB_PLAY_SELECTION},
+      {m_btnRemoveAll, IDC_REMOVE_ALL, IDB_TOOL_BACKGROUND, IDB_REMOVE_ALL, IDB_REMOVE_ALL_H, IDB_REMOVE_ALL},
+      {m_btnUp, IDC_UP, IDB_UP, IDB_UP, IDB_UP_H, IDB_UP},
+      {m_btnDown, IDC_DOWN, IDB_DOWN, IDB_DOWN, IDB_DOWN_H, IDB_DOWN},
+      {m_btnClose, IDC_CLOSE, IDB_CLOSE, IDB_CLOSE, IDB_CLOSE_H, IDB_CLOSE},
+      {m_btnMinimize, IDC_MINIMIZE, IDB_MINIMIZE, IDB_MINIMIZE, IDB_MINIMIZE_H, IDB_MINIMIZE},
+      {m_btnCutMode, IDC_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED},
+      {m_btnJoinMode, IDC_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE},
+  };
+  for (const Shaped& b : buttons) {
+    if (b.background != 0) {
+      CRect r;
+      b.button.GetWindowRect(&r);
+      ScreenToClient(&r);
+      b.button.SetBackground(b.background, r.left, r.top, r.Width(), r.Height());
+    }
+    if (b.region != 0) {
+      b.button.SetRegionFromBitmap(b.region, TRUE);
+      b.button.SetMaskBitmap(b.region, FALSE);
+    }
+    // The pressed face is the normal one; the spare repeats the hover face.
+    b.button.SetBitmaps(b.hover, b.normal, b.normal, b.hover);
+  }
+  // The cut-mode tab starts selected.
+  m_btnCutMode.SetBitmaps(IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
+                          IDB_CUT_MODE_SELECTED);
+}
+
+void CVelmoraConverterDlg::CreateTimeEditors() {
+  struct Editor {
+    CTimeWnd& wnd;
+    int id;
+    int label;
+    bool& made;
+  };
+  for (const Editor& e : {Editor{m_startTime, IDC_START_TIME, IDC_START_LABEL, m_startTimeMade},
+                          Editor{m_endTime, IDC_END_TIME, IDC_END_LABEL, m_endTimeMade}}) {
+    CRect label;
+    if (CWnd* w = GetDlgItem(e.label)) {
+      w->GetWindowRect(&label);
+      ScreenToClient(&label);
+    }
+    const CRect place(label.right, label.top - kEditorRaise, label.right + kEditorWidth,
+                      label.top - kEditorRaise + kEditorHeight);
+    e.made = e.wnd.Create("Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, place, this,
+                          static_cast<UINT>(e.id)) != FALSE;
+    if (!e.made) {
+      Message("Error");
+      continue;
+    }
+    e.wnd.SetColors(kEditorText, kEditorBack, kEditorFrame);
+    e.wnd.EnableWindow(FALSE);
+  }
+}
+
+void CVelmoraConverterDlg::ApplyLanguage() {
+  const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
+  m_texts.Load(quandle::CurrentLanguageFilePath(settings));
+  auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
+  SetText(IDC_LANGUAGE_LABEL, j("yy"));
+  SetText(IDC_HELP_LINK, j("zysybrj"));
+  SetText(IDC_START_LABEL, j("ksjq"));
+  SetText(IDC_END_LABEL, j("jsjq"));
+  SetText(IDC_CLIP_LABEL, j("jqsj"));
+  SetText(IDC_OUTPUT_LABEL, j("output"));
+  SetText(IDC_TIME_HINT, j("nykyzjsr"));
+  const std::string name = m_texts.Text("APPLICATION", "name");
+  SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
+  m_helpLink.SetURL(m_texts.Text("APPLICATION", "url"));
+  if (CHeaderCtrl* header = m_joinList.GetHeaderCtrl()) {
+    for (int c = 0; c <= 5; ++c) {
+      HDITEM item;
+      item.mask = HDI_TEXT;
+      item.pszText = *kColumns[c].key == '\0' ? "" : j(kColumns[c].key);
+      header->SetItem(c, &item);
+    }
+  }
+  Invalidate();
+}
+
+void CVelmoraConverterDlg::OnLanguageChange() {
+  const int index = m_language.GetCurSel();
+  const auto& files = quandle::LanguageFileNames(quandle::Program::Sound);
+  if (index < 0 || index >= static_cast<int>(files.size())) return;
+  quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
+  settings.WriteString("LANGUAGE", "file", files[static_cast<size_t>(index)]);
+  ApplyLanguage();
+}
+
+std::string CVelmoraConverterDlg::ToolTipText(int id) const {
+  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playState == kPauseState ? "zanting" : "bf");
+  for (const TipSpec& t : kTips) {
+    if (t.id == id) return m_texts.Text(t.section, t.key);
+  }
+  return {};
+}
+
+BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+  auto* info = reinterpret_cast<NMTTDISPINFO*>(hdr);
+  if ((info->uFlags & TTF_IDISHWND) == 0) return FALSE;
+  CWnd* control = CWnd::FromHandle(reinterpret_cast<HWND>(hdr->idFrom));
+  if (control == nullptr) return FALSE;
+  info->text = ToolTipText(control->GetDlgCtrlID());
+  *result = 0;
+  return TRUE;
+}
+
+void CVelmoraConverterDlg::ShowCutControls(bool show) {
+  const int cmd = show ? SW_SHOW : SW_HIDE;
+  for (int id : kCutOnly) {
+    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(cmd);
+  }
+  const bool loaded = !m_currentFile.empty();
+  m_slider.ShowWindow(show && loaded ? SW_SHOW : SW_HIDE);
+  m_btnAddFile.ShowWindow(show && !loaded ? SW_SHOW : SW_HIDE);
+  if (m_startTimeMade) m_startTime.ShowWindow(cmd);
+  if (m_endTimeMade) m_endTime.ShowWindow(cmd);
+  for (int id : kJoinOnly) {
+    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_HIDE : SW_SHOW);
+  }
+}
+
+void CVelmoraConverterDlg::SwitchToCutMode() {
+  SetFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
+           IDB_CUT_MODE_SELECTED);
+  SetFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
+  m_mode = kCutMode;
+  ShowCutControls(true);
+}
+
+void CVelmoraConverterDlg::SwitchToJoinMode() {
+  SetFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
+           IDB_JOIN_MODE_SELECTED);
+  SetFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
+  m_mode = kJoinMode;
+  StopPlayback();
+  ShowCutControls(false);
+}
+
+BOOL CVelmoraConverterDlg::OnEraseBkgnd(CDC* dc) {
+  if (!m_background.IsNull()) {
+    CRect client;
+    GetClientRect(&client);
+    m_background.Draw(dc, client);
+    return TRUE;
+  }
+  return CDialog::OnEraseBkgnd(dc);
+}
+
+HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (ctlColor != CTLCOLOR_EDIT && ctlColor != CTLCOLOR_BTN && ctlColor != CTLCOLOR_DLG &&
+      ctlColor != CTLCOLOR_STATIC) {
+    return CDialog::OnCtlColor(dc, wnd, ctlColor);
+  }
+  const int id = wnd != nullptr ? wnd->GetDlgCtrlID() : 0;
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(kDefaultText);
+  CBrush* brush = nullptr;
+  switch (id) {
+    case IDC_HELP_LINK:
+    case IDC_LANGUAGE_LABEL: brush = &m_brushTitle; break;
+    case IDC_START_LABEL:
+    case IDC_END_LABEL:
+    case IDC_CLIP_LABEL:
+    case IDC_CLIP_TIME: brush = &m_brushPanel; break;
+    case IDC_OUTPUT_LABEL:
+    case IDC_OUTPUT_FOLDER: brush = &m_brushOutput; break;
+    case IDC_FILE_NAME:
+    case IDC_PLAY_TIME:
+    case IDC_LENGTH: brush = &m_brushBar; break;
+    case IDC_TIME_HINT:
+      dc->SetTextColor(kHintText);
+      return &m_brushPanel;
+    default: return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
+  dc->SetTextColor(kWhite);
+  return brush;
+}
+
+void CVelmoraConverterDlg::OnLButtonDown(UINT flags, CPoint point) {
+  CDialog::OnLButtonDown(flags, point);
+  PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+}
+
+BOOL CVelmoraConverterDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  const int id = wnd != nullptr ? wnd->GetDlgCtrlID() : 0;
+  if (id == IDC_POSITION) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+    return TRUE;
+  }
+  if (id == IDC_START_TIME || id == IDC_END_TIME) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
+    return TRUE;
+  }
+  return CDialog::OnSetCursor(wnd, hitTest, message);
+}
+
+BOOL CVelmoraConverterDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_DELETE) {
+    OnDeleteRow();
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void CVelmoraConverterDlg::OnDropFiles(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr);
+  for (UINT i = 0; i < count; ++i) {
+    std::string path;
+    DragQueryFile(drop, i, &path);
+    paths.push_back(std::move(path));
+  }
+  DragFinish(drop);
+  HandleFiles(paths);
+}
+
+void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths) {
+  if (paths.empty() || JobRunning()) return;
+  if (m_mode == kCutMode) {
+    LoadForCutting({paths.front()});
+    return;
+  }
+  for (const std::string& path : paths) {
+    if (!ProbeFile(path)) {
+      Message(quandle::UnopenableFileMessage(m_texts, path));
+      return;
+    }
+    AppendJoinRow(path);
+  }
+}
+
+LRESULT CVelmoraConverterDlg::OnStartFiles(WPARAM, LPARAM) {
+  // One file: loaded for cutting and played, as after a drop. Several: the join list, ticked.
+  std::vector<std::string> files = std::move(m_startFiles);
+  m_startFiles.clear();
+  if (files.size() >= 2) SwitchToJoinMode();
+  HandleFiles(files);
+  return 0;
+}
+
+void CVelmoraConverterDlg::OnCloseButton() { EndDialog(IDOK); }
+
+void CVelmoraConverterDlg::OnOK() { EndDialog(IDOK); }
+
+void CVelmoraConverterDlg::OnCancel() { EndDialog(IDCANCEL); }
+
+void CVelmoraConverterDlg::OnClose() {
+  // The window manager's close (Alt+F4, the task bar) keeps the output folder for next time.
+  quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
+  settings.WriteString("PATH", "name", m_outputBoxText);
+  EndDialog(IDCANCEL);
+}
+
+void CVelmoraConverterDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
+
+void CVelmoraConverterDlg::OnAbout() { ShellOpen(m_texts.Text("APPLICATION", "url")); }
+
+void CVelmoraConverterDlg::OnSysCommand(UINT id, LPARAM lParam) {
+  if ((id & 0xFFF0) == kAboutCommand) return;
+  CDialog::OnSysCommand(id, lParam);
+}
+
+void CVelmoraConverterDlg::OnDestroy() {
+  // A job still running is asked to stop and waited for: it leaves its partial output, complete
+  // and playable. The player's threads end before the window does.
+  m_closing = true;
+  KillTimer(kJobTimer);
+  KillTimer(kPositionTimer);
+  if (m_runner != nullptr && m_runner->Running()) {
+    m_runner->Cancel();
+    m_runner->Join();
+  }
+  m_player.Stop();
+  CDialog::OnDestroy();
+}
+
+void CVelmoraConverterDlg::SetText(int id, const std::string& text) {
+  if (CWnd* w = GetDlgItem(id)) {
+    if (w->GetWindowText() != text) w->SetWindowText(text);
+  }
+}
+
+int CVelmoraConverterDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }

@@ -1,0 +1,282 @@
+// CVelmoraConverterDlg: the one window of Quandle Sound Trimmer (template 102), a skinned,
+// caption-less dialog that the application runs modally for the life of the process. It has two
+// modes sharing one client area: cut mode (one file, the player, start and end points, Convert)
+// and join mode (a check-box list of files, Merge); the output folder row serves both.
+//
+// The class is split by concern:
+//   main_dlg.cpp       skeleton: start-up, skin, modes, colours, cursors, tool-tips, keys,
+//                      drops, language switch, closing
+//   main_playback.cpp  the player: Open, Play/Pause, Stop, Play Selection, position timer
+//   main_cut.cpp       points, time editors, Convert, the re-encoding fallback
+//   main_join.cpp      the join list and Merge
+//   main_output.cpp    output folder checks, Browse, Find Target
+//   main_job.cpp       the running job: progress timer, finish, failure, cancel
+//
+// Threads: everything runs on the user-interface thread. The player reports through
+// PlayerWindow into two atomics the position timer reads; the conversion thread publishes
+// through the job record, which the progress timer reads. Both threads belong to runners that
+// stop and join them before the window goes away.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/language_table.h"
+#include "audio_ui/audio_output_settings.h"
+#include "controls/bitmap_slider.h"
+#include "controls/check_list_ctrl.h"
+#include "controls/control_button.h"
+#include "controls/hyperlink.h"
+#include "controls/time_wnd.h"
+#include "engine/conversion_job.h"
+#include "engine/conversion_runner.h"
+#include "engine/mislabel.h"
+#include "platform/combo_box.h"
+#include "platform/dialog.h"
+#include "platform/edit.h"
+#include "platform/image.h"
+#include "platform/static_ctrl.h"
+#include "player/player.h"
+#include "player/player_runner.h"
+#include "shared_ui/progress_dlg.h"
+
+class CVelmoraConverterDlg : public CDialog, public ProgressOwner, public quandle::PlayerWindow {
+ public:
+  // Timers (ids and periods in ms).
+  static constexpr UINT_PTR kJobTimer = 1;
+  static constexpr UINT kJobTimerMs = 500;
+  static constexpr UINT_PTR kPositionTimer = 100;
+  static constexpr UINT kPositionTimerMs = 100;
+  // Pauses of the cut workflow, kept because the player needs them to settle: between stopping
+  // a run and starting the next one on a newly loaded file, after starting a run before seeking
+  // into it, after a seek asked for by the slider.
+  static constexpr int kReloadPauseMs = 1000;
+  static constexpr int kRunSettleMs = 500;
+  static constexpr int kSeekSettleMs = 500;
+  // The slider runs over thousandths of the file's length.
+  static constexpr int kSliderMax = 1000;
+  enum Mode { kCutMode = 0, kJoinMode = 1 };
+  // Window messages of its own: stop playback (anyone may post it), and the files named on the
+  // command line (posted to itself once the window is up).
+  static constexpr UINT UM_STOP_PLAYBACK = WM_USER + 1;
+  static constexpr UINT UM_START_FILES = WM_USER + 2;
+  // The job timer saw the job end: the outcome is reported once the progress dialog is gone.
+  static constexpr UINT UM_JOB_DONE = WM_USER + 3;
+
+  // `startFiles`: files named on the command line, handled as a drop once the window is up.
+  explicit CVelmoraConverterDlg(std::vector<std::string> startFiles = {}, CWnd* parent = nullptr);
+  ~CVelmoraConverterDlg() override;
+
+  // ---- What tests and the screenshot tool read ----
+  int GetMode() const { return m_mode; }
+  const std::string& CurrentFile() const { return m_currentFile; }
+  const std::string& LastOutputPath() const { return m_outputPath; }
+  quandle::ConversionJob* Job() const { return m_job.get(); }
+  bool JobRunning() const { return m_runner != nullptr && m_runner->Running(); }
+  bool PlayerActive() const { return m_player.Active(); }
+  double PlayPositionMs() const { return m_playPositionMs.load(); }
+  bool IsPlaying() const { return m_playState == kPauseState; }
+  CAVConvertDlg& ProgressDialog() { return m_progress; }
+  CCheckListCtrl& JoinList() { return m_joinList; }
+  CBitmapSlider& Slider() { return m_slider; }
+  CTimeWnd& StartEditor() { return m_startTime; }
+  CTimeWnd& EndEditor() { return m_endTime; }
+  const quandle::AudioOutputSettings& JoinSettings() const { return m_joinSettings; }
+  // The tool-tip text of control `id` now ("" when it has none).
+  std::string ToolTipText(int id) const;
+
+  // ---- ProgressOwner ----
+  void CancelJob() override;
+  void KillJobTimer() override;
+  void SetOpenFolderWhenDone(bool open) override { m_openFolderWhenDone = open; }
+
+  // ---- PlayerWindow (player threads) ----
+  void SetPlayPosition(double ms) override { m_playPositionMs.store(ms, std::memory_order_relaxed); }
+  void SetPlayEnded() override { m_playEnded.store(1, std::memory_order_release); }
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnOK() override;
+  void OnCancel() override;
+
+  // Standard messages.
+  void OnTimer(UINT_PTR id) override;
+  BOOL OnEraseBkgnd(CDC* dc) override;
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+  void OnDropFiles(HDROP drop) override;
+  void OnClose() override;
+  void OnSysCommand(UINT id, LPARAM lParam) override;
+  void OnDestroy() override;
+
+  // ---- Skeleton (main_dlg.cpp) ----
+  void OnCloseButton();
+  void OnMinimize();
+  void OnAbout();
+  void OnLanguageChange();
+  void OnNothing() {}
+  void OnListItemChanged(NMHDR*, LRESULT*) {}
+  BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
+  void SwitchToCutMode();
+  void SwitchToJoinMode();
+  LRESULT OnStartFiles(WPARAM, LPARAM);
+
+  // ---- Playback (main_playback.cpp) ----
+  void OnOpen();
+  void OnPlay();
+  void OnStop();
+  LRESULT OnStopMessage(WPARAM, LPARAM);
+  void OnPlaySelection();
+  LRESULT OnSliderMoving(WPARAM id, LPARAM pos);
+  void OnPositionTimer();
+
+  // ---- Cut (main_cut.cpp) ----
+  void OnStartPoint();
+  void OnEndPoint();
+  LRESULT OnTimeChanged(WPARAM id, LPARAM seconds);
+  void OnPointTextChanged();
+  void OnConvert();
+
+  // ---- Join (main_join.cpp) ----
+  void OnDeleteRow();
+  void OnDelete();
+  void OnRemoveAll();
+  void OnUp();
+  void OnDown();
+  void OnSetting();
+  void OnMerge();
+
+  // ---- Output folder (main_output.cpp) ----
+  void OnBrowse();
+  void OnFindTarget();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  static constexpr const char* kPlayState = "PLAY";    // pressing Play starts or resumes
+  static constexpr const char* kPauseState = "PAUSE";  // pressing Play pauses
+
+  // ---- Skeleton ----
+  void ApplyLanguage();
+  void SkinButtons();
+  void SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare);
+  void CreateTimeEditors();
+  void ShowCutControls(bool show);
+  void HandleFiles(const std::vector<std::string>& paths);
+  void SetText(int id, const std::string& text);
+  std::string Tishi(const char* key) const { return m_texts.Text("TISHI", key); }
+  int Message(const std::string& text);
+
+  // ---- Playback ----
+  // Probes `path` into the job; true when the program takes it (and the length is known).
+  bool ProbeFile(const std::string& path);
+  // The add handler of both modes: asks for files, then loads (cut) or lists (join) them.
+  void AddFiles(const std::vector<std::string>& paths);
+  void LoadForCutting(const std::vector<std::string>& paths);
+  void ShowLoadedFile();
+  void StartPlayback();
+  void StopPlayback();
+  void SetPlayFaces(bool playing);
+  int64_t LengthMs() const;
+  static int64_t NowMs();
+
+  // ---- Cut ----
+  // Milliseconds shown by a time editor.
+  static int64_t EditorMs(const CTimeWnd& editor);
+  static void SetEditorMs(CTimeWnd& editor, int64_t ms);
+  void ShowClipLength(int64_t ms);
+  // Fills the job for a cut of the loaded file and starts it; `reencode`: to MP3 with the cut
+  // settings. False when nothing was started (after a message, where one is due).
+  bool StartCut(bool reencode);
+  void OfferReencodingCut();
+
+  // ---- Join ----
+  void AppendJoinRow(const std::string& path);
+  void RenumberFrom(int row);
+  void MoveRow(int row, int to);
+  int SelectedRow() const;
+
+  // ---- Output folder ----
+  enum class FolderCheck { kJob, kReencodingCut };
+  // The checks before a job writes into `folder`, needing `bytes` free; false after a message
+  // (or silently for "\"). 
+  bool CheckOutputFolder(const std::string& folder, uint64_t bytes, FolderCheck kind);
+
+  // ---- Job ----
+  bool StartJob();
+  void OnJobTimer();
+  LRESULT OnJobDone(WPARAM, LPARAM);
+  void FinishJoin();
+  void OpenOutputFolder(const std::string& folder);
+  void EnsureJob();
+
+  // ---- Controls ----
+  CControlButton m_btnAdd, m_btnOpen, m_btnAddFile, m_btnDelete, m_btnBrowse, m_btnFindTarget,
+      m_btnSetting, m_btnAbout, m_btnConvert, m_btnMerge, m_btnPlay, m_btnStop, m_btnStartPoint,
+      m_btnEndPoint, m_btnPlaySelection, m_btnRemoveAll, m_btnUp, m_btnDown, m_btnClose,
+      m_btnMinimize, m_btnCutMode, m_btnJoinMode;
+  CBitmapSlider m_slider;
+  CCheckListCtrl m_joinList;
+  CHyperLink m_helpLink;
+  CComboBox m_language;
+  CComboBox m_format;
+  CTimeWnd m_startTime;
+  CTimeWnd m_endTime;
+  bool m_startTimeMade = false;
+  bool m_endTimeMade = false;
+  CFont m_linkFont;
+  CBrush m_brushTitle, m_brushPanel, m_brushOutput, m_brushBar;
+  CImage m_background;
+
+  // ---- State ----
+  // The file loaded for cutting as its probe found it (the job's probe fields belong to whichever
+  // file was probed last).
+  struct LoadedFile {
+    int64_t lengthMs = 0;  // length, ms
+    int64_t startMs = 0;   // first and last moment of the whole file, ms
+    int64_t endMs = 0;
+    quandle::FormatOverride formats;  // demuxer and muxer for a mislabelled ".mp3"
+    std::string extension;            // the container's usual extension, point included
+  } m_loaded;
+  // Monotonic ms until which a seek is still landing: the position timer leaves the slider and
+  // the position text alone meanwhile.
+  int64_t m_settleUntilMs = 0;
+  std::vector<std::string> m_startFiles;
+  quandle::LanguageTable m_texts;
+  std::string m_currentFile;   // file loaded for cutting; empty when none
+  std::string m_outputPath;    // output file of the last started job
+  std::string m_outputFolder;  // output folder of the last started job / confirmed by Browse
+  std::string m_outputBoxText; // text of the output box as last exchanged
+  int m_mode = kCutMode;
+  std::string m_playState = kPlayState;
+  bool m_paused = false;
+  bool m_stopped = true;
+  UINT_PTR m_playTimer = 0;
+  bool m_playingSelection = false;
+  // Written by the player's threads, read by the position timer.
+  std::atomic<double> m_playPositionMs{0};
+  std::atomic<int> m_playEnded{0};
+  bool m_openFolderWhenDone = true;
+  int m_filesDone = 0;
+  std::vector<int> m_entryRow;  // list row of each ticked join entry in job order
+  int m_lastTickedRow = -1;
+  bool m_jobIsReencodingCut = false;
+  bool m_failureHandled = false;
+  bool m_closing = false;
+
+  quandle::AudioOutputSettings m_joinSettings;
+  quandle::AudioOutputSettings m_cutSettings;
+  CAVConvertDlg m_progress;
+
+  // Owners of the worker threads, declared after everything those threads touch so that they
+  // are stopped and joined first when the window goes away.
+  std::unique_ptr<quandle::ConversionJob> m_job;
+  std::unique_ptr<quandle::ConversionRunner> m_runner;
+  quandle::PlayerRunner m_player;
+};

@@ -1,0 +1,161 @@
+// The running job as the window sees it: starting it with the progress dialog, the progress
+// timer, and what follows a finished, failed or cancelled job.
+#include "audio_ui/main_dlg.h"
+#include "platform/shell.h"
+#include "res/sound/resource_ids.h"
+
+using quandle::FileState;
+
+namespace {
+constexpr int kStatusColumn = 5;
+constexpr int kPathColumn = 1;
+}  // namespace
+
+bool CVelmoraConverterDlg::StartJob() {
+  m_failureHandled = false;
+  if (!m_runner->Start()) return false;
+  SetTimer(kJobTimer, kJobTimerMs);
+  if (!m_progress.IsRunning()) {
+    m_progress.SetOwner(this);
+    m_progress.DoModal();
+  }
+  // Stopped from the dialog: the job ends before its next packet; wait for it so that the
+  // record is free for the next job. It leaves its partial output, playable, and no message.
+  if (m_job->cancelRequested.load() && m_runner->Running()) m_runner->Join();
+  return true;
+}
+
+void CVelmoraConverterDlg::CancelJob() {
+  if (m_job != nullptr) m_job->cancelRequested.store(true);
+}
+
+void CVelmoraConverterDlg::KillJobTimer() { KillTimer(kJobTimer); }
+
+void CVelmoraConverterDlg::OnTimer(UINT_PTR id) {
+  if (id == kPositionTimer) {
+    OnPositionTimer();
+  } else if (id == kJobTimer) {
+    OnJobTimer();
+  } else {
+    CDialog::OnTimer(id);
+  }
+}
+
+void CVelmoraConverterDlg::OnJobTimer() {
+  if (m_job == nullptr) return;
+  quandle::ConversionJob& job = *m_job;
+  if (!job.joinMode) job.fileCount = 1;
+  const int files = job.fileCount;
+  const int index = job.currentIndex.load(std::memory_order_acquire);
+  const int percent = job.percent.load(std::memory_order_relaxed);
+
+  std::string name;
+  if (job.joinMode) {
+    if (index >= 0 && index < static_cast<int>(m_entryRow.size())) {
+      name = m_joinList.GetItemText(m_entryRow[static_cast<size_t>(index)], kPathColumn);
+    }
+  } else if (!job.inputPaths.empty()) {
+    name = job.inputPaths[0];
+  }
+  if (percent >= 0 && index < files) {
+    m_progress.SetFileText(name + "   " + std::to_string(percent) + "% " + Tishi("wjwc"));
+  }
+  m_progress.SetTotalText(std::to_string(m_filesDone) + " " + Tishi("wjwczg") + " " +
+                          std::to_string(files) + " " + Tishi("wj1"));
+  if (files > 0) m_progress.SetTotalPercent(m_filesDone * 100 / files);
+  if (percent >= 0 && percent <= 100) m_progress.SetFilePercent(percent);
+
+  if (job.cancelRequested.load()) {
+    KillTimer(kJobTimer);
+    m_progress.CloseRoutine();
+    return;
+  }
+  if (job.joinMode && index > 0) {
+    const int before = index - 1;
+    const FileState state = job.fileState[static_cast<size_t>(before)].load(std::memory_order_acquire);
+    if (state == FileState::Failed) {
+      m_joinList.SetItemText(m_entryRow[static_cast<size_t>(before)], kStatusColumn, Tishi("sb"));
+    } else if (state == FileState::Done) {
+      m_filesDone = index;
+      for (int k = 0; k < index; ++k) {
+        const int row = m_entryRow[static_cast<size_t>(k)];
+        if (m_joinList.GetCheck(row)) {
+          m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
+          m_joinList.SetCheck(row, FALSE);
+        }
+      }
+    }
+  }
+  const bool finished = index >= files && files > 0;
+  const bool failed = index >= 0 && index < files &&
+                      job.fileState[static_cast<size_t>(index)].load(std::memory_order_acquire) ==
+                          FileState::Failed;
+  if (!finished && !failed) return;
+  // Finished or failed: the dialog goes, and the outcome is reported once its modal run has
+  // returned (the re-encoding offer runs dialogs of its own).
+  KillTimer(kJobTimer);
+  if (finished) {
+    m_filesDone = files;
+    m_progress.CloseRoutine();
+  } else if (m_progress.IsRunning()) {
+    m_progress.EndDialog(IDCANCEL);
+  }
+  PostMessage(UM_JOB_DONE);
+}
+
+LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM, LPARAM) {
+  if (m_job == nullptr || m_failureHandled) return 0;
+  m_failureHandled = true;
+  // The engine publishes the last input's end just before it completes the file: wait for it.
+  m_runner->Join();
+  quandle::ConversionJob& job = *m_job;
+  const int files = job.fileCount;
+  bool ok = job.currentIndex.load() >= files;
+  for (int k = 0; k < job.inputCount && ok; ++k) {
+    ok = job.fileState[static_cast<size_t>(k)].load() == FileState::Done;
+  }
+  std::string reason = job.failureDetail;
+  if (reason.empty() && !ok) reason = quandle::FailureStepText(job.failureStep.load());
+
+  if (job.joinMode) {
+    FinishJoin();
+    if (ok) {
+      Message(Tishi("hbcg"));
+      if (m_openFolderWhenDone) OpenOutputFolder(m_outputFolder);
+    } else {
+      Message(Tishi("hbsb") + (reason.empty() ? "" : "\n" + reason));
+    }
+    return 0;
+  }
+  if (ok) {
+    Message(Tishi("jqcg"));
+    if (m_openFolderWhenDone) OpenOutputFolder(m_outputFolder);
+    return 0;
+  }
+  Message(Tishi("jqsb") + (reason.empty() ? "" : "\n" + reason));
+  // A failed cut is offered again as a re-encoding to MP3, with settings to choose.
+  OfferReencodingCut();
+  return 0;
+}
+
+void CVelmoraConverterDlg::FinishJoin() {
+  quandle::ConversionJob& job = *m_job;
+  const int files = std::min<int>(job.fileCount, static_cast<int>(m_entryRow.size()));
+  int done = 0;
+  for (int k = 0; k < files; ++k) {
+    const int row = m_entryRow[static_cast<size_t>(k)];
+    const FileState state = job.fileState[static_cast<size_t>(k)].load();
+    if (state == FileState::Done) {
+      ++done;
+      if (m_joinList.GetCheck(row)) {
+        m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
+        m_joinList.SetCheck(row, FALSE);
+      }
+    } else if (state == FileState::Failed) {
+      m_joinList.SetItemText(row, kStatusColumn, Tishi("sb"));
+    }
+  }
+  m_filesDone = done;
+}
+
+void CVelmoraConverterDlg::OpenOutputFolder(const std::string& folder) { ShellOpen(folder); }
