@@ -518,17 +518,24 @@ LRESULT CVelmoraConverterDlg::OnStartFiles(WPARAM, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::OnCloseButton() { EndDialog(IDOK); }
+void CVelmoraConverterDlg::EndMain(int result) {
+  m_closing = true;
+  if (m_runner != nullptr && m_runner->Running()) m_runner->Cancel();
+  if (m_progress.IsRunning()) m_progress.EndDialog(IDCANCEL);
+  EndDialog(result);
+}
 
-void CVelmoraConverterDlg::OnOK() { EndDialog(IDOK); }
+void CVelmoraConverterDlg::OnCloseButton() { EndMain(IDOK); }
 
-void CVelmoraConverterDlg::OnCancel() { EndDialog(IDCANCEL); }
+void CVelmoraConverterDlg::OnOK() { EndMain(IDOK); }
+
+void CVelmoraConverterDlg::OnCancel() { EndMain(IDCANCEL); }
 
 void CVelmoraConverterDlg::OnClose() {
   // The window manager's close (Alt+F4, the task bar) keeps the output folder for next time.
   quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   settings.WriteString("PATH", "name", m_outputBoxText);
-  EndDialog(IDCANCEL);
+  EndMain(IDCANCEL);
 }
 
 void CVelmoraConverterDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }

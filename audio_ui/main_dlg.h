@@ -42,7 +42,7 @@
 #include "player/player_runner.h"
 #include "shared_ui/progress_dlg.h"
 
-class CVelmoraConverterDlg : public CDialog, public ProgressOwner, public quandle::PlayerWindow {
+class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, public quandle::PlayerWindow {
  public:
   // Timers (ids and periods in ms).
   static constexpr UINT_PTR kJobTimer = 1;
@@ -163,6 +163,9 @@ class CVelmoraConverterDlg : public CDialog, public ProgressOwner, public quandl
   static constexpr const char* kPauseState = "PAUSE";  // pressing Play pauses
 
   // ---- Skeleton ----
+  // Ends the window: a running job is asked to stop (OnDestroy waits for it) and the progress
+  // dialog goes first.
+  void EndMain(int result);
   void ApplyLanguage();
   void SkinButtons();
   void SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare);

@@ -3,6 +3,7 @@
 #include <string>
 #include "app/program.h"
 #include "platform/dialog.h"
+namespace quandle {
 class ProgressOwner {
  public:
   virtual void CancelJob() = 0;
@@ -11,10 +12,11 @@ class ProgressOwner {
  protected:
   ~ProgressOwner() = default;
 };
+}
 class CAVConvertDlg : public CDialog {
  public:
   explicit CAVConvertDlg(quandle::Program) : CDialog(129) {}
-  void SetOwner(ProgressOwner* o) { owner_ = o; }
+  void SetOwner(quandle::ProgressOwner* o) { owner_ = o; }
   void CloseRoutine() { if (owner_) { owner_->CancelJob(); owner_->KillJobTimer(); } EndDialog(IDOK); }
   void SetFileText(const std::string&) {}
   void SetTotalText(const std::string&) {}
@@ -22,5 +24,5 @@ class CAVConvertDlg : public CDialog {
   void SetTotalPercent(int) {}
   bool IsRunning() const { return GetSafeHwnd() != nullptr; }
  private:
-  ProgressOwner* owner_ = nullptr;
+  quandle::ProgressOwner* owner_ = nullptr;
 };

@@ -1,0 +1,405 @@
+// The Sound Trimmer window driven as a user drives it: offscreen, with the real player (SDL's
+// dummy sound driver), the real engine, and the desktop's dialogs answered by the test.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <filesystem>
+
+#include "app/settings_file.h"
+#include "app/time_text.h"
+#include "audio_ui/cut_settings_dlg.h"
+#include "audio_ui/join_settings_dlg.h"
+#include "res/sound/resource_ids.h"
+#include "tests/audio_ui/sound_window_harness.h"
+#include "tests/support/media_fixtures.h"
+
+namespace fs = std::filesystem;
+using namespace quandle::sound;
+
+namespace quandle::test {
+namespace {
+
+std::string Mp3(double seconds = 6.0) {
+  return MakeMedia("tone" + std::to_string(static_cast<int>(seconds)) + ".mp3",
+                   Tone(seconds, 440, 44100, 2) + Args{"-c:a", "libmp3lame", "-b:a", "128k"});
+}
+std::string Wav() { return MakeMedia("b.wav", Tone(3.0, 660, 22050, 1)); }
+std::string Ogg() { return MakeMedia("c.ogg", Tone(2.0, 880) + Args{"-c:a", "libvorbis"}); }
+// PCM cannot be copied into an .m4a: the copy cut fails and the re-encoding takes over.
+std::string PcmM4a() { return MakeMedia("pcm.m4a", Tone(4.0) + Args{"-c:a", "pcm_s16le", "-f", "mov"}); }
+// AAC in a file named .mp3.
+std::string AacAsMp3() { return MakeMedia("talk.mp3", Tone(4.0) + Args{"-c:a", "aac", "-f", "adts"}); }
+
+std::string Lang(const char* section, const char* key) {
+  return SettingsFile(fs::path(QUANDLE_SOURCE_DIR) / "res/sound/languages/english.ini").ReadString(section, key);
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  for (const std::string& t : texts) {
+    if (t.rfind(text, 0) == 0) return true;
+  }
+  return false;
+}
+
+// The one file of `dir` (empty when there is not exactly one).
+std::string OnlyFile(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& e : fs::directory_iterator(dir)) found.push_back(e.path());
+  return found.size() == 1 ? found[0].string() : std::string();
+}
+
+TEST(SoundWindow, StartsInCutModeAndSwitchesModes) {
+  SoundWindow w;
+  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.Text(IDC_START_LABEL), Lang("JIEMIAN", "ksjq"));
+  EXPECT_EQ(w.Text(IDC_OUTPUT_FOLDER), w.outDir.path().string());
+  EXPECT_TRUE(w.Visible(IDC_ADD_FILE));
+  EXPECT_FALSE(w.Visible(IDC_POSITION));
+  EXPECT_FALSE(w.dlg->GetDlgItem(IDC_PLAY)->IsWindowEnabled());
+
+  struct Expect {
+    int id;
+    bool cut, join;
+  };
+  const Expect table[] = {{IDC_CONVERT, true, false},  {IDC_MERGE, false, true},  {IDC_JOIN_LIST, false, true},
+                          {IDC_START_POINT, true, false}, {IDC_SETTING, false, true}, {IDC_BROWSE, true, true},
+                          {IDC_OUTPUT_FOLDER, true, true}, {IDC_TIME_HINT, true, false}, {IDC_UP, false, true}};
+  w.Click(IDC_JOIN_MODE);
+  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  for (const Expect& e : table) EXPECT_EQ(w.Visible(e.id), e.join) << e.id;
+  EXPECT_FALSE(w.dlg->StartEditor().IsWindowVisible());
+  w.Click(IDC_CUT_MODE);
+  for (const Expect& e : table) EXPECT_EQ(w.Visible(e.id), e.cut) << e.id;
+  EXPECT_TRUE(w.dlg->StartEditor().IsWindowVisible());
+}
+
+TEST(SoundWindow, OpenPlaysThenConvertCutsTheTypedRange) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  EXPECT_TRUE(w.Visible(IDC_POSITION));
+  EXPECT_FALSE(w.Visible(IDC_ADD_FILE));
+  EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(static_cast<int64_t>(w.dlg->Job()->sourceDurationUs / 1000)));
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "zanting"));
+  // The position timer follows the player.
+  ASSERT_TRUE(w.PumpUntil([&] { return w.Text(IDC_PLAY_TIME) != "00:00:00.000"; }));
+
+  w.TypeTime(IDC_START_TIME, 1.5);
+  w.TypeTime(IDC_END_TIME, 4.0);
+  EXPECT_EQ(w.Text(IDC_CLIP_TIME), "00:00:02.500");
+  w.Click(IDC_CONVERT);  // returns once the progress dialog has closed
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }));
+  EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("TISHI", "jqcg")});
+  EXPECT_FALSE(w.dlg->IsPlaying());  // Convert stopped the preview
+  const std::string out = w.outDir.file("tone6.mp3");
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_NEAR(ProbeDuration(out), 2.5, 0.1);
+  EXPECT_EQ(w.shell.opened, std::vector<std::string>{w.outDir.path().string()});
+
+  // The same cut again takes the next free name.
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return w.boxes.shown.size() == 2; }));
+  EXPECT_TRUE(fs::exists(w.outDir.file("tone6(0).mp3")));
+}
+
+TEST(SoundWindow, FailedCopyOffersTheReencodingCut) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(PcmM4a()));
+  auto answer = AnswerDialogs<CCutSettings>(IDC_CS_BEGIN_CUT);
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return w.boxes.shown.size() >= 2; }));
+  const std::vector<std::string> shown = w.Messages();
+  EXPECT_TRUE(Contains(shown, Lang("TISHI", "jqsb")));
+  EXPECT_EQ(shown.back(), Lang("TISHI", "jqcg"));
+  EXPECT_EQ(answer->answered, 1);
+  const std::string out = w.outDir.file("pcm.mp3");
+  ASSERT_TRUE(fs::exists(out)) << OnlyFile(w.outDir.path());
+  EXPECT_EQ(ProbeValue(out, "stream=codec_name,sample_rate,channels", "a"), "mp3\n44100\n2");
+  EXPECT_NEAR(ProbeDuration(out), 4.0, 0.1);
+}
+
+TEST(SoundWindow, MislabelledMp3IsCutWithoutRenamingIt) {
+  SoundWindow w;
+  const std::string input = AacAsMp3();
+  const std::string before = ReadFile(input);
+  ASSERT_TRUE(w.LoadAndPlay(input));
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }));
+  EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("TISHI", "jqcg")});
+  EXPECT_EQ(ReadFile(input), before);  // never renamed or touched
+  const std::string out = w.outDir.file("talk.mp3");
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_EQ(ProbeValue(out, "stream=codec_name", "a"), "aac");
+}
+
+TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() > 1200; }));
+  w.Click(IDC_PLAY);  // pause
+  EXPECT_FALSE(w.dlg->IsPlaying());
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf"));
+  const int64_t at = static_cast<int64_t>(w.dlg->PlayPositionMs());
+  w.Click(IDC_START_POINT);
+  EXPECT_EQ(w.Text(IDC_START_TEXT), FormatTimeMs(at));
+  EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), FormatTimeMs(w.dlg->Job()->sourceLengthUs / 1000));
+
+  // End Point before the start swaps the points.
+  w.TypeTime(IDC_START_TIME, 3.0);
+  w.dlg->SetPlayPosition(1000);
+  w.Click(IDC_END_POINT);
+  EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), "00:00:01.000");
+  EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), "00:00:03.000");
+  EXPECT_EQ(w.Text(IDC_CLIP_TIME), "00:00:02.000");
+
+  // Play Selection plays from the start point and stops by itself at the end point.
+  w.TypeTime(IDC_START_TIME, 1.0);
+  w.TypeTime(IDC_END_TIME, 1.6);
+  w.Click(IDC_PLAY_SELECTION);
+  EXPECT_TRUE(w.dlg->IsPlaying());
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.dlg->IsPlaying(); }, 10000));
+  EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
+  EXPECT_EQ(w.Text(IDC_LENGTH), " / 00:00:00.000");
+
+  // Play after Stop is a new run: the points cover the whole file again.
+  w.Click(IDC_STOP);
+  w.Click(IDC_PLAY);
+  EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), "00:00:00.000");
+  EXPECT_EQ(w.Text(IDC_END_TEXT), FormatTimeMs(w.dlg->Job()->sourceDurationUs / 1000));
+}
+
+TEST(SoundWindow, FileThatPlaysToItsEndCanPlayAgain) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3(2.0)));
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.dlg->IsPlaying(); }, 10000));
+  EXPECT_FALSE(w.dlg->PlayerActive());
+  w.Click(IDC_PLAY);
+  EXPECT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() > 200; }, 5000));
+}
+
+// Messages of the checks before a job, and of files that cannot be opened.
+struct MessageCase {
+  const char* name;
+  std::function<void(SoundWindow&)> act;
+  std::function<std::string(SoundWindow&)> expected;
+};
+
+class WindowMessages : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(WindowMessages, ShowsTheMessageAndStartsNothing) {
+  SoundWindow w;
+  GetParam().act(w);
+  w.Pump(50);
+  ASSERT_FALSE(w.boxes.shown.empty());
+  EXPECT_EQ(w.boxes.shown.back().text, GetParam().expected(w));
+  EXPECT_FALSE(w.dlg->JobRunning());
+  EXPECT_TRUE(fs::is_empty(w.outDir.path()));
+}
+
+void SetOutputBox(SoundWindow& w, const std::string& text) { w.dlg->SetDlgItemText(IDC_OUTPUT_FOLDER, text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundWindow, WindowMessages,
+    ::testing::Values(
+        MessageCase{"convert_without_file", [](SoundWindow& w) { w.Click(IDC_CONVERT); },
+                    [](SoundWindow&) { return Lang("TISHI", "qxtjsp"); }},
+        MessageCase{"merge_empty_list",
+                    [](SoundWindow& w) {
+                      w.Click(IDC_JOIN_MODE);
+                      w.Click(IDC_MERGE);
+                    },
+                    [](SoundWindow&) { return Lang("TISHI", "qxtjsp"); }},
+        MessageCase{"merge_one_ticked",
+                    [](SoundWindow& w) {
+                      w.Click(IDC_JOIN_MODE);
+                      w.AddToJoinList({Wav(), Ogg()});
+                      w.dlg->JoinList().SetCheck(1, FALSE);
+                      w.Click(IDC_MERGE);
+                    },
+                    [](SoundWindow&) { return Lang("TISHI", "zslgwj"); }},
+        MessageCase{"start_equals_end",
+                    [](SoundWindow& w) {
+                      ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+                      w.TypeTime(IDC_START_TIME, 2.0);
+                      w.TypeTime(IDC_END_TIME, 2.0);
+                      w.Click(IDC_CONVERT);
+                    },
+                    [](SoundWindow&) {
+                      return std::string("Set clip time is not correct! End Point must more than Start "
+                                         "Point, please reset clip time!");
+                    }},
+        MessageCase{"missing_folder",
+                    [](SoundWindow& w) {
+                      ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+                      SetOutputBox(w, w.outDir.file("no/such/folder"));
+                      w.Click(IDC_CONVERT);
+                    },
+                    [](SoundWindow&) { return Lang("TISHI", "mlbcz"); }},
+        MessageCase{"unwritable_folder",
+                    [](SoundWindow& w) {
+                      w.Click(IDC_JOIN_MODE);
+                      w.AddToJoinList({Wav(), Ogg()});
+                      SetOutputBox(w, "/proc");
+                      w.Click(IDC_MERGE);
+                    },
+                    [](SoundWindow&) {
+                      return std::string("Can not create mp3 file, please click browse button to save as a "
+                                         "different folder!");
+                    }},
+        MessageCase{"unopenable_file",
+                    [](SoundWindow& w) {
+                      const std::string text = w.outDir.file("../notes.mp3");
+                      WriteFile(text, "not audio");
+                      w.files.Choose({text});
+                      w.Click(IDC_OPEN);
+                      fs::remove(text);
+                    },
+                    [](SoundWindow&) { return Lang("TISHI", "wj") + "notes.mp3 " + Lang("TISHI", "wx"); }},
+        MessageCase{"browse_unwritable",
+                    [](SoundWindow& w) {
+                      w.folders.answers.push_back(std::string("/proc"));
+                      w.Click(IDC_BROWSE);
+                      EXPECT_EQ(w.Text(IDC_OUTPUT_FOLDER), w.outDir.path().string());
+                    },
+                    [](SoundWindow&) { return std::string("No write right, please save to other directory!"); }},
+        MessageCase{"browse_missing_asks_again",
+                    [](SoundWindow& w) {
+                      w.folders.answers.push_back(w.outDir.file("gone"));
+                      w.Click(IDC_BROWSE);
+                      EXPECT_EQ(w.folders.shown.size(), 2u);
+                    },
+                    [](SoundWindow&) {
+                      return std::string("Invalid directory! please click browse button to save as other directory");
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoundWindow, BrowseTakesAndStoresAWritableFolder) {
+  SoundWindow w;
+  const std::string chosen = w.outDir.file("chosen");
+  fs::create_directories(chosen);
+  w.folders.answers.push_back(chosen);
+  w.Click(IDC_BROWSE);
+  EXPECT_TRUE(w.boxes.shown.empty());
+  EXPECT_EQ(w.Text(IDC_OUTPUT_FOLDER), chosen);
+  EXPECT_EQ(w.Setting("PATH", "name"), chosen);
+  EXPECT_EQ(fs::directory_iterator(chosen), fs::directory_iterator());  // the write probe is gone
+}
+
+TEST(SoundWindow, JoinListCommands) {
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({Wav(), Ogg(), Mp3()});
+  CCheckListCtrl& list = w.dlg->JoinList();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  EXPECT_EQ(list.GetItemText(2, 0), "3");
+  EXPECT_EQ(list.GetItemText(1, 3), FormatTimeMs(2000));
+  EXPECT_EQ(list.GetItemText(0, 5), Lang("JIEMIAN", "zb"));
+  EXPECT_TRUE(list.GetCheck(2));
+
+  // Down on row 0 moves it with its tick; Up on the first row does nothing.
+  list.SetCheck(0, FALSE);
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  w.Click(IDC_DOWN);
+  EXPECT_EQ(list.GetItemText(1, 1), Wav());
+  EXPECT_FALSE(list.GetCheck(1));
+  EXPECT_EQ(list.GetItemText(1, 0), "2");
+  list.SetItemState(1, 0, LVIS_SELECTED);
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  w.Click(IDC_UP);
+  EXPECT_EQ(list.GetItemText(0, 1), Ogg());
+
+  // The Delete key removes the selected row whatever has the focus, and renumbers.
+  MSG key;
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_DELETE;
+  EXPECT_TRUE(w.dlg->PreTranslateMessage(&key));
+  ASSERT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.GetItemText(0, 1), Wav());
+  EXPECT_EQ(list.GetItemText(1, 0), "2");
+
+  w.Click(IDC_REMOVE_ALL);
+  EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST(SoundWindow, JoinWithAFailureInTheMiddleMarksTheRows) {
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  const std::string broken = w.outDir.file("../broken.wav");
+  fs::copy_file(Wav(), broken);
+  w.AddToJoinList({Mp3(), broken, Ogg()});
+  ASSERT_EQ(w.dlg->JoinList().GetItemCount(), 3);
+  WriteFile(broken, "");  // spoiled after it was listed
+  w.Click(IDC_MERGE);
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }));
+  EXPECT_TRUE(Contains(w.Messages(), Lang("TISHI", "hbsb")));
+  CCheckListCtrl& list = w.dlg->JoinList();
+  EXPECT_EQ(list.GetItemText(0, 5), Lang("TISHI", "wc"));
+  EXPECT_FALSE(list.GetCheck(0));
+  EXPECT_EQ(list.GetItemText(1, 5), Lang("TISHI", "sb"));
+  EXPECT_EQ(list.GetItemText(2, 5), Lang("JIEMIAN", "zb"));
+  EXPECT_TRUE(list.GetCheck(2));
+  fs::remove(broken);
+}
+
+TEST(SoundWindow, CommandLineFilesStartInJoinModeAndMerge) {
+  SoundWindow w({Mp3(), Wav(), Ogg()});
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->JoinList().GetItemCount() == 3; }));
+  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  w.Click(IDC_MERGE);
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }, 60000));
+  EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("TISHI", "hbcg")});
+  const std::string out = w.outDir.file("tone6.mp3");
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_NEAR(ProbeDuration(out), 6.0 + 3.0 + 2.0, 0.3);
+  // The default join settings of setting.ini: 128 kbps, 44100 Hz, stereo.
+  EXPECT_EQ(ProbeValue(out, "stream=sample_rate,channels", "a"), "44100\n2");
+  for (int row = 0; row < 3; ++row) EXPECT_FALSE(w.dlg->JoinList().GetCheck(row));
+}
+
+TEST(SoundWindow, OneCommandLineFileIsLoadedAndPlayed) {
+  SoundWindow w({Mp3()});
+  EXPECT_TRUE(w.PumpUntil([&] { return w.dlg->IsPlaying() && w.dlg->PlayPositionMs() > 0; }));
+  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.Text(IDC_FILE_NAME), Mp3());
+}
+
+TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
+  SoundWindow w;
+  const auto german = [](const char* section, const char* key) {
+    return SettingsFile(fs::path(QUANDLE_SOURCE_DIR) / "res/sound/languages/german.ini").ReadString(section, key);
+  };
+  CComboBox* languages = static_cast<CComboBox*>(w.dlg->GetDlgItem(IDC_LANGUAGE));
+  languages->SetCurSel(2);
+  w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE, CBN_SELCHANGE), 0);
+  EXPECT_EQ(w.Setting("LANGUAGE", "file"), "german.ini");
+  EXPECT_EQ(w.Text(IDC_START_LABEL), german("JIEMIAN", "ksjq"));
+  EXPECT_EQ(w.Text(IDC_OUTPUT_LABEL), german("JIEMIAN", "output"));
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_MERGE), german("HINT", "hbcygwj"));
+  HDITEM item;
+  item.mask = HDI_TEXT;
+  ASSERT_TRUE(w.dlg->JoinList().GetHeaderCtrl()->GetItem(1, &item));
+  EXPECT_EQ(item.pszText, german("JIEMIAN", "ywj"));
+  w.Click(IDC_CONVERT);
+  EXPECT_EQ(w.Messages(), std::vector<std::string>{german("TISHI", "qxtjsp")});
+}
+
+TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {
+  const std::string longWav = MakeMedia("long.wav", Tone(240.0, 440, 44100, 2));
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({longWav, longWav});
+  // Close the window (as Alt+F4 does) while the job runs.
+  QTimer::singleShot(400, [&] { w.dlg->SendMessage(WM_CLOSE); });
+  w.Click(IDC_MERGE);
+  EXPECT_FALSE(w.dlg->JobRunning());
+  EXPECT_TRUE(w.boxes.shown.empty());  // a cancel shows nothing
+  const std::string out = w.outDir.file("long.mp3");
+  ASSERT_TRUE(fs::exists(out));
+  const double seconds = ProbeDuration(out);
+  EXPECT_GT(seconds, 0.0);
+  EXPECT_LT(seconds, 480.0);
+  EXPECT_EQ(w.Setting("PATH", "name"), w.outDir.path().string());
+}
+
+}  // namespace
+}  // namespace quandle::test
