@@ -14,9 +14,10 @@
 // instead of the base units of the installed font, so the controls stay on the pictures whatever
 // fonts the machine has.
 // CONTROL flags, and the kinds they apply to: hidden, disabled, tabstop, group (any kind);
-// notify (static, picture, custom); centerimage, sunken (static, picture); center, right (static, edit); ownerdraw (button,
-// defbutton); checked (checkbox, radio); readonly, number, password, multiline (edit); dropdown,
-// dropdownlist, vscroll (combobox); report (required), singlesel, noheader (listctrl).
+// notify (static, picture, custom); centerimage, sunken (static, picture); center, right
+// (static, edit); ownerdraw (button, defbutton); checked (checkbox, radio); readonly, number,
+// password, multiline (edit); dropdown, dropdownlist, vscroll (combobox); report (required),
+// singlesel, noheader (listctrl). The one table of these words is in dialog_template.cpp.
 // The parser refuses any other kind, style or flag (and a flag on a kind it does not apply to)
 // with a message naming the line and the word: every word written is honoured. Single-line edits
 // always scroll their text horizontally. Plain data; any thread may parse.
