@@ -1,5 +1,6 @@
 #include "platform/combo_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -24,6 +25,8 @@ void CComboBox::ApplyStyle() {
   if (combo == nullptr) return;
   const bool editable = (style_ & 0x3) == CBS_DROPDOWN;
   if (combo->isEditable() != editable) combo->setEditable(editable);
+  // WS_VSCROLL: the open list shows a scroll bar when it holds more rows than it shows.
+  combo->view()->setVerticalScrollBarPolicy((style_ & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void CComboBox::WidgetAttached() {

@@ -1,6 +1,7 @@
 // CComboBox: a drop-down list (CBS_DROPDOWNLIST) or an editable drop-down (CBS_DROPDOWN) over a
 // QComboBox. Choosing an entry sends CBN_SELCHANGE to the parent (only for the user's choice, not
-// for SetCurSel); typing in the editable kind sends CBN_EDITCHANGE. Text is UTF-8.
+// for SetCurSel); typing in the editable kind sends CBN_EDITCHANGE. With WS_VSCROLL the open list
+// shows a scroll bar when needed, without it never. Text is UTF-8.
 // User-interface thread only.
 #pragma once
 

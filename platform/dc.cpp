@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/wnd.h"
 
@@ -40,6 +41,20 @@ inline std::uint32_t ApplyRop(unsigned index, std::uint32_t p, std::uint32_t s, 
     r |= tp & ts & td;
   }
   return r;
+}
+
+// QPainter's composition mode that computes source raster operation `index` exactly as ApplyRop
+// does (with an opaque source), or nothing.
+std::optional<QPainter::CompositionMode> SourceRopMode(unsigned index) {
+  switch (index) {
+    case 0xCC: return QPainter::CompositionMode_Source;                // SRCCOPY
+    case 0x88: return QPainter::RasterOp_SourceAndDestination;         // SRCAND
+    case 0xEE: return QPainter::RasterOp_SourceOrDestination;          // SRCPAINT
+    case 0xBB: return QPainter::RasterOp_NotSourceOrDestination;       // MERGEPAINT
+    case 0x66: return QPainter::RasterOp_SourceXorDestination;         // SRCINVERT
+    case 0x33: return QPainter::RasterOp_NotSource;                    // NOTSRCCOPY
+    default: return std::nullopt;
+  }
 }
 
 // Whole pixels that hold `text` in `font`: the fractional advance and line height rounded up, so
@@ -271,6 +286,21 @@ void CDC::Raster(const QRect& dst, const QImage* source, DWORD rop) {
       state_.brush != nullptr && !state_.brush->IsNull() ? ToPixel(state_.brush->Color()) : kBlack;
   const bool mono = IsMono();
   const QRegion region = DeviceClip(dst.intersected(img->rect()));
+  // The source operations of the skinned controls go through QPainter's raster operations, which
+  // give the same pixels as the loop below (opaque results, bitwise on the stored values) without
+  // a call per pixel. A monochrome target keeps the loop: it snaps every result to black or white.
+  if (source != nullptr && !mono && source->format() == QImage::Format_RGB32) {
+    if (const std::optional<QPainter::CompositionMode> mode = SourceRopMode(index)) {
+      if (!region.isEmpty()) {
+        QPainter p(img);
+        p.setClipRegion(region);
+        p.setCompositionMode(*mode);
+        p.drawImage(dst.topLeft(), *source);
+      }
+      Drawn();
+      return;
+    }
+  }
   for (const QRect& r : region) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(img->scanLine(y));
@@ -307,8 +337,9 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, i
   QImage piece(srect.size(), QImage::Format_RGB32);
   piece.fill(kBlack);
   {
+    // Onto black: a see-through pixel of a window picture reads as its colour, made opaque.
     QPainter p(&piece);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setCompositionMode(simg->hasAlphaChannel() ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     p.drawImage(QPoint(0, 0), *simg, srect);
   }
   // Colour <-> monochrome conversion.

@@ -28,7 +28,6 @@ ControlPlan PlanControl(const DialogControlTemplate& c) {
   DWORD& s = plan.style;
   if (!c.Has("hidden")) s |= WS_VISIBLE;
   if (c.Has("disabled")) s |= WS_DISABLED;
-  if (c.Has("border")) s |= WS_BORDER;
   if (c.Has("tabstop")) s |= WS_TABSTOP;
   if (c.Has("group")) s |= WS_GROUP;
   if (c.Has("vscroll")) s |= WS_VSCROLL;
@@ -37,7 +36,7 @@ ControlPlan PlanControl(const DialogControlTemplate& c) {
     plan.wnd = std::make_unique<CStatic>();
     if (c.Has("center")) s |= SS_CENTER;
     if (c.Has("right")) s |= SS_RIGHT;
-    if (c.Has("bitmap") || k == "picture") s |= SS_BITMAP;
+    if (k == "picture") s |= SS_BITMAP;
     if (c.Has("notify")) s |= SS_NOTIFY;
     if (c.Has("centerimage")) s |= SS_CENTERIMAGE;
     if (c.Has("sunken")) s |= SS_SUNKEN;
@@ -48,20 +47,17 @@ ControlPlan PlanControl(const DialogControlTemplate& c) {
     if (k == "radio") s |= BS_AUTORADIOBUTTON;
     if (k == "groupbox") s |= BS_GROUPBOX;
     if (c.Has("ownerdraw")) s = (s & ~BS_TYPEMASK) | BS_OWNERDRAW;
-    if (c.Has("bitmap")) s |= BS_BITMAP;
-    if (c.Has("notify")) s |= BS_NOTIFY;
   } else if (k == "edit") {
     plan.wnd = std::make_unique<CEdit>();
     if (c.Has("readonly")) s |= ES_READONLY;
     if (c.Has("number")) s |= ES_NUMBER;
     if (c.Has("password")) s |= ES_PASSWORD;
     if (c.Has("multiline")) s |= ES_MULTILINE;
-    if (c.Has("autohscroll")) s |= ES_AUTOHSCROLL;
     if (c.Has("center")) s |= ES_CENTER;
     if (c.Has("right")) s |= ES_RIGHT;
   } else if (k == "combobox") {
     plan.wnd = std::make_unique<CComboBox>();
-    s |= c.Has("dropdown") ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
+    s |= c.Has("dropdown") && !c.Has("dropdownlist") ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
   } else if (k == "listctrl") {
     plan.wnd = std::make_unique<CListCtrl>();
     if (c.Has("report")) s |= LVS_REPORT;
@@ -71,8 +67,9 @@ ControlPlan PlanControl(const DialogControlTemplate& c) {
     plan.wnd = std::make_unique<CProgressCtrl>();
   } else if (k == "slider") {
     plan.wnd = std::make_unique<CSliderCtrl>();
-  } else {  // custom: a plain window until its class takes it over
+  } else {  // custom: a plain window until its class takes it over, with the style it is given
     plan.wnd = std::make_unique<CWnd>();
+    if (c.Has("notify")) s |= SS_NOTIFY;
   }
   return plan;
 }
@@ -106,7 +103,8 @@ CDialog::~CDialog() {
 QWidget* CDialog::CreateWidget(QWidget* parent, DWORD, DWORD) {
   const bool app = template_ && (template_->HasStyle("appwindow") || parent == nullptr);
   Qt::WindowFlags flags = app ? Qt::Window : Qt::Dialog;
-  if (template_ && !template_->HasStyle("caption")) {
+  // A popup without a caption is frameless; an overlapped window always has its title bar.
+  if (template_ && template_->HasStyle("popup") && !template_->HasStyle("caption")) {
     flags |= Qt::FramelessWindowHint;
   } else {
     flags |= Qt::WindowTitleHint;
@@ -128,9 +126,9 @@ bool CDialog::Build() {
     }
   }
   const QFont font = DialogFont(*template_);
-  base_ = BaseUnitsOf(font);
+  base_ = BaseUnitsOf(*template_);
   const CRect size = DialogUnitsToPixels(RECT{0, 0, template_->width, template_->height}, base_);
-  style_ = WS_POPUP;
+  style_ = template_->HasStyle("popup") ? WS_POPUP : WS_OVERLAPPED;
   if (template_->HasStyle("caption")) style_ |= WS_CAPTION;
   if (template_->HasStyle("sysmenu")) style_ |= WS_SYSMENU;
   exStyle_ = template_->HasStyle("acceptfiles") ? WS_EX_ACCEPTFILES : 0;

@@ -11,8 +11,10 @@
 // The keys of a dialog: Esc sends IDCANCEL, Enter presses the focused push button or else sends
 // the default button's id (the template's defbutton, else IDOK); IDOK runs OnOK (UpdateData(TRUE),
 // then EndDialog(IDOK)), IDCANCEL runs OnCancel (EndDialog(IDCANCEL)); the close box sends
-// WM_CLOSE, which becomes IDCANCEL. A template without the "caption" style makes a frameless
-// window. User-interface thread only.
+// WM_CLOSE, which becomes IDCANCEL. A "popup" template without the "caption" style makes a
+// frameless window. A skinned template ("skinscale") lays out at the skin's scale
+// (platform/skin_scale.h) whatever fonts are installed; BaseUnits() tells which units it used.
+// User-interface thread only.
 #pragma once
 
 #include <optional>

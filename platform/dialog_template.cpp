@@ -4,10 +4,88 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/skin_scale.h"
+
 namespace {
 
-const char* const kKinds[] = {"static",  "button",   "defbutton", "checkbox", "radio",  "groupbox", "edit",
-                              "combobox", "listctrl", "progress",  "slider",   "custom", "picture"};
+// Control kinds, as bits, so a word can name the kinds it applies to.
+enum KindBit : unsigned {
+  kStatic = 1u << 0,
+  kButton = 1u << 1,
+  kDefButton = 1u << 2,
+  kCheckBox = 1u << 3,
+  kRadio = 1u << 4,
+  kGroupBox = 1u << 5,
+  kEdit = 1u << 6,
+  kComboBox = 1u << 7,
+  kListCtrl = 1u << 8,
+  kProgress = 1u << 9,
+  kSlider = 1u << 10,
+  kCustom = 1u << 11,
+  kPicture = 1u << 12,
+  kAnyKind = (1u << 13) - 1,
+};
+
+struct KindName {
+  std::string_view name;
+  KindBit bit;
+};
+
+constexpr KindName kKinds[] = {{"static", kStatic},     {"button", kButton},     {"defbutton", kDefButton},
+                               {"checkbox", kCheckBox}, {"radio", kRadio},       {"groupbox", kGroupBox},
+                               {"edit", kEdit},         {"combobox", kComboBox}, {"listctrl", kListCtrl},
+                               {"progress", kProgress}, {"slider", kSlider},     {"custom", kCustom},
+                               {"picture", kPicture}};
+
+// The one table of the words a template may use: every STYLE word (kinds = 0) and every CONTROL
+// flag with the kinds it applies to. Each is honoured by CDialog (platform/dialog.cpp) or the
+// control class it makes; the parser refuses any other word, and a flag on a kind it does not
+// apply to.
+struct KnownWord {
+  std::string_view word;
+  unsigned kinds;  // 0: a STYLE word
+};
+
+constexpr KnownWord kKnownWords[] = {
+    // STYLE
+    {"popup", 0},        // a window without the overlapped frame: frameless unless "caption"
+    {"caption", 0},      // a title bar (and a frame)
+    {"sysmenu", 0},      // the close box on the title bar
+    {"minimizebox", 0},  // the minimise box on the title bar
+    {"visible", 0},      // shown as soon as a modeless Create has made it
+    {"appwindow", 0},    // a top-level window of its own, even with an owner
+    {"acceptfiles", 0},  // takes dropped files (WM_DROPFILES)
+    {"skinscale", 0},    // lays out at the skin's scale (platform/skin_scale.h), not the font's
+    // CONTROL flags
+    {"hidden", kAnyKind},
+    {"disabled", kAnyKind},
+    {"tabstop", kAnyKind},  // reached with Tab
+    {"group", kAnyKind},    // starts a group (radio buttons: the DDX_Radio group)
+    {"notify", kStatic | kPicture | kCustom},  // clicks reach the parent (custom: the class taking it over)
+    {"center", kStatic | kEdit},
+    {"right", kStatic | kEdit},
+    {"centerimage", kStatic | kPicture},
+    {"sunken", kStatic | kPicture},
+    {"ownerdraw", kButton | kDefButton},
+    {"checked", kCheckBox | kRadio},
+    {"readonly", kEdit},
+    {"number", kEdit},
+    {"password", kEdit},
+    {"multiline", kEdit},
+    {"dropdown", kComboBox},      // an editable drop-down
+    {"dropdownlist", kComboBox},  // a pick-only drop-down (also when neither is given)
+    {"vscroll", kComboBox},       // the open list scrolls; without it the list never shows a bar
+    {"report", kListCtrl},        // the report view, the only view the list control has
+    {"singlesel", kListCtrl},
+    {"noheader", kListCtrl},
+};
+
+const KnownWord* FindWord(std::string_view word) {
+  for (const KnownWord& w : kKnownWords) {
+    if (w.word == word) return &w;
+  }
+  return nullptr;
+}
 
 bool ParseInt(std::string_view s, int* out) {
   if (s.empty()) return false;
@@ -100,7 +178,9 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text, std::st
       if (t.faceName.empty()) return fail("FONT needs a face name");
     } else if (keyword == "STYLE") {
       for (std::string_view w = NextWord(rest); !w.empty(); w = NextWord(rest)) {
-        if (!IsLowerWord(w)) return fail("style words are lowercase: " + std::string(w));
+          if (!IsLowerWord(w)) return fail("style words are lowercase: " + std::string(w));
+        const KnownWord* known = FindWord(w);
+        if (known == nullptr || known->kinds != 0) return fail("unknown style '" + std::string(w) + "'");
         t.styles.emplace_back(w);
       }
     } else if (keyword == "CAPTION") {
@@ -110,9 +190,8 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text, std::st
       DialogControlTemplate c;
       if (!ParseInt(NextWord(rest), &c.id)) return fail("CONTROL needs a numeric id");
       c.kind = std::string(NextWord(rest));
-      if (std::find(std::begin(kKinds), std::end(kKinds), c.kind) == std::end(kKinds)) {
-        return fail("unknown control kind '" + c.kind + "'");
-      }
+      const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindName& k) { return k.name == c.kind; });
+      if (kind == std::end(kKinds)) return fail("unknown control kind '" + c.kind + "'");
       int* geometry[4] = {&c.x, &c.y, &c.cx, &c.cy};
       for (int* v : geometry) {
         if (!ParseInt(NextWord(rest), v)) return fail("CONTROL needs <x> <y> <w> <h>");
@@ -130,8 +209,14 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text, std::st
           break;
         }
         if (!IsLowerWord(w)) return fail("control flags are lowercase: " + std::string(w));
+        const KnownWord* known = FindWord(w);
+        if (known == nullptr || known->kinds == 0) return fail("unknown control flag '" + std::string(w) + "'");
+        if ((known->kinds & kind->bit) == 0) {
+          return fail("flag '" + std::string(w) + "' does not apply to a " + c.kind);
+        }
         c.flags.emplace_back(w);
       }
+      if (kind->bit == kListCtrl && !c.Has("report")) return fail("a listctrl needs the 'report' flag");
       t.controls.push_back(std::move(c));
     } else {
       return fail("unknown line '" + std::string(keyword) + "'");
@@ -139,7 +224,18 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text, std::st
   }
   lineNo = 0;
   if (!haveDialog) return fail("no DIALOG line");
+  if (t.HasStyle("skinscale") && !quandle::skin::SkinScaleOf(t.pointSize)) {
+    return fail("the skin has no scale for " + std::to_string(t.pointSize) + " pt (platform/skin_scale.h)");
+  }
   return t;
+}
+
+std::vector<std::string_view> KnownDialogTemplateWords(bool styles) {
+  std::vector<std::string_view> words;
+  for (const KnownWord& w : kKnownWords) {
+    if ((w.kinds == 0) == styles) words.push_back(w.word);
+  }
+  return words;
 }
 
 std::optional<DialogTemplate> LoadDialogTemplate(UINT number, std::string* error) {

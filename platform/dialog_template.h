@@ -7,8 +7,20 @@
 //   CAPTION <rest of line>         (optional)
 //   CONTROL <id> <kind> <x> <y> <w> <h> [<flag> ...] [TEXT <rest of line, verbatim>]
 // Kinds: static, button, defbutton, checkbox, radio, groupbox, edit, combobox, listctrl,
-// progress, slider, custom, picture. Flags and styles are lowercase words, kept as written
-// (unknown ones too). Plain data; any thread may parse.
+// progress, slider, custom, picture.
+// STYLE words: popup (no overlapped frame: frameless unless caption), caption, sysmenu,
+// minimizebox, visible, appwindow, acceptfiles, and skinscale: the window is skinned and lays out
+// at the scale its artwork was drawn for (platform/skin_scale.h, by the FONT line's point size)
+// instead of the base units of the installed font, so the controls stay on the pictures whatever
+// fonts the machine has.
+// CONTROL flags, and the kinds they apply to: hidden, disabled, tabstop, group (any kind);
+// notify (static, picture, custom); centerimage, sunken (static, picture); center, right
+// (static, edit); ownerdraw (button, defbutton); checked (checkbox, radio); readonly, number,
+// password, multiline (edit); dropdown, dropdownlist, vscroll (combobox); report (required),
+// singlesel, noheader (listctrl). The one table of these words is in dialog_template.cpp.
+// The parser refuses any other kind, style or flag (and a flag on a kind it does not apply to)
+// with a message naming the line and the word: every word written is honoured. Single-line edits
+// always scroll their text horizontally. Plain data; any thread may parse.
 #pragma once
 
 #include <optional>
@@ -46,3 +58,5 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text, std::st
 // Template `number` of this program (":/dialogs/<number>.dlg"); nothing when missing or
 // malformed (with the reason in `error`).
 std::optional<DialogTemplate> LoadDialogTemplate(UINT number, std::string* error = nullptr);
+// The words the parser knows: the STYLE words (`styles`) or the CONTROL flags.
+std::vector<std::string_view> KnownDialogTemplateWords(bool styles);

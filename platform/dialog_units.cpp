@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include "platform/gdi_objects.h"
+#include "platform/skin_scale.h"
 
 QFont DialogFont(const DialogTemplate& t) {
   QFont font(SubstituteFontFace(t.faceName));
@@ -14,6 +15,13 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
   const QFontMetrics fm(font);
   const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return {(width / 26 + 1) / 2, fm.height()};
+}
+
+DialogBaseUnits BaseUnitsOf(const DialogTemplate& t) {
+  if (t.HasStyle("skinscale")) {
+    if (const auto skin = quandle::skin::SkinScaleOf(t.pointSize)) return {skin->baseWidth, skin->baseHeight};
+  }
+  return BaseUnitsOf(DialogFont(t));
 }
 
 CRect DialogUnitsToPixels(const RECT& dlu, DialogBaseUnits base) {

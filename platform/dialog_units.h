@@ -3,6 +3,8 @@
 // the classic way: (width / 26 + 1) / 2), base height = the font's height; then
 // x px = x * baseWidth / 4 and y px = y * baseHeight / 8, each rounded. The Windows dialog faces
 // are replaced by an installed one at the same point size (96 dots per inch).
+// A skinned template (STYLE skinscale) takes its base units from the skin's table instead
+// (platform/skin_scale.h), whatever fonts are installed.
 // User-interface thread only (fonts need the running QApplication).
 #pragma once
 
@@ -19,5 +21,8 @@ struct DialogBaseUnits {
 // The font of a dialog made from `t`.
 QFont DialogFont(const DialogTemplate& t);
 DialogBaseUnits BaseUnitsOf(const QFont& font);
+// The base units a dialog made from `t` lays out with: the skin's for a skinned template, else
+// those of DialogFont(t).
+DialogBaseUnits BaseUnitsOf(const DialogTemplate& t);
 // A rectangle in dialog units (left, top, right, bottom) in pixels.
 CRect DialogUnitsToPixels(const RECT& dlu, DialogBaseUnits base);

@@ -89,6 +89,7 @@ LRESULT Deliver(CWnd* wnd, UINT message, WPARAM w, LPARAM l, const std::function
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+  mailbox_->SetTarget(nullptr);
   for (auto& [id, timer] : timers_) timer.reset();
   timers_.clear();
   if (m_hWnd != nullptr) {
@@ -107,13 +108,25 @@ QWidget* CWnd::CreateWidget(QWidget* parent, DWORD /*style*/, DWORD /*exStyle*/)
 void CWnd::Attach(QWidget* widget) {
   m_hWnd = widget;
   signalContext_ = std::make_unique<QObject>();
+  // Layer widgets (WndHost) detach their window before they start dying, which closes the mailbox
+  // in time; any other widget closes it when it is destroyed, before Qt drops its posted events.
+  mailbox_->SetTarget(widget);
+  if (WndHost::Of(widget) == nullptr) {
+    QObject::connect(widget, &QObject::destroyed, signalContext_.get(), [box = mailbox_] { box->SetTarget(nullptr); },
+                     Qt::DirectConnection);
+  }
   if (WndHost* host = WndHost::Of(widget)) host->SetWnd(this);
   ApplyStyle();
   WidgetAttached();
 }
 
 void CWnd::Detach() {
-  for (auto& [id, timer] : timers_) timer.release()->deleteLater();
+  mailbox_->SetTarget(nullptr);
+  // A timer may be the one whose tick is being handled: stop them all now, delete them later.
+  for (auto& [id, timer] : timers_) {
+    timer->stop();
+    timer.release()->deleteLater();
+  }
   timers_.clear();
   signalContext_.reset();
   m_hWnd = nullptr;
@@ -618,10 +631,24 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   return platform_detail::Deliver(this, message, wParam, lParam, {});
 }
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_hWnd == nullptr) return FALSE;
-  QCoreApplication::postEvent(m_hWnd, new platform_detail::PostedMessageEvent(message, wParam, lParam));
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return mailbox_->Post(message, wParam, lParam); }
+
+BOOL WndMailbox::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (target_ == nullptr) return FALSE;
+  // Under the lock: the window cannot let go of the widget while the event is being queued.
+  QCoreApplication::postEvent(target_, new platform_detail::PostedMessageEvent(message, wParam, lParam));
   return TRUE;
+}
+
+bool WndMailbox::IsOpen() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return target_ != nullptr;
+}
+
+void WndMailbox::SetTarget(QObject* target) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  target_ = target;
 }
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {

@@ -7,7 +7,8 @@
 //     row checked) go to the parent's message map (message_map.h), after the control itself had
 //     the chance to handle their reflection.
 //   - PostMessage queues a message behind the events already waiting (Qt's event queue, so
-//     posted messages keep their order); SendMessage runs it at once.
+//     posted messages keep their order); SendMessage runs it at once. PostMessage alone may be
+//     called from any thread (see "Threads" below).
 //   - SetTimer(id, ms) starts or restarts a timer whose ticks arrive as OnTimer(id); timers keep
 //     ticking inside modal runs (a nested event loop serves every timer).
 // Each window keeps its own picture: CPaintDC / CClientDC draw on it and the layer shows it,
@@ -17,13 +18,23 @@
 // The widget belongs to the CWnd: DestroyWindow or the CWnd's destructor deletes it; when Qt
 // deletes the widget first (its parent went away), the CWnd notices and GetSafeHwnd() becomes
 // nullptr. Template controls that no member subclasses get a layer-owned CWnd of their
-// framework class, reached through GetDlgItem. User-interface thread only.
+// framework class, reached through GetDlgItem.
+//
+// Threads: everything here is for the user-interface thread, except posting. PostMessage may be
+// called from any thread while the CWnd object exists, even while the user-interface thread
+// destroys, detaches or replaces its widget: the message then either reaches the widget (in the
+// order each thread posted) or is refused (FALSE) or dropped with the widget, never delivered to a
+// deleted one. A worker that may outlive the CWnd object itself (a conversion or player thread)
+// takes the window's mailbox (Mailbox(), on the user-interface thread) and posts through it: the
+// mailbox is shared, stays valid as long as someone holds it, and refuses posts once the window
+// has no widget. Timers belong to the widget: destroying or detaching the window stops them all.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -52,6 +63,23 @@ struct CREATESTRUCT {
   UINT id = 0;
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
+
+// Where posted messages of one window go: shared by the window and every poster. The window
+// points it at its widget while it has one and clears it (under the lock) before the widget goes
+// away, so a post never reaches a deleted widget. Any thread.
+class WndMailbox {
+ public:
+  // Queues {message, wParam, lParam} for the window; FALSE when it has no widget (any more).
+  BOOL Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Whether posts are currently accepted.
+  bool IsOpen();
+
+ private:
+  friend class CWnd;
+  void SetTarget(QObject* target);
+  std::mutex mutex_;
+  QObject* target_ = nullptr;  // guarded by mutex_
+};
 
 // WM_SIZE types.
 inline constexpr UINT SIZE_RESTORED = 0;
@@ -174,8 +202,11 @@ class CWnd : public CCmdTarget {
 
   // ---- Messages -------------------------------------------------------------------------------
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-  // FALSE when there is no window to post to.
+  // FALSE when there is no window to post to. Any thread (see "Threads" above).
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // The mailbox posts of this window go through, for posters that may outlive this object.
+  // The same mailbox for the object's whole life, across widgets. Any thread.
+  std::shared_ptr<WndMailbox> Mailbox() const { return mailbox_; }
   // Sends to every child window (not their children).
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
   // The message being handled (nullptr outside a handler).
@@ -284,6 +315,7 @@ class CWnd : public CCmdTarget {
   bool ReplaceWidgetOf(QWidget* old);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
+  const std::shared_ptr<WndMailbox> mailbox_ = std::make_shared<WndMailbox>();
   std::map<UINT_PTR, std::unique_ptr<class QTimer>> timers_;
   std::unique_ptr<QObject> signalContext_;
   std::unique_ptr<CFont> ownFont_;

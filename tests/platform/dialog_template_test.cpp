@@ -15,7 +15,7 @@ TEST(DialogTemplate, ReadsEveryKindOfLine) {
       "FONT 9 MS Shell Dlg\r\n"
       "STYLE popup caption sysmenu\r\n"
       "CAPTION  Two  blanks kept\r\n"
-      "CONTROL 1004 defbutton 10 20 50 14 ownerdraw tabstop shiny TEXT &Convert it \"now\"\r\n"
+      "CONTROL 1004 defbutton 10 20 50 14 ownerdraw tabstop TEXT &Convert it \"now\"\r\n"
       "CONTROL -1 static 1 2 3 4 TEXT \r\n"
       "CONTROL 7 edit 1 2 3 4 readonly\r\n"
       "CONTROL 8 static 0 0 10 8 TEXT 您也可以 TEXT\n";
@@ -34,7 +34,7 @@ TEST(DialogTemplate, ReadsEveryKindOfLine) {
   EXPECT_EQ(b.id, 1004);
   EXPECT_EQ(b.kind, "defbutton");
   EXPECT_EQ(std::vector<int>({b.x, b.y, b.cx, b.cy}), std::vector<int>({10, 20, 50, 14}));
-  EXPECT_EQ(b.flags, (std::vector<std::string>{"ownerdraw", "tabstop", "shiny"}));
+  EXPECT_EQ(b.flags, (std::vector<std::string>{"ownerdraw", "tabstop"}));
   EXPECT_EQ(b.text, "&Convert it \"now\"");
   EXPECT_EQ(t->controls[1].id, -1);
   EXPECT_EQ(t->controls[1].text, "");
@@ -61,6 +61,17 @@ TEST(DialogTemplate, RefusesMalformedTemplatesNamingTheLine) {
       {"second dialog line", "DIALOG 1 10 10\nDIALOG 2 10 10\n", "line 2"},
       {"unknown keyword", "DIALOG 1 10 10\nMENU 3\n", "line 2"},
       {"font without a face", "DIALOG 1 10 10\nFONT 9\n", "line 2"},
+      {"unknown style", "DIALOG 1 10 10\nSTYLE popup shiny\n", "line 2: unknown style 'shiny'"},
+      {"flag as a style", "DIALOG 1 10 10\nSTYLE hidden\n", "line 2: unknown style 'hidden'"},
+      {"unknown flag", "DIALOG 1 10 10\n\nCONTROL 5 button 0 0 1 1 tabstop shiny TEXT x\n",
+       "line 3: unknown control flag 'shiny'"},
+      {"style as a flag", "DIALOG 1 10 10\nCONTROL 5 button 0 0 1 1 popup\n", "line 2: unknown control flag 'popup'"},
+      {"flag of another kind", "DIALOG 1 10 10\nCONTROL 5 static 0 0 1 1 readonly\n",
+       "line 2: flag 'readonly' does not apply to a static"},
+      {"word nobody honours", "DIALOG 1 10 10\nCONTROL 5 edit 0 0 1 1 autohscroll\n",
+       "line 2: unknown control flag 'autohscroll'"},
+      {"list without its view", "DIALOG 1 10 10\nCONTROL 5 listctrl 0 0 1 1\n", "line 2"},
+      {"skin scale of no skin", "DIALOG 1 10 10\nFONT 10 MS Shell Dlg\nSTYLE popup skinscale\n", "line 0"},
   };
   for (const BadTemplate& c : cases) {
     std::string error;
@@ -90,6 +101,25 @@ TEST(DialogTemplate, EveryProgramTemplateParses) {
     }
   }
   if (seen == 0) GTEST_SKIP() << "no dialog templates under res/ yet";
+}
+
+// Every word of the table is accepted where it applies.
+TEST(DialogTemplate, AcceptsEveryKnownWord) {
+  for (std::string_view style : KnownDialogTemplateWords(true)) {
+    std::string error;
+    EXPECT_TRUE(ParseDialogTemplate("DIALOG 1 10 10\nFONT 9 X\nSTYLE " + std::string(style) + "\n", &error)) << error;
+  }
+  const char* kinds[] = {"static", "button", "defbutton", "checkbox", "radio",  "groupbox", "edit",
+                         "combobox", "listctrl", "progress", "slider", "custom", "picture"};
+  for (std::string_view flag : KnownDialogTemplateWords(false)) {
+    int accepted = 0;
+    for (const char* kind : kinds) {
+      const std::string list = kind == std::string_view("listctrl") ? "report " : "";
+      const std::string text = "DIALOG 1 10 10\nCONTROL 5 " + std::string(kind) + " 0 0 1 1 " + list + std::string(flag) + "\n";
+      accepted += ParseDialogTemplate(text) ? 1 : 0;
+    }
+    EXPECT_GT(accepted, 0) << flag;
+  }
 }
 
 TEST(DialogTemplate, LoadsFromTheProgramResources) {

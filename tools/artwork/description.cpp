@@ -7,6 +7,11 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
+
+#include "platform/dialog_template.h"
+#include "platform/skin_scale.h"
 
 namespace artwork {
 
@@ -86,17 +91,9 @@ QStringList Words(const QString& line) {
   return words;
 }
 
-double NumberOrNan(const QString& word, bool* ok) {
-  if (word == "-") {
-    *ok = true;
-    return std::numeric_limits<double>::quiet_NaN();
-  }
-  return word.toDouble(ok);
-}
-
 class Parser {
  public:
-  Parser(Description* d, QString* error) : d_(d), error_(error) {}
+  Parser(Description* d, const QString& res, QString* error) : d_(d), res_(res), error_(error) {}
 
   bool Line(const QStringList& w, int line) {
     line_ = line;
@@ -110,6 +107,16 @@ class Parser {
   }
 
   bool Finish() {
+    line_ = 0;
+    for (const quandle::skin::SkinScale& scale : quandle::skin::kSkinScales) {
+      const QString name = QString("%1pt").arg(scale.pointSize);
+      const artwork::Factor f = d_->factors.value(name, artwork::Factor{0, 0});
+      line_ = factorLines_.value(name, 0);
+      if (f.x != scale.baseWidth / 4.0 || f.y != scale.baseHeight / 8.0) {
+        return Fail(QString("factor %1 must be %2 %3, the layout's skin scale (platform/skin_scale.h)")
+                        .arg(name).arg(scale.baseWidth / 4.0).arg(scale.baseHeight / 8.0));
+      }
+    }
     QSet<QString> seen;
     for (const BitmapEntry& b : d_->bitmaps) {
       line_ = b.line;
@@ -142,6 +149,7 @@ class Parser {
     artwork::Factor f{w[2].toDouble(&okx), w[3].toDouble(&oky)};
     if (!okx || !oky || f.x <= 0 || f.y <= 0) return Fail("bad factor");
     d_->factors.insert(w[1], f);
+    factorLines_.insert(w[1], line_);
     return true;
   }
 
@@ -174,18 +182,60 @@ class Parser {
     return true;
   }
 
+  // The template "<program>/<number>", read once.
+  const DialogTemplate* Template(const QString& ref) {
+    auto it = templates_.find(ref);
+    if (it != templates_.end()) return &it->second;
+    const QStringList parts = ref.split('/');
+    if (parts.size() != 2) return nullptr;
+    QFile file(QString("%1/%2/dialogs/%3.dlg").arg(res_, parts[0], parts[1]));
+    if (!file.open(QIODevice::ReadOnly)) {
+      Fail("cannot read the template " + file.fileName());
+      return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    std::string why;
+    std::optional<DialogTemplate> t =
+        ParseDialogTemplate(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &why);
+    if (!t) {
+      Fail(file.fileName() + ": " + QString::fromStdString(why));
+      return nullptr;
+    }
+    return &templates_.emplace(ref, std::move(*t)).first->second;
+  }
+
+  // The rectangle (DU) of control `id` of `win`'s template.
+  std::optional<QRectF> ControlRect(const WindowEntry& win, const QString& id) {
+    bool ok = false;
+    const int number = id.toInt(&ok);
+    if (!ok) {
+      Fail("bad control id " + id);
+      return std::nullopt;
+    }
+    const DialogTemplate* t = Template(win.dialog);
+    if (t == nullptr) return std::nullopt;
+    const DialogControlTemplate* c = t->Control(number);
+    if (c == nullptr) {
+      Fail(QString("template %1 of window %2 has no control %3").arg(win.dialog, win.id, id));
+      return std::nullopt;
+    }
+    return QRectF(c->x, c->y, c->cx, c->cy);
+  }
+
   bool WindowLine(const QStringList& w) {
-    if (w.size() < 5) return Fail("window ID FACTOR W H [from=ID]");
+    if (w.size() < 3) return Fail("window ID PROGRAM/TEMPLATE [from=ID]");
     if (d_->Window(w[1])) return Fail("window " + w[1] + " described twice");
-    if (!d_->factors.contains(w[2])) return Fail("unknown factor " + w[2]);
     WindowEntry win;
     win.id = w[1];
-    win.factor = d_->factors.value(w[2]);
-    bool okw = false, okh = false;
-    win.widthDu = w[3].toDouble(&okw);
-    win.heightDu = w[4].toDouble(&okh);
-    if (!okw || !okh || win.widthDu <= 0 || win.heightDu <= 0) return Fail("bad window size");
-    for (int i = 5; i < w.size(); ++i) {
+    win.dialog = w[2];
+    const DialogTemplate* t = Template(win.dialog);
+    if (t == nullptr) return error_->isEmpty() ? Fail("bad template " + w[2]) : false;
+    const QString factor = QString("%1pt").arg(t->pointSize);
+    if (!d_->factors.contains(factor)) return Fail("no factor " + factor + " for template " + w[2]);
+    win.factor = d_->factors.value(factor);
+    win.widthDu = t->width;
+    win.heightDu = t->height;
+    for (int i = 3; i < w.size(); ++i) {
       if (w[i].startsWith("from=")) win.from = w[i].mid(5);
       else return Fail("unknown window option " + w[i]);
     }
@@ -212,18 +262,14 @@ class Parser {
       return true;
     }
     if (w[0] == "label") {
-      if (args.size() != 6) return Fail("label WINDOW ID COLOUR X Y W H");
+      if (args.size() != 2) return Fail("label WINDOW ID COLOUR");
       LabelEntry label;
       label.id = args[0];
       label.colour = d_->Colour(args[1]);
       if (!label.colour.isValid()) return Fail("bad colour " + args[1]);
-      double v[4];
-      for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = args[2 + i].toDouble(&ok);
-        if (!ok) return Fail("bad number " + args[2 + i]);
-      }
-      label.du = QRectF(v[0], v[1], v[2], v[3]);
+      const std::optional<QRectF> du = ControlRect(*win, label.id);
+      if (!du) return false;
+      label.du = *du;
       label.line = line_;
       win->labels << label;
       return true;
@@ -234,7 +280,7 @@ class Parser {
   }
 
   bool BitmapLine(const QStringList& w) {
-    if (w.size() < 11) return Fail("bitmap PROGS NUMBER WINDOW X Y W H KIND LOOK ICON [opts]");
+    if (w.size() < 8) return Fail("bitmap PROGS NUMBER WINDOW CONTROL KIND LOOK ICON [opts]");
     BitmapEntry b;
     b.programs = w[1].split(',');
     for (const QString& p : b.programs) {
@@ -244,34 +290,42 @@ class Parser {
     b.number = w[2].toInt(&ok);
     if (!ok || b.number <= 0) return Fail("bad resource number " + w[2]);
     b.window = w[3] == "-" ? QString() : w[3];
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-      v[i] = NumberOrNan(w[4 + i], &ok);
-      if (!ok) return Fail("bad number " + w[4 + i]);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    b.du = QRectF(nan, nan, nan, nan);
+    if (w[4] != "-") {
+      const WindowEntry* win = d_->Window(b.window);
+      if (win == nullptr) return Fail("a control needs a known window: " + w[3]);
+      const std::optional<QRectF> du = ControlRect(*win, w[4]);
+      if (!du) return false;
+      b.control = w[4].toInt();
+      b.du = *du;
     }
-    b.du = QRectF(v[0], v[1], v[2], v[3]);
-    b.kind = w[8];
+    return BitmapTail(b, w.mid(5));
+  }
+
+  // KIND LOOK ICON [opts] of a bitmap row.
+  bool BitmapTail(BitmapEntry& b, const QStringList& t) {
+    b.kind = t[0];
     static const QSet<QString> kKinds = {"round", "rrect", "tab", "tile", "plate",
                                          "channel", "thumb", "checks"};
     if (!kKinds.contains(b.kind)) return Fail("unknown kind " + b.kind);
-    const int slash = w[9].indexOf('/');
+    const int slash = t[1].indexOf('/');
     if (slash < 0) return Fail("look must be STYLE/STATE");
-    b.style = w[9].left(slash);
-    b.state = w[9].mid(slash + 1);
-    b.icon = w[10] == "-" ? QString() : w[10];
-    for (int i = 11; i < w.size(); ++i) {
-      const int eq = w[i].indexOf('=');
-      if (eq <= 0) return Fail("expected key=value: " + w[i]);
+    b.style = t[1].left(slash);
+    b.state = t[1].mid(slash + 1);
+    b.icon = t[2] == "-" ? QString() : t[2];
+    for (int i = 3; i < t.size(); ++i) {
+      const int eq = t[i].indexOf('=');
+      if (eq <= 0) return Fail("expected key=value: " + t[i]);
       static const QSet<QString> kOptions = {"box", "d",   "cx",   "cy",  "r",   "isize",
                                              "dash", "show", "h", "size", "top", "key"};
-      if (!kOptions.contains(w[i].left(eq))) return Fail("unknown option " + w[i]);
-      b.options.insert(w[i].left(eq), w[i].mid(eq + 1));
+      if (!kOptions.contains(t[i].left(eq))) return Fail("unknown option " + t[i]);
+      b.options.insert(t[i].left(eq), t[i].mid(eq + 1));
     }
     const bool placed = b.kind != "thumb" && b.kind != "checks";
-    if (placed && (b.window.isEmpty() || std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]))) {
-      return Fail("a placed bitmap needs a window and x y w");
-    }
-    if (placed && b.kind != "channel" && std::isnan(v[3])) return Fail("missing height");
+    if (placed && (b.window.isEmpty() || b.control == 0)) return Fail("a placed bitmap needs a window and a control");
+    // A channel takes its height from h=, not from the slider's rectangle.
+    if (b.kind == "channel") b.du.setHeight(std::numeric_limits<double>::quiet_NaN());
     if (!placed && !b.options.contains("size")) return Fail(b.kind + " needs size=WxH");
     if (b.kind == "channel" && !b.options.contains("h")) return Fail("channel needs h=");
     b.line = line_;
@@ -280,13 +334,16 @@ class Parser {
   }
 
   Description* d_;
+  QString res_;
   QString* error_;
   int line_ = 0;
+  std::map<QString, DialogTemplate> templates_;
+  QHash<QString, int> factorLines_;
 };
 
 }  // namespace
 
-bool LoadDescription(const QString& path, Description* out, QString* error) {
+bool LoadDescription(const QString& path, const QString& res, Description* out, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
     *error = path + ": cannot open: " + file.errorString();
@@ -294,7 +351,8 @@ bool LoadDescription(const QString& path, Description* out, QString* error) {
   }
   *out = Description();
   out->path = path;
-  Parser parser(out, error);
+  error->clear();
+  Parser parser(out, res, error);
   QTextStream in(&file);
   int line = 0;
   while (!in.atEnd()) {

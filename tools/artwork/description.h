@@ -1,5 +1,9 @@
 // The skin description (skin.txt) as data: dialog-unit factors, the palette, the looks of faces,
 // the windows with their background pictures, and one row per bitmap resource.
+// Sizes and control rectangles come from the programs' dialog templates
+// (res/<program>/dialogs/<number>.dlg, read with the platform's template parser): a window names
+// its template, a label or a placed bitmap names its control, so the artwork cannot drift from the
+// layout. The factors must equal the layout's skin scale (platform/skin_scale.h).
 // LoadDescription parses the file once; the renderer and main only read the result.
 #pragma once
 
@@ -46,6 +50,7 @@ struct PaintOp {
 
 struct WindowEntry {
   QString id;
+  QString dialog;  // "<program>/<number>": the template it is the picture of
   Factor factor;
   double widthDu = 0;
   double heightDu = 0;
@@ -65,7 +70,8 @@ struct BitmapEntry {
   QStringList programs;  // "sound", "clip"
   int number = 0;
   QString window;        // empty for bitmaps placed by size alone (thumb, checks)
-  QRectF du;             // the control's rectangle; NaN parts where the row gives "-"
+  int control = 0;       // the control it is the face of (0: none)
+  QRectF du;             // the control's rectangle (a channel's height is NaN: it has h=)
   QString kind;
   QString style;
   QString state;
@@ -90,7 +96,9 @@ struct Description {
   QColor Colour(const QString& word) const;
 };
 
-// Reads and checks the description. On failure returns false and sets *error to "file:line: what".
-bool LoadDescription(const QString& path, Description* out, QString* error);
+// Reads and checks the description, with the dialog templates under `res`
+// (<res>/<program>/dialogs/<number>.dlg). On failure returns false and sets *error to
+// "file:line: what".
+bool LoadDescription(const QString& path, const QString& res, Description* out, QString* error);
 
 }  // namespace artwork

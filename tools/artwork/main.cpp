@@ -1,11 +1,16 @@
 // quandle-artwork: draws the skin of both programs from skin.txt into the res folder.
 //
-//   quandle-artwork [--description FILE] [--proofs DIR] RES
+//   quandle-artwork [--description FILE] [--templates RES] [--compare RES] [--proofs DIR] OUT
 //
-// Writes RES/<program>/bitmaps/<number>.png for every bitmap row and the background pictures the
+// Writes OUT/<program>/bitmaps/<number>.png for every bitmap row and the background pictures the
 // windows name, then checks the result: the picture under every solid label has the label's
-// colour, and the faces of one shaped button share one outline. --proofs also writes contact
-// sheets and window previews into DIR for looking at (not for the repository).
+// colour, and the faces of one shaped button share one outline. The windows' sizes and the
+// controls' rectangles come from the dialog templates under --templates (default: the
+// repository's res/). --compare checks that every picture written equals, pixel for pixel, the
+// one of the same name under RES, and that RES holds no bitmap the description does not make:
+// run into a scratch folder with --compare res, it tells whether the committed pictures are the
+// description's. --proofs also writes contact sheets and window previews into DIR for looking at
+// (not for the repository).
 #include "description.h"
 #include "proofs.h"
 #include "render.h"
@@ -21,6 +26,9 @@
 
 #ifndef QUANDLE_ARTWORK_DESCRIPTION
 #define QUANDLE_ARTWORK_DESCRIPTION "skin.txt"
+#endif
+#ifndef QUANDLE_ARTWORK_RES
+#define QUANDLE_ARTWORK_RES "res"
 #endif
 
 namespace {
@@ -104,25 +112,64 @@ int CheckShapes(const QList<RenderedBitmap>& rendered) {
   return faults;
 }
 
-void WarnStale(const QString& res, const QSet<QString>& written) {
+// Bitmaps under `res` that the description does not make (`written`: paths relative to the
+// output folder). Returns how many.
+int WarnStale(const QString& res, const QSet<QString>& written, bool fault) {
+  int stale = 0;
   for (const QString& prog : {QString("sound"), QString("clip")}) {
     const QDir dir(res + "/" + prog + "/bitmaps");
     for (const QString& name : dir.entryList({"*.png"}, QDir::Files)) {
-      const QString path = dir.filePath(name);
-      if (!written.contains(QFileInfo(path).absoluteFilePath())) {
-        Complain("warning: " + path + " is not in the description");
+      if (!written.contains(prog + "/bitmaps/" + name)) {
+        Complain(QString(fault ? "" : "warning: ") + dir.filePath(name) + " is not in the description");
+        ++stale;
       }
     }
   }
+  return stale;
+}
+
+// Every picture written (relative paths) against the one of the same name under `res`.
+int CompareWith(const QString& out, const QString& res, const QSet<QString>& written) {
+  int faults = 0;
+  for (const QString& rel : written) {
+    const QImage made = QImage(out + "/" + rel).convertToFormat(QImage::Format_ARGB32);
+    const QImage kept = QImage(res + "/" + rel).convertToFormat(QImage::Format_ARGB32);
+    if (kept.isNull()) {
+      Complain(res + "/" + rel + " is missing");
+      ++faults;
+      continue;
+    }
+    if (made.size() != kept.size()) {
+      Complain(QString("%1/%2 is %3x%4, the description makes %5x%6")
+                   .arg(res, rel).arg(kept.width()).arg(kept.height()).arg(made.width()).arg(made.height()));
+      ++faults;
+      continue;
+    }
+    int off = 0;
+    for (int y = 0; y < made.height(); ++y) {
+      for (int x = 0; x < made.width(); ++x) off += made.pixel(x, y) != kept.pixel(x, y) ? 1 : 0;
+    }
+    if (off > 0) {
+      Complain(QString("%1/%2: %3 pixels differ from what the description makes").arg(res, rel).arg(off));
+      ++faults;
+    }
+  }
+  return faults;
 }
 
 int Run(const QStringList& args) {
   QString descriptionPath = QUANDLE_ARTWORK_DESCRIPTION;
+  QString templates = QUANDLE_ARTWORK_RES;
+  QString compare;
   QString proofs;
   QString res;
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == "--description" && i + 1 < args.size()) {
       descriptionPath = args[++i];
+    } else if (args[i] == "--templates" && i + 1 < args.size()) {
+      templates = args[++i];
+    } else if (args[i] == "--compare" && i + 1 < args.size()) {
+      compare = args[++i];
     } else if (args[i] == "--proofs" && i + 1 < args.size()) {
       proofs = args[++i];
     } else if (!args[i].startsWith("--") && res.isEmpty()) {
@@ -133,13 +180,13 @@ int Run(const QStringList& args) {
     }
   }
   if (res.isEmpty()) {
-    Complain("usage: quandle-artwork [--description FILE] [--proofs DIR] RES");
+    Complain("usage: quandle-artwork [--description FILE] [--templates RES] [--compare RES] [--proofs DIR] OUT");
     return 2;
   }
 
   Description d;
   QString error;
-  if (!artwork::LoadDescription(descriptionPath, &d, &error)) {
+  if (!artwork::LoadDescription(descriptionPath, templates, &d, &error)) {
     Complain(error);
     return 1;
   }
@@ -154,7 +201,7 @@ int Run(const QStringList& args) {
     for (const QString& out : w.outputs) {
       const QString path = res + "/" + out;
       if (!Save(pictures.value(w.id), path)) return 1;
-      written.insert(QFileInfo(path).absoluteFilePath());
+      written.insert(out);
       Say(QString("%1  %2x%3  (%4)").arg(out).arg(pictures.value(w.id).width())
               .arg(pictures.value(w.id).height()).arg(w.id));
     }
@@ -171,15 +218,19 @@ int Run(const QStringList& args) {
       const QString rel = QString("%1/bitmaps/%2.png").arg(prog).arg(b.number);
       const QString path = res + "/" + rel;
       if (!Save(img, path)) return 1;
-      written.insert(QFileInfo(path).absoluteFilePath());
+      written.insert(rel);
       rendered << RenderedBitmap{&b, prog, img};
       Say(QString("%1  %2x%3  %4 %5/%6 %7").arg(rel).arg(img.width()).arg(img.height())
               .arg(b.kind, b.style, b.state, b.icon));
     }
   }
 
-  const int faults = CheckLabels(d, pictures) + CheckShapes(rendered);
-  WarnStale(res, written);
+  int faults = CheckLabels(d, pictures) + CheckShapes(rendered);
+  if (compare.isEmpty()) {
+    WarnStale(res, written, false);
+  } else {
+    faults += WarnStale(compare, written, true) + CompareWith(res, compare, written);
+  }
 
   if (!proofs.isEmpty()) {
     for (const QString& prog : {QString("sound"), QString("clip")}) {
