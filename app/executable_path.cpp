@@ -3,10 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quandle {
+
+namespace {
+
+std::mutex g_overrideMutex;
+std::string g_programDirOverride;  // empty: none
+
+}  // namespace
 
 std::string ExecutablePath() {
   std::vector<char> buffer(4096);
@@ -30,11 +39,21 @@ std::string ExecutablePath() {
 }
 
 std::string ExecutableDir() {
+  {
+    const std::lock_guard<std::mutex> lock(g_overrideMutex);
+    if (!g_programDirOverride.empty()) return g_programDirOverride;
+  }
   std::string path = ExecutablePath();
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
   path.resize(slash == 0 ? 1 : slash);
   return path;
+}
+
+void SetProgramDirOverride(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::lock_guard<std::mutex> lock(g_overrideMutex);
+  g_programDirOverride = std::move(folder);
 }
 
 std::string JoinPath(const std::string& folder, std::string_view name) {

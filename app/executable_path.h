@@ -13,8 +13,15 @@ namespace quandle {
 std::string ExecutablePath();
 
 // The folder of ExecutablePath() without a trailing '/' ("/" for a program in the root folder);
-// empty when the executable path is unknown.
+// empty when the executable path is unknown. While a program-folder override is set (below), that
+// folder instead.
 std::string ExecutableDir();
+
+// For tests of the windows and dialogs: makes ExecutableDir() (and so setting.ini, languages/ and
+// images/ of the program folder) answer `folder` instead of the executable's folder, so a test
+// reads and writes files it owns rather than files beside the shared test executable. An empty
+// `folder` removes the override. The program itself never sets it. Any thread.
+void SetProgramDirOverride(std::string folder);
 
 // `folder` + "/" + `name`, without doubling a '/' that `folder` already ends with. An empty
 // `folder` (unknown, as from ExecutableDir) gives an empty path, never one in the root folder.
