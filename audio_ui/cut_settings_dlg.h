@@ -1,5 +1,47 @@
-// STUB
+// CCutSettings: the Sound Trimmer's settings for a re-encoding cut, offered when copying the
+// range failed. Chooses bit rate and sample rate of the MP3; Begin Cut puts them (always two
+// channels) into the caller's settings and ends with IDOK; Close and Esc cancel. Nothing is
+// stored, and its texts are the template's own (no language table). Created on the stack by its
+// caller and run with DoModal. User-interface thread only.
 #pragma once
+
+#include <string>
+
 #include "audio_ui/audio_output_settings.h"
+#include "controls/control_button.h"
+#include "platform/combo_box.h"
 #include "platform/dialog.h"
-class CCutSettings : public CDialog { public: CCutSettings(quandle::AudioOutputSettings& s, CWnd* p = nullptr) : CDialog(329, p), s_(s) {} quandle::AudioOutputSettings& s_; };
+#include "platform/gdi_objects.h"
+
+class CCutSettings : public CDialog {
+ public:
+  // `cutSettings` receives the choice on Begin Cut and must outlive the dialog.
+  explicit CCutSettings(quandle::AudioOutputSettings& cutSettings, CWnd* parent = nullptr);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnEraseBkgnd(CDC* dc) override;
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+
+ private:
+  void OnBeginCut();
+  void OnCloseButton();
+
+  quandle::AudioOutputSettings& m_cutSettings;
+  // Texts of the lists' selected entries (data exchange).
+  std::string m_encoder;
+  std::string m_bitRate;
+  std::string m_sampleRate;
+  std::string m_channels;
+  CComboBox m_encoderList;
+  CComboBox m_bitRateList;
+  CComboBox m_sampleRateList;
+  CComboBox m_channelList;
+  CControlButton m_beginCutButton;
+  CControlButton m_closeButton;
+  CBrush m_controlBrush;
+
+  DECLARE_MESSAGE_MAP()
+};

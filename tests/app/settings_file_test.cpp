@@ -354,5 +354,15 @@ TEST(SettingsFile, ProgramFileLivesBesideTheExecutable) {
   EXPECT_FALSE(SettingsFile("").WriteString("PATH", "name", "x"));
 }
 
+TEST(SettingsFile, ProgramFolderOverrideMovesTheProgramFilesUntilRemoved) {
+  const std::string real = ExecutableDir();
+  SetProgramDirOverride("/tmp/quandle-folder/");
+  EXPECT_EQ(ExecutableDir(), "/tmp/quandle-folder");
+  EXPECT_EQ(SettingsFile::ForProgram().Path(), "/tmp/quandle-folder/setting.ini");
+  EXPECT_EQ(ExecutablePath(), real + "/app_test");  // the executable itself stays where it is
+  SetProgramDirOverride("");
+  EXPECT_EQ(ExecutableDir(), real);
+}
+
 }  // namespace
 }  // namespace quandle

@@ -1,0 +1,99 @@
+#include "audio_ui/cut_settings_dlg.h"
+
+#include "platform/dc.h"
+#include "platform/image.h"
+#include "res/sound/resource_ids.h"
+
+namespace {
+
+using namespace quandle::sound;
+
+constexpr COLORREF kTextColour = RGB(255, 255, 255);
+constexpr COLORREF kControlBackColour = RGB(51, 59, 70);
+constexpr const char* kBackgroundImage = "images/soundtrim_bk.png";
+// The re-encoded cut is always stereo.
+constexpr int kCutChannels = 2;
+
+template <size_t N>
+void FillList(CComboBox& list, const std::array<std::string_view, N>& texts, std::string_view selected) {
+  list.ResetContent();
+  for (std::string_view text : texts) list.AddString(std::string(text));
+  list.SetCurSel(list.FindStringExact(-1, std::string(selected)));
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCutSettings, CDialog)
+  ON_BN_CLICKED(IDC_CS_BEGIN_CUT, &CCutSettings::OnBeginCut)
+  ON_BN_CLICKED(IDC_CS_CLOSE, &CCutSettings::OnCloseButton)
+END_MESSAGE_MAP()
+
+CCutSettings::CCutSettings(quandle::AudioOutputSettings& cutSettings, CWnd* parent)
+    : CDialog(IDD_CUT_SETTINGS, parent), m_cutSettings(cutSettings) {
+  m_controlBrush.CreateSolidBrush(kControlBackColour);
+}
+
+void CCutSettings::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_CS_BEGIN_CUT, m_beginCutButton);
+  DDX_Control(dx, IDC_CS_CLOSE, m_closeButton);
+  DDX_Control(dx, IDC_CS_ENCODER, m_encoderList);
+  DDX_Control(dx, IDC_CS_BITRATE, m_bitRateList);
+  DDX_Control(dx, IDC_CS_SAMPLE_RATE, m_sampleRateList);
+  DDX_Control(dx, IDC_CS_CHANNELS, m_channelList);
+  DDX_CBString(dx, IDC_CS_ENCODER, m_encoder);
+  DDX_CBString(dx, IDC_CS_BITRATE, m_bitRate);
+  DDX_CBString(dx, IDC_CS_SAMPLE_RATE, m_sampleRate);
+  DDX_CBString(dx, IDC_CS_CHANNELS, m_channels);
+}
+
+BOOL CCutSettings::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_beginCutButton.SetBitmaps(IDB_BEGIN_CUT_H, IDB_BEGIN_CUT, IDB_BEGIN_CUT, IDB_BEGIN_CUT_H);
+  m_closeButton.SetBitmaps(IDB_CLOSE_H, IDB_CLOSE, IDB_CLOSE, IDB_CLOSE_H);
+  SetDlgItemText(IDC_CS_FORMAT, std::string(quandle::kMp3FormatText));
+  FillList(m_sampleRateList, quandle::kSampleRateTexts, quandle::kPreferredSampleRate);
+  FillList(m_bitRateList, quandle::kBitRateTexts, quandle::kPreferredBitRate);
+  FillList(m_channelList, quandle::kChannelTexts, quandle::kPreferredChannels);
+  const std::array<std::string_view, 1> encoders = {quandle::kEncoderMp3};
+  FillList(m_encoderList, encoders, quandle::kEncoderMp3);
+  // The members take what the lists show.
+  UpdateData(TRUE);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CCutSettings::OnBeginCut() {
+  if (!UpdateData(TRUE)) return;
+  m_cutSettings.channels = kCutChannels;
+  m_cutSettings.encoder = std::string(quandle::kEncoderMp3);
+  m_cutSettings.sampleRate = quandle::SampleRateOfText(m_sampleRate);
+  m_cutSettings.bitRate = quandle::BitRateOfText(m_bitRate);
+  EndDialog(IDOK);
+}
+
+void CCutSettings::OnCloseButton() { OnCancel(); }
+
+BOOL CCutSettings::OnEraseBkgnd(CDC* dc) {
+  // Loaded at every erase: a skin replaced while the program runs shows at the next repaint.
+  CImage background;
+  background.Load(kBackgroundImage);
+  CRect client;
+  GetClientRect(&client);
+  background.Draw(dc, client);
+  return CDialog::OnEraseBkgnd(dc);
+}
+
+HBRUSH CCutSettings::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
+  dc->SetTextColor(kTextColour);
+  dc->SetBkMode(TRANSPARENT);
+  // The dialog itself stays hollow so that the default erase keeps the background picture.
+  if (wnd == nullptr || wnd == this) return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
+  return &m_controlBrush;
+}
+
+void CCutSettings::OnLButtonDown(UINT flags, CPoint point) {
+  // A press on the body drags the frameless window, as a press on a caption would.
+  PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(GetMessagePos()));
+  CDialog::OnLButtonDown(flags, point);
+}

@@ -1,0 +1,192 @@
+#include "audio_ui/join_settings_dlg.h"
+
+#include "app/language_table.h"
+#include "app/settings_file.h"
+#include "platform/dc.h"
+#include "platform/image.h"
+#include "res/sound/resource_ids.h"
+
+namespace {
+
+using namespace quandle::sound;
+
+constexpr COLORREF kTextColour = RGB(255, 255, 255);
+constexpr COLORREF kControlBackColour = RGB(51, 59, 70);
+constexpr const char* kBackgroundImage = "images/soundtrim_bk.png";
+constexpr const char* kJoinSection = "JOIN";
+constexpr const char* kBitRateKey = "audioquality";
+constexpr const char* kSampleRateKey = "samplerate";
+constexpr const char* kChannelKey = "channel";
+
+// The texts of the last OK in this process; empty until then.
+struct ConfirmedChoice {
+  bool confirmed = false;
+  std::string bitRate;
+  std::string sampleRate;
+  std::string channels;
+};
+ConfirmedChoice& Confirmed() {
+  static ConfirmedChoice choice;
+  return choice;
+}
+
+template <size_t N>
+void FillList(CComboBox& list, const std::array<std::string_view, N>& texts) {
+  list.ResetContent();
+  for (std::string_view text : texts) list.AddString(std::string(text));
+}
+
+// Selects entry `index`; an index outside the list leaves no entry selected.
+void SelectStored(CComboBox& list, int index) { list.SetCurSel(index >= 0 && index < list.GetCount() ? index : -1); }
+
+// Selects the entry whose text is `text`.
+void SelectText(CComboBox& list, std::string_view text) { list.SetCurSel(list.FindStringExact(-1, std::string(text))); }
+
+// Loading a list from its member selects the first entry starting with the text; an empty text
+// (nothing confirmed yet) keeps the position the list has.
+void ExchangeListText(CDataExchange* dx, int id, std::string& text) {
+  if (dx->m_bSaveAndValidate || !text.empty()) DDX_CBString(dx, id, text);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSettings, CDialog)
+  ON_CBN_SELCHANGE(IDC_JS_ENCODER, &CSettings::OnEncoderChanged)
+END_MESSAGE_MAP()
+
+CSettings::CSettings(quandle::AudioOutputSettings& joinSettings, CWnd* parent)
+    : CDialog(IDD_JOIN_SETTINGS, parent), m_joinSettings(joinSettings) {
+  m_controlBrush.CreateSolidBrush(kControlBackColour);
+}
+
+void CSettings::ForgetConfirmedChoice() { Confirmed() = ConfirmedChoice{}; }
+
+void CSettings::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDOK, m_okButton);
+  DDX_Control(dx, IDCANCEL, m_cancelButton);
+  DDX_Control(dx, IDC_JS_ENCODER, m_encoderList);
+  DDX_Control(dx, IDC_JS_BITRATE, m_bitRateList);
+  DDX_Control(dx, IDC_JS_SAMPLE_RATE, m_sampleRateList);
+  DDX_Control(dx, IDC_JS_CHANNELS, m_channelList);
+  ExchangeListText(dx, IDC_JS_ENCODER, m_encoder);
+  ExchangeListText(dx, IDC_JS_BITRATE, m_bitRate);
+  ExchangeListText(dx, IDC_JS_SAMPLE_RATE, m_sampleRate);
+  ExchangeListText(dx, IDC_JS_CHANNELS, m_channels);
+}
+
+BOOL CSettings::OnInitDialog() {
+  m_encoder.clear();
+  m_bitRate.clear();
+  m_sampleRate.clear();
+  m_channels.clear();
+  CDialog::OnInitDialog();
+  m_okButton.SetBitmaps(IDB_OK_H, IDB_OK, IDB_OK_H, IDB_OK_H);
+  m_cancelButton.SetBitmaps(IDB_CANCEL_H, IDB_CANCEL, IDB_CANCEL, IDB_CANCEL_H);
+  ApplyLanguage();
+
+  SetDlgItemText(IDC_JS_FORMAT, std::string(quandle::kMp3FormatText));
+  for (int id = IDC_JS_UNUSED_FIRST; id <= IDC_JS_UNUSED_LAST; ++id) {
+    if (auto* unused = dynamic_cast<CComboBox*>(GetDlgItem(id))) unused->ResetContent();
+    if (CWnd* unused = GetDlgItem(id)) unused->EnableWindow(FALSE);
+  }
+
+  const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
+  FillValueLists();
+  SelectStored(m_sampleRateList, settings.ReadInt(kJoinSection, kSampleRateKey, 0));
+  SelectStored(m_bitRateList, settings.ReadInt(kJoinSection, kBitRateKey, 0));
+  SelectStored(m_channelList, settings.ReadInt(kJoinSection, kChannelKey, 0));
+  m_encoderList.ResetContent();
+  m_encoderList.AddString(std::string(quandle::kEncoderMp3));
+  m_encoder = std::string(quandle::kEncoderMp3);
+
+  if (Confirmed().confirmed) {
+    m_bitRate = Confirmed().bitRate;
+    m_sampleRate = Confirmed().sampleRate;
+    m_channels = Confirmed().channels;
+  }
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CSettings::ApplyLanguage() {
+  const quandle::SettingsFile language(quandle::CurrentLanguageFilePath(quandle::SettingsFile::ForProgram()));
+  const auto text = [&language](const char* key) { return language.ReadString("JIEMIAN", key); };
+  SetDlgItemText(IDC_JS_FORMAT_LABEL, text("yzfa"));
+  SetDlgItemText(IDC_JS_ENCODER_LABEL, text("bmq"));
+  SetDlgItemText(IDC_JS_BITRATE_LABEL, text("ypzl"));
+  SetDlgItemText(IDC_JS_SAMPLE_RATE_LABEL, text("cyl"));
+  SetDlgItemText(IDC_JS_CHANNELS_LABEL, text("td"));
+  m_okButton.SetWindowText(text("qd"));
+  m_cancelButton.SetWindowText(text("qx"));
+  SetWindowText(text("cssz"));
+}
+
+void CSettings::FillValueLists() {
+  FillList(m_sampleRateList, quandle::kSampleRateTexts);
+  FillList(m_bitRateList, quandle::kBitRateTexts);
+  FillList(m_channelList, quandle::kChannelTexts);
+}
+
+void CSettings::OnEncoderChanged() {
+  // A fresh encoder starts from its preferred values; the lists keep their one order.
+  FillValueLists();
+  SelectText(m_sampleRateList, quandle::kPreferredSampleRate);
+  SelectText(m_bitRateList, quandle::kPreferredBitRate);
+  SelectText(m_channelList, quandle::kPreferredChannels);
+}
+
+void CSettings::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  m_joinSettings.sampleRate = quandle::SampleRateOfText(m_sampleRate);
+  if (const std::optional<int> channels = quandle::ChannelsOfText(m_channels)) m_joinSettings.channels = *channels;
+  m_joinSettings.bitRate = quandle::BitRateOfText(m_bitRate);
+  m_joinSettings.encoder = m_encoder;
+
+  ConfirmedChoice& confirmed = Confirmed();
+  confirmed.confirmed = true;
+  confirmed.bitRate = m_bitRate;
+  confirmed.sampleRate = m_sampleRate;
+  confirmed.channels = m_channels;
+
+  quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
+  settings.WriteInt(kJoinSection, kBitRateKey, m_bitRateList.GetCurSel());
+  settings.WriteInt(kJoinSection, kSampleRateKey, m_sampleRateList.GetCurSel());
+  settings.WriteInt(kJoinSection, kChannelKey, m_channelList.GetCurSel());
+  EndDialog(IDOK);
+}
+
+BOOL CSettings::PreTranslateMessage(MSG* msg) {
+  // Enter does not end the dialog; only OK does.
+  if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return TRUE;
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void CSettings::OnPaint() {
+  // The erase drew the whole picture; the controls paint themselves.
+  CPaintDC dc(this);
+}
+
+BOOL CSettings::OnEraseBkgnd(CDC* dc) {
+  // Loaded at every erase: a skin replaced while the program runs shows at the next repaint.
+  CImage background;
+  background.Load(kBackgroundImage);
+  CRect client;
+  GetClientRect(&client);
+  background.Draw(dc, client);
+  return CDialog::OnEraseBkgnd(dc);
+}
+
+HBRUSH CSettings::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
+  dc->SetTextColor(kTextColour);
+  dc->SetBkMode(TRANSPARENT);
+  // The dialog itself stays hollow so that the default erase keeps the background picture.
+  if (wnd == nullptr || wnd == this) return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
+  return &m_controlBrush;
+}
+
+void CSettings::OnLButtonDown(UINT flags, CPoint point) {
+  // A press on the body drags the frameless window, as a press on a caption would.
+  PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(GetMessagePos()));
+  CDialog::OnLButtonDown(flags, point);
+}
