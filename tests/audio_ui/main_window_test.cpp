@@ -118,19 +118,46 @@ TEST(SoundWindow, FailedCopyOffersTheReencodingCut) {
   EXPECT_NEAR(ProbeDuration(out), 4.0, 0.1);
 }
 
-TEST(SoundWindow, MislabelledMp3IsCutWithoutRenamingIt) {
+// How a copy cut names its output, and that the input is never touched.
+struct NamingCase {
+  const char* name;
+  std::string (*input)();
+  std::vector<std::string> existing;  // files already in the output folder
+  const char* output;
+  const char* codec;
+};
+
+class CutNaming : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(CutNaming, NamesTheOutputAndLeavesTheInputAlone) {
+  const NamingCase& c = GetParam();
   SoundWindow w;
-  const std::string input = AacAsMp3();
+  for (const std::string& name : c.existing) WriteFile(w.outDir.path() / name, "taken");
+  const std::string input = c.input();
   const std::string before = ReadFile(input);
   ASSERT_TRUE(w.LoadAndPlay(input));
   w.Click(IDC_CONVERT);
   ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }));
   EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("TISHI", "jqcg")});
-  EXPECT_EQ(ReadFile(input), before);  // never renamed or touched
-  const std::string out = w.outDir.file("talk.mp3");
+  EXPECT_EQ(ReadFile(input), before);  // never renamed or changed
+  const std::string out = w.outDir.file(c.output);
   ASSERT_TRUE(fs::exists(out));
-  EXPECT_EQ(ProbeValue(out, "stream=codec_name", "a"), "aac");
+  EXPECT_EQ(ProbeValue(out, "stream=codec_name", "a"), c.codec);
+  for (const std::string& name : c.existing) EXPECT_EQ(ReadFile(w.outDir.path() / name), "taken");
 }
+
+// An MP3 whose name has no extension.
+std::string NoExtension() { return MakeMedia("noext", Tone(3.0) + Args{"-c:a", "libmp3lame", "-f", "mp3"}); }
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundWindow, CutNaming,
+    ::testing::Values(NamingCase{"plain", [] { return Mp3(); }, {}, "tone6.mp3", "mp3"},
+                      NamingCase{"taken_names", [] { return Mp3(); }, {"tone6.mp3", "tone6(0).mp3"},
+                                 "tone6(1).mp3", "mp3"},
+                      // AAC in a file named .mp3: read and written as what it is, under .mp3.
+                      NamingCase{"mislabelled", AacAsMp3, {"talk.mp3"}, "talk(0).mp3", "aac"},
+                      NamingCase{"no_extension", NoExtension, {}, "noext.mp3", "mp3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   SoundWindow w;
