@@ -2,15 +2,13 @@
 
 #include "platform/dc.h"
 #include "platform/image.h"
+#include "audio_ui/settings_skin.h"
 #include "res/sound/resource_ids.h"
 
 namespace {
 
 using namespace quandle::sound;
 
-constexpr COLORREF kTextColour = RGB(255, 255, 255);
-constexpr COLORREF kControlBackColour = RGB(51, 59, 70);
-constexpr const char* kBackgroundImage = "images/soundtrim_bk.png";
 // The re-encoded cut is always stereo.
 constexpr int kCutChannels = 2;
 
@@ -23,18 +21,16 @@ void FillList(CComboBox& list, const std::array<std::string_view, N>& texts, std
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CCutSettings, CDialog)
+BEGIN_MESSAGE_MAP(CCutSettings, CSkinnedDialog)
   ON_BN_CLICKED(IDC_CS_BEGIN_CUT, &CCutSettings::OnBeginCut)
   ON_BN_CLICKED(IDC_CS_CLOSE, &CCutSettings::OnCloseButton)
 END_MESSAGE_MAP()
 
 CCutSettings::CCutSettings(quandle::AudioOutputSettings& cutSettings, CWnd* parent)
-    : CDialog(IDD_CUT_SETTINGS, parent), m_cutSettings(cutSettings) {
-  m_controlBrush.CreateSolidBrush(kControlBackColour);
-}
+    : CSkinnedDialog(IDD_CUT_SETTINGS, parent, kSettingsSkin), m_cutSettings(cutSettings) {}
 
 void CCutSettings::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
+  CSkinnedDialog::DoDataExchange(dx);
   DDX_Control(dx, IDC_CS_BEGIN_CUT, m_beginCutButton);
   DDX_Control(dx, IDC_CS_CLOSE, m_closeButton);
   DDX_Control(dx, IDC_CS_ENCODER, m_encoderList);
@@ -48,7 +44,7 @@ void CCutSettings::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CCutSettings::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CSkinnedDialog::OnInitDialog();
   m_beginCutButton.SetBitmaps(IDB_BEGIN_CUT_H, IDB_BEGIN_CUT, IDB_BEGIN_CUT, IDB_BEGIN_CUT_H);
   m_closeButton.SetBitmaps(IDB_CLOSE_H, IDB_CLOSE, IDB_CLOSE, IDB_CLOSE_H);
   SetDlgItemText(IDC_CS_FORMAT, std::string(quandle::kMp3FormatText));
@@ -74,26 +70,5 @@ void CCutSettings::OnBeginCut() {
 
 void CCutSettings::OnCloseButton() { OnCancel(); }
 
-BOOL CCutSettings::OnEraseBkgnd(CDC* dc) {
-  // Loaded at every erase: a skin replaced while the program runs shows at the next repaint.
-  CImage background;
-  background.Load(kBackgroundImage);
-  CRect client;
-  GetClientRect(&client);
-  background.Draw(dc, client);
-  return CDialog::OnEraseBkgnd(dc);
-}
 
-HBRUSH CCutSettings::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-  dc->SetTextColor(kTextColour);
-  dc->SetBkMode(TRANSPARENT);
-  // The dialog itself stays hollow so that the default erase keeps the background picture.
-  if (wnd == nullptr || wnd == this) return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
-  return &m_controlBrush;
-}
 
-void CCutSettings::OnLButtonDown(UINT flags, CPoint point) {
-  // A press on the body drags the frameless window, as a press on a caption would.
-  PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(GetMessagePos()));
-  CDialog::OnLButtonDown(flags, point);
-}

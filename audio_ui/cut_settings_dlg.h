@@ -11,9 +11,10 @@
 #include "controls/control_button.h"
 #include "platform/combo_box.h"
 #include "platform/dialog.h"
+#include "shared_ui/skinned_dialog.h"
 #include "platform/gdi_objects.h"
 
-class CCutSettings : public CDialog {
+class CCutSettings : public CSkinnedDialog {
  public:
   // `cutSettings` receives the choice on Begin Cut and must outlive the dialog.
   explicit CCutSettings(quandle::AudioOutputSettings& cutSettings, CWnd* parent = nullptr);
@@ -21,9 +22,6 @@ class CCutSettings : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
-  BOOL OnEraseBkgnd(CDC* dc) override;
-  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
-  void OnLButtonDown(UINT flags, CPoint point) override;
 
  private:
   void OnBeginCut();
@@ -41,7 +39,6 @@ class CCutSettings : public CDialog {
   CComboBox m_channelList;
   CControlButton m_beginCutButton;
   CControlButton m_closeButton;
-  CBrush m_controlBrush;
 
   DECLARE_MESSAGE_MAP()
 };

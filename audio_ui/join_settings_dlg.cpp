@@ -4,15 +4,13 @@
 #include "app/settings_file.h"
 #include "platform/dc.h"
 #include "platform/image.h"
+#include "audio_ui/settings_skin.h"
 #include "res/sound/resource_ids.h"
 
 namespace {
 
 using namespace quandle::sound;
 
-constexpr COLORREF kTextColour = RGB(255, 255, 255);
-constexpr COLORREF kControlBackColour = RGB(51, 59, 70);
-constexpr const char* kBackgroundImage = "images/soundtrim_bk.png";
 constexpr const char* kJoinSection = "JOIN";
 constexpr const char* kBitRateKey = "audioquality";
 constexpr const char* kSampleRateKey = "samplerate";
@@ -50,19 +48,17 @@ void ExchangeListText(CDataExchange* dx, int id, std::string& text) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSettings, CDialog)
+BEGIN_MESSAGE_MAP(CSettings, CSkinnedDialog)
   ON_CBN_SELCHANGE(IDC_JS_ENCODER, &CSettings::OnEncoderChanged)
 END_MESSAGE_MAP()
 
 CSettings::CSettings(quandle::AudioOutputSettings& joinSettings, CWnd* parent)
-    : CDialog(IDD_JOIN_SETTINGS, parent), m_joinSettings(joinSettings) {
-  m_controlBrush.CreateSolidBrush(kControlBackColour);
-}
+    : CSkinnedDialog(IDD_JOIN_SETTINGS, parent, kSettingsSkin), m_joinSettings(joinSettings) {}
 
 void CSettings::ForgetConfirmedChoice() { Confirmed() = ConfirmedChoice{}; }
 
 void CSettings::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
+  CSkinnedDialog::DoDataExchange(dx);
   DDX_Control(dx, IDOK, m_okButton);
   DDX_Control(dx, IDCANCEL, m_cancelButton);
   DDX_Control(dx, IDC_JS_ENCODER, m_encoderList);
@@ -80,7 +76,7 @@ BOOL CSettings::OnInitDialog() {
   m_bitRate.clear();
   m_sampleRate.clear();
   m_channels.clear();
-  CDialog::OnInitDialog();
+  CSkinnedDialog::OnInitDialog();
   m_okButton.SetBitmaps(IDB_OK_H, IDB_OK, IDB_OK_H, IDB_OK_H);
   m_cancelButton.SetBitmaps(IDB_CANCEL_H, IDB_CANCEL, IDB_CANCEL, IDB_CANCEL_H);
   ApplyLanguage();
@@ -159,7 +155,7 @@ void CSettings::OnOK() {
 BOOL CSettings::PreTranslateMessage(MSG* msg) {
   // Enter does not end the dialog; only OK does.
   if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return TRUE;
-  return CDialog::PreTranslateMessage(msg);
+  return CSkinnedDialog::PreTranslateMessage(msg);
 }
 
 void CSettings::OnPaint() {
@@ -167,26 +163,5 @@ void CSettings::OnPaint() {
   CPaintDC dc(this);
 }
 
-BOOL CSettings::OnEraseBkgnd(CDC* dc) {
-  // Loaded at every erase: a skin replaced while the program runs shows at the next repaint.
-  CImage background;
-  background.Load(kBackgroundImage);
-  CRect client;
-  GetClientRect(&client);
-  background.Draw(dc, client);
-  return CDialog::OnEraseBkgnd(dc);
-}
 
-HBRUSH CSettings::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
-  dc->SetTextColor(kTextColour);
-  dc->SetBkMode(TRANSPARENT);
-  // The dialog itself stays hollow so that the default erase keeps the background picture.
-  if (wnd == nullptr || wnd == this) return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
-  return &m_controlBrush;
-}
 
-void CSettings::OnLButtonDown(UINT flags, CPoint point) {
-  // A press on the body drags the frameless window, as a press on a caption would.
-  PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(GetMessagePos()));
-  CDialog::OnLButtonDown(flags, point);
-}

@@ -16,9 +16,10 @@
 #include "controls/control_button.h"
 #include "platform/combo_box.h"
 #include "platform/dialog.h"
+#include "shared_ui/skinned_dialog.h"
 #include "platform/gdi_objects.h"
 
-class CSettings : public CDialog {
+class CSettings : public CSkinnedDialog {
  public:
   // `joinSettings` receives the choice on OK and must outlive the dialog.
   explicit CSettings(quandle::AudioOutputSettings& joinSettings, CWnd* parent = nullptr);
@@ -33,9 +34,6 @@ class CSettings : public CDialog {
   void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
   void OnPaint() override;
-  BOOL OnEraseBkgnd(CDC* dc) override;
-  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
-  void OnLButtonDown(UINT flags, CPoint point) override;
 
  private:
   void OnEncoderChanged();
@@ -55,7 +53,6 @@ class CSettings : public CDialog {
   CComboBox m_channelList;
   CControlButton m_okButton;
   CControlButton m_cancelButton;
-  CBrush m_controlBrush;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/skinned_dialog.h"
 
 using namespace quandle::sound;
 
@@ -457,8 +458,8 @@ HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 void CVelmoraConverterDlg::OnLButtonDown(UINT flags, CPoint point) {
+  DragByBody(*this);
   CDialog::OnLButtonDown(flags, point);
-  PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
 }
 
 BOOL CVelmoraConverterDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

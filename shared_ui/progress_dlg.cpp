@@ -1,5 +1,7 @@
 #include "shared_ui/progress_dlg.h"
 
+#include "shared_ui/skinned_dialog.h"
+
 #include "app/join_output_defaults.h"
 #include "app/language_table.h"
 #include "app/settings_file.h"
@@ -179,9 +181,7 @@ HBRUSH CAVConvertDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 void CAVConvertDlg::OnLButtonDown(UINT flags, CPoint point) {
-  // A press on the body drags the frameless window, as a press on a caption would.
-  const DWORD pos = GetMessagePos();
-  PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(pos));
+  DragByBody(*this);
   CDialog::OnLButtonDown(flags, point);
 }
 
