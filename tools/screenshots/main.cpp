@@ -1,0 +1,127 @@
+// quandle-screenshots: pictures of Quandle Sound Trimmer as users meet it, for people and the
+// README. Needs a real X display (tools/screenshots.sh provides Xvfb when there is none) and the
+// ffmpeg command line, which makes the media it loads.
+//
+//   quandle-screenshots OUTDIR [--languages english,german,arabic,chinese_tradition]
+//       writes sound-<language>-<state>.png into OUTDIR and prints each path written; exits 1
+//       when a picture could not be taken.
+//   quandle-screenshots --check PNG...
+//       exits 1 unless every file is a picture showing more than one flat colour.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tools/screenshots/picture_check.h"
+#include "tools/screenshots/sound_shots.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefaultLanguages = "english,german,arabic,chinese_tradition";
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: quandle-screenshots OUTDIR [--languages %s]\n"
+               "       quandle-screenshots --check PNG...\n",
+               kDefaultLanguages);
+  return 2;
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+int Check(int argc, char** argv) {
+  int bad = 0;
+  for (int i = 2; i < argc; ++i) {
+    std::string why;
+    if (!quandle::shots::IsRealPicture(argv[i], &why)) {
+      std::fprintf(stderr, "%s: %s\n", argv[i], why.c_str());
+      ++bad;
+    }
+  }
+  return argc > 2 && bad == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--check") return Check(argc, argv);
+  if (argc != 2 && argc != 4) return Usage();
+  std::string languageList = kDefaultLanguages;
+  if (argc == 4) {
+    if (std::string(argv[2]) != "--languages") return Usage();
+    languageList = argv[3];
+  }
+  const std::vector<std::string> languages = SplitCommas(languageList);
+  if (languages.empty()) return Usage();
+  for (const std::string& language : languages) {
+    const fs::path file = fs::path(QUANDLE_RES_DIR) / "sound" / "languages" / (language + ".ini");
+    if (!fs::exists(file)) {
+      std::fprintf(stderr, "quandle-screenshots: no language file %s\n", file.c_str());
+      return 2;
+    }
+  }
+
+  // The windows are grabbed from a real X display; the player must not reach a sound card.
+  setenv("QT_QPA_PLATFORM", "xcb", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  QTemporaryDir work(QDir::tempPath() + "/shots-XXXXXX");
+  if (!work.isValid()) {
+    std::fprintf(stderr, "quandle-screenshots: no scratch folder in %s\n", QDir::tempPath().toLocal8Bit().data());
+    return 1;
+  }
+  if (getenv("XDG_RUNTIME_DIR") == nullptr) {
+    const std::string runtime = work.path().toStdString() + "/runtime";
+    mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  }
+  // The engine describes every file it opens on stderr; only the tool's own lines matter here.
+  av_log_set_level(AV_LOG_ERROR);
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  quandle::shots::SoundShotSetup setup;
+  setup.resDir = QUANDLE_RES_DIR;
+  setup.workDir = work.path().toStdString();
+  setup.outDir = fs::absolute(argv[1]).string();
+  std::error_code ec;
+  fs::create_directories(setup.outDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "quandle-screenshots: cannot make %s: %s\n", setup.outDir.c_str(), ec.message().c_str());
+    return 1;
+  }
+  const std::string mediaDir = setup.workDir + "/Music";
+  fs::create_directories(mediaDir, ec);
+  if (ec || !quandle::shots::MakeShotMedia(mediaDir, &setup.media)) return 1;
+
+  std::vector<std::string> failures;
+  for (const std::string& language : languages) {
+    for (const std::string& path : quandle::shots::ShootSoundTrimmer(setup, language, &failures)) {
+      std::printf("%s\n", path.c_str());
+      std::fflush(stdout);
+    }
+  }
+  for (const std::string& failure : failures) std::fprintf(stderr, "quandle-screenshots: %s\n", failure.c_str());
+  return failures.empty() ? 0 : 1;
+}

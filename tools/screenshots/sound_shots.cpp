@@ -1,0 +1,338 @@
+#include "tools/screenshots/sound_shots.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <system_error>
+
+#include "app/executable_path.h"
+#include "app/settings_file.h"
+#include "audio_ui/cut_settings_dlg.h"
+#include "audio_ui/join_settings_dlg.h"
+#include "audio_ui/main_dlg.h"
+#include "controls/control_messages.h"
+#include "platform/test_answers.h"
+#include "platform/wait.h"
+#include "res/common_ids.h"
+#include "res/sound/resource_ids.h"
+
+namespace fs = std::filesystem;
+using namespace quandle::sound;
+using quandle::common::IDC_PG_STOP;
+
+namespace quandle::shots {
+namespace {
+
+// Media lengths, seconds. The song is long enough that a few seconds in, the selection and the
+// thumb sit well inside the slider. The lectures make the running join last several seconds on a
+// slow machine: MP3 encoding runs at roughly 50-200 times real time here, so a 5-minute input
+// keeps the file bar between kMinBarPercent and kMaxBarPercent for well over one job-timer period.
+constexpr int kSongSeconds = 30;
+constexpr int kInterviewSeconds = 8;
+constexpr int kBirdsongSeconds = 12;
+constexpr int kLectureSeconds = 300;
+
+// Cut-mode shot: the start point is set once playback passed kStartPointMs, the end point is typed
+// as kEndPointSeconds, and the picture is taken once playback passed kShotPositionMs (the thumb
+// then sits inside the selection).
+constexpr double kStartPointMs = 2000;
+constexpr double kEndPointSeconds = 19.5;
+constexpr double kShotPositionMs = 4000;
+
+// The file bar must be this far along (percent) for the progress shot: away from both ends, so
+// that the picture shows a bar part-way.
+constexpr int kMinBarPercent = 5;
+constexpr int kMaxBarPercent = 95;
+
+// Let a newly shown window finish its first paints and timers before it is grabbed, ms.
+constexpr int kSettleMs = 400;
+// Longest wait for the player or a dialog, ms.
+constexpr int kWaitMs = 30000;
+// Period of the watcher that looks for a modal dialog, ms.
+constexpr int kWatchMs = 50;
+
+void Pump(int ms) { WaitPumping(ms); }
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    WaitPumping(20);
+  }
+  return true;
+}
+
+bool RunFfmpeg(const QStringList& args, const std::string& out) {
+  QProcess ffmpeg;
+  ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y"} + args + QStringList{QString::fromStdString(out)});
+  if (!ffmpeg.waitForStarted() || !ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
+      ffmpeg.exitCode() != 0) {
+    std::fprintf(stderr, "quandle-screenshots: ffmpeg could not make %s\n", out.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A sine tone of `seconds` at `hz`, resampled to `rate` Hz with `channels` channels.
+QStringList Tone(int seconds, int hz, int rate, int channels) {
+  return {"-f", "lavfi", "-i", QString("sine=frequency=%1:duration=%2").arg(hz).arg(seconds),
+          "-ar", QString::number(rate), "-ac", QString::number(channels)};
+}
+
+bool SavePicture(QWidget* widget, const std::string& path) {
+  const QPixmap picture = widget->window()->grab();
+  return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
+}
+
+// While a modal dialog runs inside `run`, waits until a visible top-level window matches
+// `matches` and `ready` holds for it (after kSettleMs), saves it to `path` and ends it by posting
+// `endCommand`, as a click on that button would. A dialog that never becomes ready is ended
+// after kWaitMs without a picture. True when the picture was saved.
+bool GrabModal(const std::function<bool(CWnd*)>& matches, const std::function<bool(CWnd*)>& ready, int endCommand,
+               const std::string& path, const std::function<void()>& run) {
+  bool saved = false;
+  bool ended = false;
+  std::chrono::steady_clock::time_point seen{};
+  QTimer watcher;
+  watcher.setInterval(kWatchMs);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (ended) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      CWnd* wnd = CWnd::FromHandle(w);
+      if (wnd == nullptr || !matches(wnd)) continue;
+      const auto now = std::chrono::steady_clock::now();
+      if (seen == std::chrono::steady_clock::time_point{}) seen = now;
+      const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(now - seen).count();
+      if (shown < kSettleMs) return;
+      if (ready(wnd)) {
+        saved = SavePicture(w, path);
+      } else if (shown < kWaitMs) {
+        return;
+      }
+      ended = true;
+      wnd->PostMessage(WM_COMMAND, MAKEWPARAM(endCommand, BN_CLICKED), 0);
+      return;
+    }
+  });
+  watcher.start();
+  run();
+  watcher.stop();
+  return saved;
+}
+
+template <typename T>
+bool IsA(CWnd* w) {
+  return dynamic_cast<T*>(w) != nullptr;
+}
+
+bool Always(CWnd*) { return true; }
+
+// One language's run: the program folder, the desktop's answers and the window.
+class SoundSession {
+ public:
+  SoundSession(const SoundShotSetup& setup, const std::string& language)
+      : setup_(setup), language_(language), programDir_(fs::path(setup.workDir) / "program"),
+        jobDir_(fs::path(setup.workDir) / "Trimmed") {}
+
+  ~SoundSession() {
+    if (dlg_ != nullptr && dlg_->GetSafeHwnd() != nullptr) dlg_->DestroyWindow();
+    dlg_.reset();
+    SetProgramDirOverride({});
+  }
+
+  // Lays out the program folder (languages, images and setting.ini of res/) with the language and
+  // the job output folder set, and opens the window in it. False after a line on stderr.
+  bool Open() {
+    std::error_code ec;
+    fs::remove_all(programDir_, ec);
+    fs::remove_all(jobDir_, ec);
+    const fs::path res(setup_.resDir);
+    fs::create_directories(programDir_ / "images", ec);
+    fs::create_directories(jobDir_, ec);
+    if (!ec) fs::copy(res / "sound" / "languages", programDir_ / "languages", fs::copy_options::recursive, ec);
+    for (const fs::path& images : {res / "common" / "images", res / "sound" / "images"}) {
+      if (!ec) {
+        fs::copy(images, programDir_ / "images", fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 ec);
+      }
+    }
+    if (!ec) fs::copy_file(res / "sound" / "setting.ini", programDir_ / "setting.ini", ec);
+    if (ec) {
+      std::fprintf(stderr, "quandle-screenshots: cannot lay out %s: %s\n", programDir_.c_str(),
+                   ec.message().c_str());
+      return false;
+    }
+    SettingsFile settings((programDir_ / "setting.ini").string());
+    if (!settings.WriteString("LANGUAGE", "file", language_ + ".ini") ||
+        !settings.WriteString("PATH", "name", jobDir_.string())) {
+      std::fprintf(stderr, "quandle-screenshots: cannot write %s/setting.ini\n", programDir_.c_str());
+      return false;
+    }
+    SetProgramDirOverride(programDir_.string());
+    dlg_ = std::make_unique<CVelmoraConverterDlg>();
+    if (!dlg_->Create(IDD_MAIN)) {
+      std::fprintf(stderr, "quandle-screenshots: the main window could not be made\n");
+      return false;
+    }
+    dlg_->ShowWindow(SW_SHOW);
+    Pump(kSettleMs);
+    return true;
+  }
+
+  void Click(int id) { dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+  std::string Path(const char* name) const { return SoundShotPath(setup_.outDir, language_, name); }
+
+  bool SaveMain(const char* name) { return SavePicture(dlg_->GetSafeHwnd(), Path(name)); }
+
+  // No file loaded: the window as it starts.
+  bool CutEmpty() { return SaveMain("cut-empty"); }
+
+  // The song playing a few seconds in, with a start point set at the playing position and an end
+  // point typed into its editor.
+  bool CutPlaying() {
+    files_.Choose({setup_.media.song});
+    Click(IDC_OPEN);
+    if (!PumpUntil([this] { return dlg_->IsPlaying() && dlg_->PlayPositionMs() > kStartPointMs; })) return false;
+    Click(IDC_START_POINT);
+    dlg_->EndEditor().SetValue(kEndPointSeconds);
+    dlg_->SendMessage(UM_TIME_CHANGED, static_cast<WPARAM>(IDC_END_TIME), static_cast<LPARAM>(kEndPointSeconds));
+    // Typing the end point put the position there for a moment; the player's next report and the
+    // position timer bring it, and the thumb, back to the playing position.
+    if (!PumpUntil([this] {
+          const double at = dlg_->PlayPositionMs();
+          return at > kShotPositionMs && at < kEndPointSeconds * 1000;
+        })) {
+      return false;
+    }
+    Pump(2 * CVelmoraConverterDlg::kPositionTimerMs);
+    const bool saved = SaveMain("cut-playing");
+    Click(IDC_STOP);
+    return saved;
+  }
+
+  // The re-encoding cut settings. The window opens them only after a failed copy; the tool opens
+  // them the same way the window does, over the window, with default settings.
+  bool CutSettings() {
+    AudioOutputSettings settings;
+    CCutSettings dialog(settings, dlg_.get());
+    return GrabModal(IsA<CCutSettings>, Always, IDC_CS_CLOSE, Path("cut-settings"), [&] { dialog.DoModal(); });
+  }
+
+  // Join mode with four files listed, the second one unticked.
+  bool Join() {
+    Click(IDC_JOIN_MODE);
+    const ShotMedia& m = setup_.media;
+    files_.Choose({m.song, m.interview, m.birdsong, m.lectureA});
+    Click(IDC_ADD);
+    if (!PumpUntil([this] { return dlg_->JoinList().GetItemCount() == 4; })) return false;
+    dlg_->JoinList().SetCheck(1, FALSE);
+    Pump(kSettleMs);
+    return SaveMain("join");
+  }
+
+  bool JoinSettings() {
+    return GrabModal(IsA<CSettings>, Always, IDCANCEL, Path("join-settings"), [this] { Click(IDC_SETTING); });
+  }
+
+  // A join of a short file and two long ones, caught while the second file is part-way (the
+  // total bar then shows the first one done), then stopped from the dialog; the stop question is
+  // answered Yes by the message-box answers.
+  bool Progress() {
+    Click(IDC_REMOVE_ALL);
+    const ShotMedia& m = setup_.media;
+    files_.Choose({m.interview, m.lectureA, m.lectureB});
+    Click(IDC_ADD);
+    if (!PumpUntil([this] { return dlg_->JoinList().GetItemCount() == 3; })) return false;
+    const auto partWay = [this](CWnd*) {
+      CAVConvertDlg& progress = dlg_->ProgressDialog();
+      const int file = progress.GetFilePercent();
+      return progress.GetTotalPercent() > 0 && file >= kMinBarPercent && file <= kMaxBarPercent;
+    };
+    const bool saved = GrabModal(IsA<CAVConvertDlg>, partWay, IDC_PG_STOP, Path("progress"), [this] { Click(IDC_MERGE); });
+    PumpUntil([this] { return !dlg_->JobRunning(); });
+    return saved;
+  }
+
+  // Messages the window showed that the shots did not ask for.
+  std::vector<std::string> UnexpectedMessages() const {
+    std::vector<std::string> texts;
+    for (const MessageBoxRequest& r : boxes_.shown) {
+      if (r.text != dlg_->ProgressDialog().Look().stopQuestion) texts.push_back(r.text);
+    }
+    return texts;
+  }
+
+ private:
+  const SoundShotSetup& setup_;
+  const std::string language_;
+  const fs::path programDir_;
+  const fs::path jobDir_;
+  MessageBoxAnswers boxes_;
+  FileDialogAnswers files_;
+  FolderDialogAnswers folders_;
+  ShellOpenRecorder shell_;
+  std::unique_ptr<CVelmoraConverterDlg> dlg_;
+};
+
+}  // namespace
+
+bool MakeShotMedia(const std::string& folder, ShotMedia* media) {
+  const fs::path dir(folder);
+  media->song = (dir / "Summer Concert.mp3").string();
+  media->interview = (dir / "interview.wav").string();
+  media->birdsong = (dir / "birdsong.ogg").string();
+  media->lectureA = (dir / "lecture part 1.wav").string();
+  media->lectureB = (dir / "lecture part 2.wav").string();
+  return RunFfmpeg(Tone(kSongSeconds, 440, 44100, 2) + QStringList{"-c:a", "libmp3lame", "-b:a", "128k"},
+                   media->song) &&
+         RunFfmpeg(Tone(kInterviewSeconds, 330, 22050, 1), media->interview) &&
+         RunFfmpeg(Tone(kBirdsongSeconds, 880, 44100, 2) + QStringList{"-c:a", "libvorbis"}, media->birdsong) &&
+         RunFfmpeg(Tone(kLectureSeconds, 220, 22050, 1), media->lectureA) &&
+         RunFfmpeg(Tone(kLectureSeconds, 247, 22050, 1), media->lectureB);
+}
+
+std::string SoundShotPath(const std::string& outDir, const std::string& language, const std::string& name) {
+  return (fs::path(outDir) / ("sound-" + language + "-" + name + ".png")).string();
+}
+
+std::vector<std::string> ShootSoundTrimmer(const SoundShotSetup& setup, const std::string& language,
+                                           std::vector<std::string>* failures) {
+  std::vector<std::string> written;
+  SoundSession session(setup, language);
+  if (!session.Open()) {
+    failures->push_back(language + ": the window could not be opened");
+    return written;
+  }
+  struct Step {
+    const char* name;
+    bool (SoundSession::*take)();
+  };
+  const Step steps[] = {{"cut-empty", &SoundSession::CutEmpty},   {"cut-playing", &SoundSession::CutPlaying},
+                        {"cut-settings", &SoundSession::CutSettings}, {"join", &SoundSession::Join},
+                        {"join-settings", &SoundSession::JoinSettings}, {"progress", &SoundSession::Progress}};
+  for (const Step& step : steps) {
+    if ((session.*step.take)()) {
+      written.push_back(session.Path(step.name));
+    } else {
+      failures->push_back(session.Path(step.name) + ": not taken");
+    }
+  }
+  for (const std::string& text : session.UnexpectedMessages()) {
+    failures->push_back(language + ": the window said \"" + text + "\"");
+  }
+  return written;
+}
+
+}  // namespace quandle::shots
