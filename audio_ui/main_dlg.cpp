@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/skin_palette.h"
 #include "shared_ui/skinned_dialog.h"
 
 using namespace quandle::sound;
@@ -51,6 +52,9 @@ struct ColumnSpec {
 constexpr ColumnSpec kColumns[] = {{"", 50},  {"ywj", 479}, {"kssj", 100}, {"jssj", 100},
                                    {"scgs", 0}, {"zt", 50},   {nullptr, 0}};
 constexpr const char* kDurationHeader = "Duration";
+constexpr int kPathColumnIndex = 1;
+// Pixels kept free at the list's right edge for its vertical scroll bar and the check column.
+constexpr int kListScrollRoom = 40;
 
 // Tool-tips: control and its text (section, key).
 struct TipSpec {
@@ -166,6 +170,7 @@ void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CVelmoraConverterDlg::OnInitDialog() {
+  ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
   m_background.Load(kBackgroundImage);
@@ -193,6 +198,7 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
     m_joinList.InsertColumn(c, heading, LVCFMT_LEFT, kColumns[c].width);
   }
   m_joinList.InitHeaderCheck();
+  FitPathColumn();
 
   m_linkFont.CreatePointFont(kLinkPointSize * 10, "Microsoft Sans Serif");
   if (CWnd* link = GetDlgItem(IDC_HELP_LINK)) link->SetFont(&m_linkFont);
@@ -242,6 +248,19 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
     PostMessage(UM_START_FILES);
   }
   return TRUE;
+}
+
+void CVelmoraConverterDlg::FitPathColumn() {
+  // The path column takes the width the others leave, so the status column is never cut off and
+  // no horizontal scroll bar appears (the list's width follows the skin's scale).
+  CRect client;
+  m_joinList.GetClientRect(&client);
+  int others = 0;
+  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
+    if (c != kPathColumnIndex) others += kColumns[c].width;
+  }
+  const int width = client.Width() - others - kListScrollRoom;
+  if (width > 0) m_joinList.SetColumnWidth(kPathColumnIndex, width);
 }
 
 void CVelmoraConverterDlg::SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed,
@@ -438,7 +457,8 @@ HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   CBrush* brush = nullptr;
   switch (id) {
     case IDC_HELP_LINK:
-    case IDC_LANGUAGE_LABEL: brush = &m_brushTitle; break;
+    case IDC_LANGUAGE_LABEL:
+    case IDC_LANGUAGE: brush = &m_brushTitle; break;
     case IDC_START_LABEL:
     case IDC_END_LABEL:
     case IDC_CLIP_LABEL:

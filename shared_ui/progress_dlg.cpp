@@ -50,6 +50,12 @@ constexpr COLORREF kCheckBackColour = RGB(64, 74, 87);  // behind the check box
 // timer that would report its end is killed.
 constexpr int kCancelSettleMs = 100;
 constexpr const char* kBackgroundImage = "images/converter_bk.png";
+// The bars in the skin's colours: the accent on a dark groove.
+constexpr COLORREF kBarColour = RGB(255, 156, 0);
+constexpr COLORREF kGrooveColour = RGB(38, 44, 52);
+// The title drawn on the background's title band (pixels), beside the logo.
+constexpr int kTitleX = 30;
+constexpr int kTitleY = 5;
 
 }  // namespace
 
@@ -83,6 +89,12 @@ BOOL CAVConvertDlg::OnInitDialog() {
   m_closeButton.Invalidate();
   m_stopButton.Invalidate();
   m_background.Load(kBackgroundImage);
+  for (int id : {IDC_PG_FILE_BAR, IDC_PG_TOTAL_BAR}) {
+    if (auto* bar = dynamic_cast<CProgressCtrl*>(GetDlgItem(id))) {
+      bar->SetBarColor(kBarColour);
+      bar->SetBkColor(kGrooveColour);
+    }
+  }
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   CheckDlgButton(IDC_PG_OPEN_FOLDER, quandle::LoadOpenFolderWhenDone(settings) ? BST_CHECKED : BST_UNCHECKED);
@@ -162,6 +174,12 @@ BOOL CAVConvertDlg::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
   m_background.Draw(dc, client);
+  // The window has no caption bar: its title goes on the picture's title band.
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(kTextColour);
+  CFont* old = dc->SelectObject(GetFont());
+  dc->TextOut(kTitleX, kTitleY, GetWindowText());
+  dc->SelectObject(old);
   return CDialog::OnEraseBkgnd(dc);
 }
 

@@ -163,8 +163,11 @@ QSize BitmapSize(const Description& d, const BitmapEntry& b) {
   QSize size;
   if (ParseSize(b.Option("size"), &size)) return size;
   const WindowEntry* w = d.Window(b.window);
-  if (b.kind == "channel") return QSize(w->Px(b.du.width()), int(b.NumberOption("h", 0)));
-  return QSize(w->Px(b.du.width()), w->Py(b.du.height()));
+  // The control's size as the dialog lays it out: its edges are rounded, not its size, so a
+  // face is exactly as large as the button that shows it.
+  const int width = w->Px(b.du.x() + b.du.width()) - w->Px(b.du.x());
+  if (b.kind == "channel") return QSize(width, int(b.NumberOption("h", 0)));
+  return QSize(width, w->Py(b.du.y() + b.du.height()) - w->Py(b.du.y()));
 }
 
 // The window's picture under the bitmap; beyond the picture's edge, its nearest pixels.
