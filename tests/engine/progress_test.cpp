@@ -2,11 +2,13 @@
 // jobs that cannot start.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "engine/conversion.h"
+#include "engine/conversion_runner.h"
 #include "tests/engine/engine_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -163,6 +165,41 @@ TEST(Cancel, DuringAJoinLeavesAPlayableFileOfWhatWasJoined) {
   const double decoded = DecodedSeconds(out);
   EXPECT_GT(decoded, 11.0);
   EXPECT_LT(decoded, 20.0);
+}
+
+}  // namespace
+}  // namespace quandle::test
+
+namespace quandle::test {
+namespace {
+
+// The runner owns the thread: it refuses a second start, and going out of scope while a job runs
+// cancels it and waits, leaving the output complete.
+TEST(ConversionRunner, OwnsTheThreadAndStopsItWhenDestroyed) {
+  TempDir dir;
+  const std::string out = dir.file("cut.mp3");
+  ConversionJob job;
+  FillCut(job, LongWav(60), out, 0, 60, true);
+  std::atomic<int> finishedCalls{0};
+  {
+    ConversionRunner runner(job);
+    ASSERT_TRUE(runner.Start([&] { finishedCalls.fetch_add(1); }));
+    EXPECT_TRUE(runner.Running());
+    EXPECT_FALSE(runner.Start());
+    ASSERT_TRUE(WaitFor(job, [&] { return job.percent.load() >= 5; }));
+  }
+  EXPECT_FALSE(job.running.load());
+  EXPECT_TRUE(job.cancelRequested.load());
+  EXPECT_EQ(finishedCalls.load(), 1);
+  EXPECT_GT(DecodedSeconds(out), 1.0);
+
+  // The record is free again for the next job on a new runner.
+  FillCut(job, TaggedMp3(), dir.file("second.mp3"), 0.5, 1.5, false);
+  job.cancelRequested = false;
+  ConversionRunner next(job);
+  ASSERT_TRUE(next.Start());
+  next.Join();
+  EXPECT_EQ(job.fileState[0].load(), FileState::Done);
 }
 
 }  // namespace
