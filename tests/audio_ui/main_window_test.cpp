@@ -10,7 +10,9 @@
 #include "app/time_text.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/join_settings_dlg.h"
+#include "res/common_ids.h"
 #include "res/sound/resource_ids.h"
+#include "controls/control_messages.h"
 #include "tests/audio_ui/sound_window_harness.h"
 #include "tests/support/media_fixtures.h"
 
@@ -195,6 +197,42 @@ TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   EXPECT_EQ(w.Text(IDC_END_TEXT), FormatTimeMs(w.dlg->Job()->sourceDurationUs / 1000));
 }
 
+TEST(SoundWindow, SliderSeeksThePlayer) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  w.dlg->Slider().SetPos(500);
+  w.dlg->PostMessage(UM_SLIDER_MOVING, IDC_POSITION, 500);
+  // Half of the 6 s file: the player goes on from about 3 s.
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() >= 2900; }, 5000));
+  EXPECT_LT(w.dlg->PlayPositionMs(), 5000);
+  EXPECT_GE(w.dlg->Slider().GetPos(), 480);
+}
+
+// The job as the progress dialog shows it, and a stop from the dialog.
+TEST(SoundWindow, ProgressFollowsTheJobAndItsStopCancels) {
+  const std::string longWav = MakeMedia("long.wav", Tone(240.0, 440, 44100, 2));
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({longWav, Wav()});
+  std::string fileLine, totalLine;
+  QTimer::singleShot(600, [&] {
+    CAVConvertDlg& progress = w.dlg->ProgressDialog();
+    fileLine = progress.GetFileText();
+    totalLine = progress.GetTotalText();
+    // Stop, and answer the question with Yes (the default answer of the test's boxes).
+    progress.SendMessage(WM_COMMAND, MAKEWPARAM(quandle::common::IDC_PG_STOP, BN_CLICKED), 0);
+  });
+  w.Click(IDC_MERGE);
+  EXPECT_EQ(fileLine.rfind(longWav + "   ", 0), 0u) << fileLine;
+  EXPECT_NE(fileLine.find("% " + Lang("TISHI", "wjwc")), std::string::npos) << fileLine;
+  EXPECT_EQ(totalLine, "0 " + Lang("TISHI", "wjwczg") + " 2 " + Lang("TISHI", "wj1"));
+  ASSERT_EQ(w.boxes.shown.size(), 1u);  // the stop question only
+  EXPECT_EQ(w.boxes.shown[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  EXPECT_FALSE(w.dlg->JobRunning());
+  EXPECT_GT(ProbeDuration(w.outDir.file("long.mp3")), 0.0);
+  EXPECT_EQ(w.dlg->JoinList().GetItemText(0, 5), Lang("JIEMIAN", "zb"));
+}
+
 TEST(SoundWindow, FileThatPlaysToItsEndCanPlayAgain) {
   SoundWindow w;
   ASSERT_TRUE(w.LoadAndPlay(Mp3(2.0)));
@@ -244,6 +282,20 @@ INSTANTIATE_TEST_SUITE_P(
                       w.Click(IDC_MERGE);
                     },
                     [](SoundWindow&) { return Lang("TISHI", "zslgwj"); }},
+        MessageCase{"merge_too_many",
+                    [](SoundWindow& w) {
+                      w.Click(IDC_JOIN_MODE);
+                      CCheckListCtrl& list = w.dlg->JoinList();
+                      for (int row = 0; row <= kMaxInputs; ++row) {
+                        list.InsertItem(row, std::to_string(row + 1));
+                        list.SetItemText(row, 1, "/music/track" + std::to_string(row) + ".mp3");
+                        list.SetCheck(row, TRUE);
+                      }
+                      w.Click(IDC_MERGE);
+                    },
+                    [](SoundWindow&) {
+                      return std::string("At most 9999 files can be joined at once. Please untick some files.");
+                    }},
         MessageCase{"start_equals_end",
                     [](SoundWindow& w) {
                       ASSERT_TRUE(w.LoadAndPlay(Mp3()));
