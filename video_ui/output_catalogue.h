@@ -1,0 +1,129 @@
+// The Clip Trimmer's output catalogue: the entries of the drop-down lists of its cut and join
+// settings dialogs, in the order whose positions setting.ini stores (CUT/..., JOIN/...), how an
+// entry's text becomes a number, and the codec names the dialogs hand to the main window with the
+// FFmpeg codec ids (plain ints) they select in the job record. Plain data and pure functions; no
+// FFmpeg header (the numbers are pinned against FFmpeg's by the catalogue test). Any thread.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quandle::clip {
+
+// One entry of the output format list. Its position is the codec-pair index (0 H.264 + AAC,
+// 1 MPEG4 + AAC, 2 MPEG4 + MP3, 3 FLV + MP3, 4 WMV2 + WMA8, 5 MPEG4 + AAC, 6 H.264 + Vorbis): the
+// list offers the pairs the engine writes with every bit rate the lists offer, each in a container
+// that takes it, so a stored position means the same pair in both dialogs and in every later run.
+// Pair 6 is left out: the Vorbis encoder refuses some of the listed bit rates at some sample rates
+// (32 kbps at 32000 Hz and above, 320 kbps at 22050 Hz).
+struct OutputFormat {
+  std::string_view text;        // list text; the extension is its "(*.ext)" part
+  std::string_view videoCodec;  // a name VideoCodecIdOf knows
+  std::string_view audioCodec;  // a name AudioCodecIdOf knows
+  // The sample rates the container takes for that audio codec; empty: any.
+  std::span<const int> sampleRates;
+};
+// Flash Video marks MP3 sound with a rate code that has no value for 32000 Hz.
+inline constexpr int kFlashVideoSampleRates[] = {11025, 22050, 44100, 48000};
+inline constexpr std::array<OutputFormat, 6> kOutputFormats = {{
+    {"MP4 - (H264 AAC) AVC(*.mp4)", "H.264", "AAC", {}},
+    {"MP4 - (MPEG4 AAC) MPEG-4 Video(*.mp4)", "MPEG4", "AAC", {}},
+    {"AVI - (MPEG4 MP3) MPEG-4 Video(*.avi)", "MPEG4", "MP3", {}},
+    {"FLV - (FLV1 MP3) Flash Video(*.flv)", "FLV", "MP3", kFlashVideoSampleRates},
+    {"WMV - (WMV2 WMA8) Windows Media Video(*.wmv)", "WMV2", "WMA8", {}},
+    {"MOV - (MPEG4 AAC) QuickTime Video(*.mov)", "MPEG4", "AAC", {}},
+}};
+
+// Whether `format`'s container takes sound at `sampleRate` Hz.
+bool FormatTakesSampleRate(const OutputFormat& format, int sampleRate);
+// The fixed message when it does not (Start refuses the indirect job and the dialog stays open).
+inline constexpr const char* kSampleRateRefusedText =
+    "The chosen video format cannot hold sound at this sample rate. Please choose another sample rate.";
+
+// The format at list position `index`; nothing past either end (a stored position that names no
+// entry leaves the list without a selection and the codec names as they were).
+std::optional<OutputFormat> OutputFormatAt(int index);
+
+// The extension of the first format that writes this codec pair; empty for a pair none writes.
+// Names the output when the format list shows no entry (a stored position past its end).
+std::string ExtensionOfCodecPair(std::string_view videoCodec, std::string_view audioCodec);
+
+// Cut settings lists. The first entry of the video bit-rate, frame-size and frame-rate lists is
+// the language's "keep the source's value" text (JIEMIAN/ywjyy), not listed here: position i of
+// the dialog's list is entry i - 1 below for those three.
+inline constexpr std::array<std::string_view, 18> kCutVideoBitRates = {
+    "500 kbps",   "1000 kbps",  "2000 kbps",  "3000 kbps",  "4000 kbps",  "6000 kbps",
+    "8000 kbps",  "12000 kbps", "16000 kbps", "20000 kbps", "30000 kbps", "40000 kbps",
+    "50000 kbps", "60000 kbps", "70000 kbps", "80000 kbps", "90000 kbps", "100000 kbps"};
+inline constexpr std::array<std::string_view, 9> kCutFrameSizes = {
+    "640*480", "720*480", "720*576", "960*540", "1024*768", "1280*720", "1920*1080", "2880*1440", "3840*2160"};
+inline constexpr std::array<std::string_view, 13> kCutFrameRates = {
+    "8.0 fps",    "10.0 fps", "12.0 fps",  "14.985 fps", "15.0 fps", "20.0 fps", "23.975 fps",
+    "24.0 fps",   "25.0 fps", "29.97 fps", "30.0 fps",   "50.0 fps", "60.0 fps"};
+inline constexpr std::array<std::string_view, 8> kCutAudioBitRates = {
+    "32 kbps", "64 kbps", "96 kbps", "128 kbps", "160 kbps", "192 kbps", "256 kbps", "320 kbps"};
+inline constexpr std::array<std::string_view, 4> kCutSampleRates = {"22050 Hz", "32000 Hz", "44100 Hz", "48000 Hz"};
+// What the "keep" entries turn into before the text is read.
+inline constexpr std::string_view kKeepBitRateText = "0";
+inline constexpr std::string_view kKeepFrameSizeText = "0*0";
+// A cut is always stereo.
+inline constexpr int kCutChannels = 2;
+
+// Join settings lists (no "keep" entry).
+inline constexpr std::array<std::string_view, 19> kJoinVideoBitRates = {
+    "500 kbps",   "1000 kbps",  "2000 kbps",  "3000 kbps",  "4000 kbps",  "5000 kbps",  "6000 kbps",
+    "8000 kbps",  "12000 kbps", "16000 kbps", "20000 kbps", "30000 kbps", "40000 kbps", "50000 kbps",
+    "60000 kbps", "70000 kbps", "80000 kbps", "90000 kbps", "100000 kbps"};
+inline constexpr std::array<std::string_view, 13> kJoinFrameSizes = {
+    "640*480",   "720*480",   "720*576", "960*540", "1024*768", "1280*720", "1920*1080",
+    "2880*1440", "3840*2160", "480*720", "540*960", "720*1280", "1080*1920"};
+inline constexpr std::array<std::string_view, 10> kJoinFrameRates = {
+    "10.0 fps", "15.0 fps", "20.0 fps", "23.975 fps", "24.0 fps", "25.0 fps", "29.97 fps", "30.0 fps",
+    "50.0 fps", "60.0 fps"};
+inline constexpr std::array<std::string_view, 7> kJoinAudioBitRates = {
+    "64 kbps", "96 kbps", "128 kbps", "160 kbps", "192 kbps", "256 kbps", "320 kbps"};
+inline constexpr std::array<std::string_view, 4> kJoinSampleRates = {"44100 Hz", "48000 Hz", "22050 Hz", "32000 Hz"};
+// The join dialog's hidden channel list; the second entry is always the one taken.
+inline constexpr std::array<std::string_view, 2> kJoinChannelTexts = {"1 Channel Mono", "2 Channel Stereo"};
+inline constexpr int kJoinChannelEntry = 1;
+
+// ---- From list texts to numbers ----
+
+// The decimal number before " kbps" times 1000, truncated ("500 kbps" gives 500000); 0 for a text
+// without " kbps" or without a number in front, or for a result that is not a positive int.
+int BitRateOfText(std::string_view text);
+// The whole number before " Hz" ("44100 Hz" gives 44100); 0 for a text without it, or with
+// " kbps".
+int SampleRateOfText(std::string_view text);
+// "W*H", split at the first '*', each part a whole number ("0*0" gives 0 and 0); nothing when a
+// part is empty or not a number.
+struct FrameSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const FrameSize&) const = default;
+};
+std::optional<FrameSize> FrameSizeOfText(std::string_view text);
+// 1 for "1 Channel Mono", 2 for "2 Channel Stereo", 6 for "5.1 Channel"; nothing otherwise.
+std::optional<int> ChannelsOfText(std::string_view text);
+// The frame rate a job gets for a frame-rate entry's text, compared exactly ("29.97 fps" gives
+// 29.97); 0, which keeps the source's rate, for any other text (the "keep" entry included).
+double FrameRateOfText(std::string_view text);
+// The extension of a format entry's text: from its last '.' on, at most four characters
+// (".mp4"); empty without a '.'.
+std::string ExtensionOfFormatText(std::string_view text);
+// The output name typed by the user without the characters a file name cannot hold here or in
+// the programs' naming rules: / \ : * ? < > | @.
+std::string CleanOutputName(std::string_view name);
+
+// ---- Codec names to the job's codec ids (FFmpeg AVCodecID values) ----
+
+// Names compared exactly; nothing for an unknown name (the job keeps its value). The cut dialog
+// only ever hands over the names of kOutputFormats; the join side knows a few more.
+enum class JobKind { Cut, Join };
+std::optional<int> VideoCodecIdOf(std::string_view name, JobKind kind);
+std::optional<int> AudioCodecIdOf(std::string_view name, JobKind kind);
+
+}  // namespace quandle::clip

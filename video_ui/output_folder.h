@@ -1,0 +1,39 @@
+// The output folder of the Clip Trimmer's settings dialogs: the checks Start makes before a job
+// writes there, and Browse. User-interface thread (Browse shows the folder browser and messages).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class CWnd;
+
+namespace quandle::clip {
+
+enum class FolderProblem {
+  None,
+  Missing,      // not an existing directory
+  NotWritable,  // no file can be made there
+  NoSpace,      // its file system has fewer free bytes than the job needs
+};
+
+// Existence, then a write probe (a file of the program's own unique name, made and removed again,
+// so no file of the user's is ever touched), then the free bytes of the file system that holds
+// `folder` against `requiredBytes` (passes when the system cannot tell).
+FolderProblem CheckOutputFolder(const std::string& folder, std::uint64_t requiredBytes);
+
+// The fixed messages of the checks (the missing folder's text is the language's TISHI/mlbcz).
+inline constexpr const char* kStartNotWritableText =
+    "Create file failure! Please click browse button to save as other directory!";
+inline constexpr const char* kStartNoSpaceText =
+    "Not enough disk space，Please click browse button to save as other directory!";
+inline constexpr const char* kBrowseTitle = "Please select output folder:";
+inline constexpr const char* kBrowseMissingText = "The output folder name is invalid! please save to other directory!";
+inline constexpr const char* kBrowseNotWritableText = "No write right，please save to other directory!";
+
+// The folder browser, opened at `initialFolder`: a chosen folder that does not exist is refused
+// with its message and the browser opens again; one that cannot be written to is refused with its
+// message and ends the choice. Nothing when refused or cancelled; messages are owned by `owner`.
+std::optional<std::string> BrowseOutputFolder(CWnd* owner, const std::string& initialFolder);
+
+}  // namespace quandle::clip
