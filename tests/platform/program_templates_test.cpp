@@ -1,5 +1,5 @@
 // The dialog templates of both programs against what names them: the named ids of
-// res/sound/resource_ids.h and res/common_ids.h, the bitmaps, and the skin's scale shared with the
+// res/sound/resource_ids.h, res/clip/resource_ids.h and res/common_ids.h, the bitmaps, and the skin's scale shared with the
 // artwork (tools/artwork/skin.txt).
 #include <QFont>
 
@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/skin_scale.h"
+#include "res/clip/resource_ids.h"
 #include "res/common_ids.h"
 #include "res/sound/resource_ids.h"
 #include "tests/platform/qt_app.h"
@@ -22,8 +23,6 @@ namespace fs = std::filesystem;
 using quandle::test::QtTest;
 
 const fs::path kSource = QUANDLE_SOURCE_DIR;
-// Quandle Clip Trimmer's main window (it has no resource_ids.h yet).
-constexpr UINT kClipMainTemplate = 102;
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -116,6 +115,22 @@ TEST(ProgramTemplates, EveryNamedControlOfTheSoundTrimmerIsInItsTemplate) {
   EXPECT_NE(templates[IDD_CUT_SETTINGS].Control(IDC_CS_BEGIN_CUT), nullptr);
 }
 
+TEST(ProgramTemplates, EveryNamedControlOfTheClipTrimmerIsInItsTemplate) {
+  using namespace quandle::clip;
+  const std::vector<NamedId> ids = ControlIdsOf(ReadText(kSource / "res/clip/resource_ids.h"));
+  ASSERT_GT(ids.size(), 50u);
+  std::map<UINT, DialogTemplate> templates;
+  for (const NamedId& id : ids) {
+    if (!templates.count(id.templ)) templates[id.templ] = TemplateOf("clip", id.templ);
+    EXPECT_NE(templates[id.templ].Control(id.value), nullptr)
+        << id.name << " = " << id.value << " is not a control of template " << id.templ;
+  }
+  // The named ids the test reads are the ones the code compiles with.
+  EXPECT_NE(templates[IDD_CUT_SETTINGS].Control(IDC_CS_START), nullptr);
+  EXPECT_NE(templates[IDD_JOIN_SETTINGS].Control(IDC_JS_START), nullptr);
+  EXPECT_NE(templates[IDD_JOIN_SETTINGS].Control(IDC_JS_CHANNELS), nullptr);
+}
+
 TEST(ProgramTemplates, EveryProgressControlIsInBothProgressTemplates) {
   using namespace quandle::common;
   for (const char* prog : {"sound", "clip"}) {
@@ -129,16 +144,22 @@ TEST(ProgramTemplates, EveryProgressControlIsInBothProgressTemplates) {
   EXPECT_NE(TemplateOf("clip", IDD_PROGRESS).Control(IDC_PG_OPEN_FOLDER_CAPTION_CLIP), nullptr);
 }
 
-TEST(ProgramTemplates, EveryNamedBitmapOfTheSoundTrimmerHasItsPicture) {
-  const std::string header = ReadText(kSource / "res/sound/resource_ids.h");
+// Every `IDB_NAME = n` of a program's resource header (several on one line too) names a picture
+// res/<prog>/bitmaps/<n>.png; returns how many it named.
+int CheckNamedBitmaps(const std::string& prog) {
+  const std::string header = ReadText(kSource / "res" / prog / "resource_ids.h");
   const std::regex idb(R"((IDB_\w+) = (\d+))");
   int seen = 0;
   for (std::sregex_iterator it(header.begin(), header.end(), idb), end; it != end; ++it, ++seen) {
-    const fs::path png = kSource / "res/sound/bitmaps" / ((*it)[2].str() + ".png");
+    const fs::path png = kSource / "res" / prog / "bitmaps" / ((*it)[2].str() + ".png");
     EXPECT_TRUE(fs::is_regular_file(png)) << (*it)[1] << ": no " << png;
   }
-  EXPECT_GT(seen, 40);
+  return seen;
 }
+
+TEST(ProgramTemplates, EveryNamedBitmapOfTheSoundTrimmerHasItsPicture) { EXPECT_GT(CheckNamedBitmaps("sound"), 40); }
+
+TEST(ProgramTemplates, EveryNamedBitmapOfTheClipTrimmerHasItsPicture) { EXPECT_GE(CheckNamedBitmaps("clip"), 6); }
 
 // The artwork's `factor NAMEpt X Y` lines are the table's base units over 4 and 8, row for row.
 TEST(SkinScale, ArtworkFactorsAreTheLayoutTable) {
@@ -161,7 +182,7 @@ class SkinnedLayout : public QtTest {};
 // The main window of each program lays out at the skin's scale, with the installed substitute
 // font and with a face of quite other metrics alike.
 TEST_F(SkinnedLayout, MainWindowsUseTheSkinScaleWhateverTheFont) {
-  const std::pair<const char*, UINT> mains[] = {{"sound", quandle::sound::IDD_MAIN}, {"clip", kClipMainTemplate}};
+  const std::pair<const char*, UINT> mains[] = {{"sound", quandle::sound::IDD_MAIN}, {"clip", quandle::clip::IDD_MAIN}};
   for (const auto& [prog, number] : mains) {
     for (const char* face : {"MS Shell Dlg", "DejaVu Sans Mono", "Serif"}) {
       DialogTemplate t = TemplateOf(prog, number);
