@@ -26,7 +26,8 @@ const CWnd CWnd::wndNoTopMost;
 namespace {
 
 struct Frame {
-  MSG msg;
+  MSG msg;              // its pt is filled by MessageWithPoint, on first use
+  bool ptKnown = false;
   CWnd* wnd = nullptr;
   const std::function<void()>* qtDefault = nullptr;
   bool deferDefault = false;
@@ -44,7 +45,6 @@ class FrameScope {
     frame_.msg.message = message;
     frame_.msg.wParam = w;
     frame_.msg.lParam = l;
-    frame_.msg.pt = CPoint(QCursor::pos());
     frame_.prev = g_frame;
     g_frame = &frame_;
   }
@@ -54,6 +54,17 @@ class FrameScope {
  private:
   Frame frame_;
 };
+
+// The frame's message with the cursor position filled in. The position is asked for only when
+// someone wants it: on X11 each QCursor::pos() is a round trip to the server, and most messages
+// (timers, paints, colours) are handled without it.
+const MSG& MessageWithPoint(Frame& frame) {
+  if (!frame.ptKnown) {
+    frame.msg.pt = CPoint(QCursor::pos());
+    frame.ptKnown = true;
+  }
+  return frame.msg;
+}
 
 // The text of a widget as a window text.
 QString StripMnemonic(const QString& s) {
@@ -660,7 +671,9 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
   }
 }
 
-const MSG* CWnd::GetCurrentMessage() { return g_frame != nullptr ? &g_frame->msg : nullptr; }
+const MSG* CWnd::GetCurrentMessage() {
+  return g_frame != nullptr ? &MessageWithPoint(*g_frame) : nullptr;
+}
 
 LRESULT CWnd::Default() {
   if (g_frame == nullptr) return 0;
@@ -990,7 +1003,7 @@ BOOL GetCursorPos(POINT* point) {
 }
 
 DWORD GetMessagePos() {
-  const CPoint p = g_frame != nullptr ? g_frame->msg.pt : CPoint(QCursor::pos());
+  const CPoint p = g_frame != nullptr ? MessageWithPoint(*g_frame).pt : CPoint(QCursor::pos());
   return static_cast<DWORD>(MAKELPARAM(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)));
 }
 
