@@ -112,6 +112,11 @@ void CVelmoraConverterDlg::OnPlay() {
     quandle::PlayerTogglePause();
     m_playState = kPlayState;
     SetPlayFaces(false);
+    // Nothing moves while paused: no ticks until playing resumes.
+    if (m_playTimer != 0) {
+      KillTimer(m_playTimer);
+      m_playTimer = 0;
+    }
     return;
   }
   m_stopped = false;
@@ -120,6 +125,8 @@ void CVelmoraConverterDlg::OnPlay() {
     quandle::PlayerTogglePause();
     m_playState = kPauseState;
     SetPlayFaces(true);
+    SetTimer(kPositionTimer, kPositionTimerMs);
+    m_playTimer = kPositionTimer;
     return;
   }
   StartPlayback();
