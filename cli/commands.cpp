@@ -10,6 +10,7 @@
 #include "app/time_text.h"
 #include "app/unique_name.h"
 #include "cli/job_runner.h"
+#include "engine/local_file.h"
 #include "engine/media_probe.h"
 #include "engine/mislabel.h"
 #include "engine/video_codec_names.h"
@@ -32,6 +33,7 @@ int Failure(const std::string& file, const std::string& reason) {
 }
 
 std::string ErrorText(int code) {
+  if (const char* reason = NotRegularFileText(code)) return reason;
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;

@@ -1,10 +1,19 @@
 #include "engine/local_file.h"
 
+#include <sys/stat.h>
+
 namespace quandle {
+
+const char* NotRegularFileText(int code) {
+  return code == kErrorNotRegularFile ? "not a regular file (a named pipe, socket, device or folder)" : nullptr;
+}
 
 std::string LocalFileUrl(const std::string& path) { return "file:" + path; }
 
 int OpenLocalInput(const std::string& path, const AVInputFormat* demuxer, ff::InputFormatPtr& input) {
+  // stat() never blocks on a named pipe, where opening it would wait for a writer.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kErrorNotRegularFile;
   ff::Dictionary options;
   av_dict_set(&options.value, "protocol_whitelist", "file", 0);
   AVFormatContext* raw = nullptr;

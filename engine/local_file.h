@@ -10,11 +10,19 @@
 
 namespace quandle {
 
+// FFmpeg-style error returned, before anything is opened, for a path that names no regular file:
+// a named pipe or a device would block the open (or never end), a socket or a folder is no media.
+inline constexpr int kErrorNotRegularFile = -static_cast<int>(('N') | ('R' << 8) | ('E' << 16) | (unsigned('G') << 24));
+
+// A reason for kErrorNotRegularFile ("not a regular file ..."); nullptr for any other code.
+const char* NotRegularFileText(int code);
+
 // "file:" + path.
 std::string LocalFileUrl(const std::string& path);
 
 // avformat_open_input on the local file `path`, with the demuxer `demuxer` when not null.
-// Returns FFmpeg's result; on success `input` owns the context.
+// Returns FFmpeg's result (kErrorNotRegularFile, without opening it, for anything but a regular
+// file or a link to one); on success `input` owns the context.
 int OpenLocalInput(const std::string& path, const AVInputFormat* demuxer, ff::InputFormatPtr& input);
 
 }  // namespace quandle

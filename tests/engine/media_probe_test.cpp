@@ -2,6 +2,12 @@
 #include "engine/media_probe.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "engine/local_file.h"
+#include "tests/support/temp_dir.h"
 
 #include "tests/engine/engine_fixtures.h"
 
@@ -95,6 +101,27 @@ TEST(Probe, FileNamesAreNotUrls) {
   ConversionJob job;
   job.probePath = "pipe:0";
   EXPECT_EQ(MediaProbe(job), kProbeRefused);
+}
+
+TEST(Probe, RefusesWhatIsNotARegularFileWithoutOpeningIt) {
+  // A named pipe with no writer would block the open for ever; the others are no media.
+  TempDir dir;
+  const std::string fifo = dir.file("song.mp3");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.file("album.mp3");
+  std::filesystem::create_directory(folder);
+  for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
+    ConversionJob job;
+    job.probePath = path;
+    EXPECT_EQ(MediaProbe(job), kProbeRefused) << path;
+    EXPECT_EQ(job.lastError, kErrorNotRegularFile) << path;
+  }
+  // A link to a regular file is that file.
+  const std::string link = dir.file("link.mp3");
+  std::filesystem::create_symlink(TaggedMp3(), link);
+  ConversionJob job;
+  job.probePath = link;
+  EXPECT_EQ(MediaProbe(job), kProbeAccepted);
 }
 
 }  // namespace
