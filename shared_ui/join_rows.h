@@ -1,0 +1,20 @@
+// Row operations of the check-box join lists of both main windows: column 0 holds each row's
+// 1-based position, the other columns the row's data. User-interface thread.
+#pragma once
+
+#include "platform/list_ctrl.h"
+
+namespace quandle {
+
+// The first selected row, -1 when none.
+int FirstSelectedRow(const CListCtrl& list);
+// Writes the positions into column 0 from `row` to the end.
+void RenumberRows(CListCtrl& list, int row);
+// Moves `row` to `to` with the texts of its `columns` columns and its tick, renumbers, and gives
+// the moved row the focus and the selection.
+void MoveRow(CListCtrl& list, int row, int to, int columns);
+// Deletes `row`, renumbers, and selects the row now at its place (the last row when it was the
+// last); the list gets the keyboard focus when rows remain.
+void DeleteRow(CListCtrl& list, int row);
+
+}  // namespace quandle

@@ -1,0 +1,164 @@
+// The running job as the window sees it: starting it with the progress dialog, the job timer,
+// and what follows a finished, failed or stopped job.
+#include "platform/shell.h"
+#include "res/clip/resource_ids.h"
+#include "shared_ui/job_progress_text.h"
+#include "video_ui/main_dlg.h"
+
+using quandle::FileState;
+
+namespace {
+constexpr int kPathColumn = 1;
+constexpr int kStatusColumn = 7;
+}  // namespace
+
+void CVelmoraConverterDlg::EnsureJob() {
+  if (m_job != nullptr) return;
+  m_job = std::make_unique<quandle::ConversionJob>();
+  m_job->program = quandle::Program::Clip;
+  m_runner = std::make_unique<quandle::ConversionRunner>(*m_job);
+}
+
+void CVelmoraConverterDlg::FillOutputSettings(const OutputChoice& choice) {
+  // Every job gets the values of its own confirmation, never those of an earlier job.
+  quandle::ConversionJob& job = *m_job;
+  job.videoCodecId = choice.videoCodecId;
+  job.audioCodecId = choice.audioCodecId;
+  job.videoBitRate = choice.videoBitRate;
+  job.outWidth = choice.outWidth;
+  job.outHeight = choice.outHeight;
+  job.outFrameRate = choice.outFrameRate;
+  job.audioBitRate = choice.audioBitRate;
+  job.sampleRate = choice.sampleRate;
+  job.channels = choice.channels;
+}
+
+bool CVelmoraConverterDlg::StartJob() {
+  m_jobReported = false;
+  if (!m_runner->Start()) return false;
+  SetTimer(kJobTimer, kJobTimerMs);
+  if (!m_progress.IsRunning()) {
+    m_progress.SetOwner(this);
+    m_progress.DoModal();
+  }
+  // Stopped from the dialog: wait for the thread so that the record is free for the next job.
+  if (m_job->cancelRequested.load() && m_runner->Running()) m_runner->Join();
+  return true;
+}
+
+void CVelmoraConverterDlg::CancelJob() {
+  if (m_job != nullptr) m_job->cancelRequested.store(true);
+}
+
+void CVelmoraConverterDlg::KillJobTimer() { KillTimer(kJobTimer); }
+
+void CVelmoraConverterDlg::OnTimer(UINT_PTR id) {
+  if (id == kPositionTimer) {
+    OnPositionTimer();
+  } else if (id == kJobTimer) {
+    OnJobTimer();
+  } else {
+    CDialog::OnTimer(id);
+  }
+}
+
+void CVelmoraConverterDlg::OnJobTimer() {
+  if (m_job == nullptr) return;
+  quandle::ConversionJob& job = *m_job;
+  if (!job.joinMode) job.fileCount = 1;
+  const int files = job.fileCount;
+  const int index = job.currentIndex.load(std::memory_order_acquire);
+  const int percent = job.percent.load(std::memory_order_relaxed);
+
+  std::string name = m_currentFile;
+  if (job.joinMode) {
+    name.clear();
+    if (index >= 0 && index < static_cast<int>(m_entryRow.size())) {
+      name = m_joinList.GetItemText(m_entryRow[static_cast<size_t>(index)], kPathColumn);
+    }
+  }
+  if (percent >= 0 && index < files) m_progress.SetFileText(quandle::FileProgressLine(m_texts, name, percent));
+  m_progress.SetTotalText(quandle::TotalProgressLine(m_texts, m_filesDone, files));
+  if (files > 0) m_progress.SetTotalPercent(m_filesDone * 100 / files);
+  if (percent >= 0 && percent <= 100) m_progress.SetFilePercent(percent);
+
+  if (job.cancelRequested.load()) {
+    KillTimer(kJobTimer);
+    m_progress.CloseRoutine();
+    return;
+  }
+  if (job.joinMode && index > 0) {
+    const size_t before = static_cast<size_t>(index - 1);
+    const FileState state = job.fileState[before].load(std::memory_order_acquire);
+    if (state == FileState::Failed && before < m_entryRow.size()) {
+      m_joinList.SetItemText(m_entryRow[before], kStatusColumn, Tishi("sb"));
+    } else if (state == FileState::Done) {
+      m_filesDone = index;
+      for (int k = 0; k < index && k < static_cast<int>(m_entryRow.size()); ++k) {
+        const int row = m_entryRow[static_cast<size_t>(k)];
+        if (m_joinList.GetCheck(row)) {
+          m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
+          m_joinList.SetCheck(row, FALSE);
+        }
+      }
+    }
+  }
+  const bool finished = index >= files && files > 0;
+  const bool failed = index >= 0 && index < files &&
+                      job.fileState[static_cast<size_t>(index)].load(std::memory_order_acquire) == FileState::Failed;
+  if (!finished && !failed) return;
+  // The outcome is reported once the progress dialog's modal run has returned.
+  KillTimer(kJobTimer);
+  if (finished) {
+    m_filesDone = files;
+    m_progress.CloseRoutine();
+  } else if (m_progress.IsRunning()) {
+    m_progress.EndDialog(IDCANCEL);
+  }
+  PostMessage(UM_JOB_DONE, failed ? 1 : 0);
+}
+
+LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM failedWhileWorking, LPARAM) {
+  if (m_job == nullptr || m_jobReported || m_closing) return 0;
+  m_jobReported = true;
+  // The engine publishes the last input's end just before it completes the file: wait for it.
+  m_runner->Join();
+  quandle::ConversionJob& job = *m_job;
+  bool ok = job.currentIndex.load() >= job.fileCount;
+  for (int k = 0; k < job.inputCount && ok; ++k) ok = job.fileState[static_cast<size_t>(k)].load() == FileState::Done;
+  std::string reason = job.failureDetail;
+  if (reason.empty() && !ok) reason = quandle::FailureStepText(job.failureStep.load());
+  const std::string detail = reason.empty() ? "" : "\n" + reason;
+
+  if (job.joinMode) {
+    for (int k = 0; k < job.inputCount && k < static_cast<int>(m_entryRow.size()); ++k) {
+      const int row = m_entryRow[static_cast<size_t>(k)];
+      const FileState state = job.fileState[static_cast<size_t>(k)].load();
+      if (state == FileState::Done && m_joinList.GetCheck(row)) {
+        m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
+        m_joinList.SetCheck(row, FALSE);
+      } else if (state == FileState::Failed) {
+        m_joinList.SetItemText(row, kStatusColumn, Tishi("sb"));
+      }
+    }
+    if (ok) {
+      Message(Tishi("hbcg"));
+      if (m_openFolderWhenDone) ShellOpen(m_outputFolder);
+    } else {
+      Message(Tishi("hbsb") + detail);
+    }
+    return 0;
+  }
+  if (ok) {
+    Message(Tishi("jqcg"));
+    if (m_openFolderWhenDone) ShellOpen(m_outputFolder);
+    return 0;
+  }
+  Message(Tishi("jqsb") + detail);
+  if (failedWhileWorking != 0) {
+    // Offered again, re-encoding only.
+    m_directAllowed = false;
+    PostMessage(UM_RECONVERT);
+  }
+  return 0;
+}
