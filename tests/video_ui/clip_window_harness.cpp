@@ -34,7 +34,7 @@ ClipWindow::ClipWindow(std::vector<std::string> startFiles, const std::string& l
 }
 
 ClipWindow::~ClipWindow() {
-  if (dlg->GetSafeHwnd() != nullptr) dlg->DestroyWindow();
+  if (dlg != nullptr && dlg->GetSafeHwnd() != nullptr) dlg->DestroyWindow();
   dlg.reset();
   SetProgramDirOverride({});
 }

@@ -167,7 +167,10 @@ TEST_P(CutWorkflow, CutsTheRangeWithTheChosenCodecs) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], (w.outDir.path() / (std::string("clip_b") + c.extension)).string());
   EXPECT_EQ(w.dlg->LastOutputPath(), out[0]);
-  EXPECT_NEAR(ProbeDuration(out[0]), 2.0, c.direct ? 0.6 : 0.25);
+  // A copy starts at the key frame at or before the start: the file's first frame here.
+  const double duration = ProbeDuration(out[0]);
+  EXPECT_GT(duration, 1.9);
+  EXPECT_LT(duration, c.direct ? 2.75 : 2.25);
   EXPECT_EQ(ProbeValue(out[0], "stream=codec_name", "v:0"), c.videoCodec);
   EXPECT_EQ(ProbeValue(out[0], "stream=codec_name", "a:0"), c.audioCodec);
   EXPECT_FALSE(w.dlg->JobRunning());
