@@ -202,9 +202,6 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
 
   // ---- Join ----
   void AppendJoinRow(const std::string& path);
-  void RenumberFrom(int row);
-  void MoveRow(int row, int to);
-  int SelectedRow() const;
 
   // ---- Output folder ----
   enum class FolderCheck { kJob, kReencodingCut };

@@ -3,6 +3,7 @@
 #include "audio_ui/main_dlg.h"
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/job_progress_text.h"
 
 using quandle::FileState;
 
@@ -58,10 +59,9 @@ void CVelmoraConverterDlg::OnJobTimer() {
     name = job.inputPaths[0];
   }
   if (percent >= 0 && index < files) {
-    m_progress.SetFileText(name + "   " + std::to_string(percent) + "% " + Tishi("wjwc"));
+    m_progress.SetFileText(quandle::FileProgressLine(m_texts, name, percent));
   }
-  m_progress.SetTotalText(std::to_string(m_filesDone) + " " + Tishi("wjwczg") + " " +
-                          std::to_string(files) + " " + Tishi("wj1"));
+  m_progress.SetTotalText(quandle::TotalProgressLine(m_texts, m_filesDone, files));
   if (files > 0) m_progress.SetTotalPercent(m_filesDone * 100 / files);
   if (percent >= 0 && percent <= 100) m_progress.SetFilePercent(percent);
 
