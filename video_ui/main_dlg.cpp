@@ -41,6 +41,10 @@ struct ColumnSpec {
 constexpr ColumnSpec kColumns[] = {{"", 45},  {"ywj", 287}, {"spgs", 90}, {"spcd", 90},        {"spdx", 75},
                                    {"spzl", 90}, {"zl", 80},  {"zt", 50},   {"=profile", 0}, {"=mp4pcm", 0}};
 
+constexpr int kPathColumnIndex = 1;
+// Pixels kept free at the list's right edge for its vertical scroll bar.
+constexpr int kListScrollRoom = 24;
+
 struct TipSpec {
   int id;
   const char* section;
@@ -161,6 +165,7 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
     m_joinList.InsertColumn(c, "", LVCFMT_LEFT, kColumns[c].width);
   }
   m_joinList.InitHeaderCheck();
+  FitPathColumn();
   m_helpLink.SubclassDlgItem(IDC_HELP_LINK, this);
   ApplyLanguage();
 
@@ -186,6 +191,8 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   // The player draws into the preview at its size in device pixels.
   m_preview.SetResizeHandler([](int w, int h) { quandle::PlayerResizePreview(w, h); });
   m_preview.ShowStill(QImage());
+  // The large Add button lies over the empty preview.
+  m_btnAdd.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
   m_directAllowed = true;
   m_playState = kReadyState;
@@ -193,6 +200,19 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   m_playEnded = 0;
   if (!m_startFiles.empty()) PostMessage(UM_START_FILES);
   return TRUE;
+}
+
+void CVelmoraConverterDlg::FitPathColumn() {
+  // The path column takes the width the others leave, so the status column is never cut off and
+  // no horizontal scroll bar appears (the list's width follows the skin's scale).
+  CRect client;
+  m_joinList.GetClientRect(&client);
+  int others = 0;
+  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
+    if (c != kPathColumnIndex) others += kColumns[c].width;
+  }
+  const int width = client.Width() - others - kListScrollRoom;
+  if (width > 0) m_joinList.SetColumnWidth(kPathColumnIndex, width);
 }
 
 void CVelmoraConverterDlg::SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare) {

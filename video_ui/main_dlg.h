@@ -180,6 +180,7 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   // ---- Skeleton ----
   void EndMain(int result);
   void ApplyLanguage();
+  void FitPathColumn();
   void SkinButtons();
   void SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare);
   void CreateTimeEditors();
