@@ -10,6 +10,8 @@
 #include "res/sound/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
 
+using quandle::EditorMs;
+using quandle::SetEditorMs;
 using namespace quandle::sound;
 
 namespace {
@@ -27,23 +29,6 @@ constexpr int32_t kMp3CodecId = 86017;
 int64_t CVelmoraConverterDlg::NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-int64_t CVelmoraConverterDlg::EditorMs(const CTimeWnd& editor) {
-  if (editor.GetSafeHwnd() == nullptr) return 0;
-  char text[64];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", editor.GetPart(0), editor.GetPart(1),
-                editor.GetPart(2), editor.GetPart(3));
-  return quandle::ParseTimeText(text);
-}
-
-void CVelmoraConverterDlg::SetEditorMs(CTimeWnd& editor, int64_t ms) {
-  if (editor.GetSafeHwnd() == nullptr) return;
-  if (ms < 0) ms = 0;
-  editor.SetPart(0, static_cast<int>(ms / 3600000));
-  editor.SetPart(2, static_cast<int>(ms / 60000 % 60));
-  editor.SetPart(4, static_cast<int>(ms / 1000 % 60));
-  editor.SetPart(6, static_cast<int>(ms % 1000));
 }
 
 void CVelmoraConverterDlg::ShowClipLength(int64_t ms) {

@@ -40,8 +40,8 @@ constexpr AVPixelFormat kJpegFormat = AV_PIX_FMT_YUVJ420P;
 // JPEG quality scale (2 best .. 31 worst): 3 keeps a preview sharp at a few hundred kilobytes.
 constexpr int kJpegQuality = 3;
 
-// `frame` in full-range YUV 4:2:0 at its own size.
-ff::FramePtr ToJpegFormat(const AVFrame& frame, int* error) {
+// `frame` converted to `format` at its own size.
+ff::FramePtr ConvertFrame(const AVFrame& frame, AVPixelFormat format, int* error) {
   ff::FramePtr out(av_frame_alloc());
   if (!out) {
     *error = AVERROR(ENOMEM);
@@ -49,22 +49,26 @@ ff::FramePtr ToJpegFormat(const AVFrame& frame, int* error) {
   }
   out->width = frame.width;
   out->height = frame.height;
-  out->format = kJpegFormat;
+  out->format = format;
   if ((*error = av_frame_get_buffer(out.get(), 0)) < 0) return nullptr;
-  ff::SwsPtr sws(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                frame.width, frame.height, kJpegFormat, SWS_BICUBIC, nullptr, nullptr,
-                                nullptr));
+  ff::SwsPtr sws(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+                                frame.height, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
   if (!sws) {
     *error = AVERROR(EINVAL);
     return nullptr;
   }
-  if (sws_scale(sws.get(), frame.data, frame.linesize, 0, frame.height, out->data, out->linesize) <=
-      0) {
+  if (sws_scale(sws.get(), frame.data, frame.linesize, 0, frame.height, out->data, out->linesize) <= 0) {
     *error = AVERROR(EINVAL);
     return nullptr;
   }
   out->sample_aspect_ratio = frame.sample_aspect_ratio;
-  out->color_range = AVCOL_RANGE_JPEG;
+  return out;
+}
+
+// `frame` in full-range YUV 4:2:0 at its own size.
+ff::FramePtr ToJpegFormat(const AVFrame& frame, int* error) {
+  ff::FramePtr out = ConvertFrame(frame, kJpegFormat, error);
+  if (out) out->color_range = AVCOL_RANGE_JPEG;
   return out;
 }
 
@@ -272,32 +276,6 @@ ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, Snapsho
   return frame;
 }
 
-// `frame` as packed RGB at its own size.
-ff::FramePtr ToRgb(const AVFrame& frame, int* error) {
-  ff::FramePtr out(av_frame_alloc());
-  if (!out) {
-    *error = AVERROR(ENOMEM);
-    return nullptr;
-  }
-  out->width = frame.width;
-  out->height = frame.height;
-  out->format = AV_PIX_FMT_RGB24;
-  if ((*error = av_frame_get_buffer(out.get(), 0)) < 0) return nullptr;
-  ff::SwsPtr sws(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                frame.width, frame.height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
-                                nullptr, nullptr));
-  if (!sws) {
-    *error = AVERROR(EINVAL);
-    return nullptr;
-  }
-  if (sws_scale(sws.get(), frame.data, frame.linesize, 0, frame.height, out->data, out->linesize) <= 0) {
-    *error = AVERROR(EINVAL);
-    return nullptr;
-  }
-  out->sample_aspect_ratio = frame.sample_aspect_ratio;
-  return out;
-}
-
 }  // namespace
 
 SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds,
@@ -318,7 +296,7 @@ SnapshotPicture DecodeSnapshotPicture(const std::string& mediaPath, double secon
   picture.lastError = outcome.lastError;
   if (!frame) return picture;
   int error = 0;
-  ff::FramePtr rgb = ToRgb(*frame, &error);
+  ff::FramePtr rgb = ConvertFrame(*frame, AV_PIX_FMT_RGB24, &error);
   const int turn = QuarterTurns(outcome.rotation);
   if (rgb && TurnFilter(turn)) rgb = Turn(*rgb, turn, &error);
   picture.lastError = error;

@@ -9,6 +9,8 @@
 #include "shared_ui/job_progress_text.h"
 #include "video_ui/main_dlg.h"
 
+using quandle::EditorMs;
+using quandle::SetEditorMs;
 using namespace quandle::clip;
 
 namespace {
@@ -19,24 +21,6 @@ constexpr const char* kBadRange =
 constexpr const char* kRealMediaExtension = ".rmvb";
 constexpr const char* kMovFormat = "mov";
 }  // namespace
-
-int64_t CVelmoraConverterDlg::EditorMs(const CTimeWnd& editor) {
-  if (editor.GetSafeHwnd() == nullptr) return 0;
-  char text[64];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", editor.GetPart(0), editor.GetPart(1), editor.GetPart(2),
-                editor.GetPart(3));
-  return quandle::ParseTimeText(text);
-}
-
-void CVelmoraConverterDlg::SetEditorMs(CTimeWnd& editor, int64_t ms) {
-  if (editor.GetSafeHwnd() == nullptr) return;
-  if (ms < 0) ms = 0;
-  editor.SetPart(0, static_cast<int>(ms / 3600000));
-  editor.SetPart(2, static_cast<int>(ms / 60000 % 60));
-  editor.SetPart(4, static_cast<int>(ms / 1000 % 60));
-  editor.SetPart(6, static_cast<int>(ms % 1000));
-  editor.Invalidate();
-}
 
 void CVelmoraConverterDlg::ShowClipLength(int64_t s, int64_t e) {
   SetText(IDC_CLIP_TIME, s < e ? quandle::FormatTimeMs(e - s) : kZeroTime);
@@ -121,7 +105,7 @@ void CVelmoraConverterDlg::OnConvert() {
   }
   const bool realMedia = strcasecmp(quandle::ExtensionOf(m_currentFile).c_str(), kRealMediaExtension) == 0;
   // A name without an extension is proposed whole.
-  OutputChoice choice;
+  quandle::video::OutputChoice choice;
   if (!AskCutSettings(m_directAllowed && !realMedia, quandle::BaseNameOf(m_currentFile), &choice)) return;
   StartCut(choice, s, e);
 }
@@ -131,7 +115,7 @@ LRESULT CVelmoraConverterDlg::OnReconvert(WPARAM, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::StartCut(const OutputChoice& choice, int64_t startMs, int64_t endMs) {
+void CVelmoraConverterDlg::StartCut(const quandle::video::OutputChoice& choice, int64_t startMs, int64_t endMs) {
   EnsureJob();
   if (JobRunning()) return;
   quandle::ConversionJob& job = *m_job;

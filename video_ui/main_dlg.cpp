@@ -26,11 +26,6 @@ constexpr COLORREF kTitleBar = RGB(62, 72, 82);
 constexpr COLORREF kPanel = RGB(46, 53, 63);
 constexpr COLORREF kFileBar = RGB(38, 44, 52);
 constexpr COLORREF kListBack = RGB(29, 29, 29);
-constexpr COLORREF kEditorText = RGB(220, 221, 222);
-constexpr COLORREF kEditorBack = RGB(64, 74, 87);
-constexpr COLORREF kEditorFrame = RGB(51, 58, 67);
-constexpr int kEditorWidth = 125;  // pixels
-constexpr int kEditorHeight = 25;
 constexpr int kEditorRaise = 5;  // pixels above the label's top
 
 // Join list columns: header key (JIEMIAN; "" none; a fixed text after '=') and width in pixels.
@@ -205,22 +200,11 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
 void CVelmoraConverterDlg::FitPathColumn() {
   // The path column takes the width the others leave, so the status column is never cut off and
   // no horizontal scroll bar appears (the list's width follows the skin's scale).
-  CRect client;
-  m_joinList.GetClientRect(&client);
   int others = 0;
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
     if (c != kPathColumnIndex) others += kColumns[c].width;
   }
-  const int width = client.Width() - others - kListScrollRoom;
-  if (width > 0) m_joinList.SetColumnWidth(kPathColumnIndex, width);
-}
-
-void CVelmoraConverterDlg::SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare) {
-  const BOOL enabled = button.IsWindowEnabled();
-  button.EnableWindow(FALSE);
-  button.SetBitmaps(hover, normal, pressed, spare);
-  button.EnableWindow(enabled);
-  button.Invalidate();
+  quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
 }
 
 void CVelmoraConverterDlg::SkinButtons() {
@@ -268,29 +252,10 @@ void CVelmoraConverterDlg::SkinButtons() {
 }
 
 void CVelmoraConverterDlg::CreateTimeEditors() {
-  struct Editor {
-    CTimeWnd& wnd;
-    int id;
-    int label;
-    bool& made;
-  };
-  for (const Editor& e : {Editor{m_startTime, IDC_START_TIME, IDC_START_LABEL, m_startTimeMade},
-                          Editor{m_endTime, IDC_END_TIME, IDC_END_LABEL, m_endTimeMade}}) {
-    CRect label;
-    if (CWnd* w = GetDlgItem(e.label)) {
-      w->GetWindowRect(&label);
-      ScreenToClient(&label);
-    }
-    const CRect place(label.right, label.top - kEditorRaise, label.right + kEditorWidth,
-                      label.top - kEditorRaise + kEditorHeight);
-    e.made = e.wnd.Create("Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, place, this, static_cast<UINT>(e.id)) != FALSE;
-    if (!e.made) {
-      Message("Error");
-      continue;
-    }
-    e.wnd.SetColors(kEditorText, kEditorBack, kEditorFrame);
-    e.wnd.EnableWindow(FALSE);
-  }
+  m_startTimeMade = quandle::CreateTimeEditorBeside(*this, m_startTime, IDC_START_TIME, IDC_START_LABEL, kEditorRaise);
+  if (!m_startTimeMade) Message("Error");
+  m_endTimeMade = quandle::CreateTimeEditorBeside(*this, m_endTime, IDC_END_TIME, IDC_END_LABEL, kEditorRaise);
+  if (!m_endTimeMade) Message("Error");
 }
 
 void CVelmoraConverterDlg::ApplyLanguage() {
@@ -360,16 +325,16 @@ void CVelmoraConverterDlg::ShowModeControls() {
 }
 
 void CVelmoraConverterDlg::SwitchToCutMode() {
-  SetFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED);
-  SetFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
+  quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED);
+  quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
   m_mode = kCutMode;
   ShowModeControls();
 }
 
 void CVelmoraConverterDlg::SwitchToJoinMode() {
-  SetFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
+  quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
            IDB_JOIN_MODE_SELECTED);
-  SetFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
+  quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
   m_mode = kJoinMode;
   StopPlayback();
   ShowModeControls();
@@ -435,17 +400,7 @@ BOOL CVelmoraConverterDlg::PreTranslateMessage(MSG* msg) {
   return CDialog::PreTranslateMessage(msg);
 }
 
-void CVelmoraConverterDlg::OnDropFiles(HDROP drop) {
-  std::vector<std::string> paths;
-  const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr);
-  for (UINT i = 0; i < count; ++i) {
-    std::string path;
-    DragQueryFile(drop, i, &path);
-    paths.push_back(std::move(path));
-  }
-  DragFinish(drop);
-  HandleFiles(paths, true);
-}
+void CVelmoraConverterDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop), true); }
 
 void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths, bool dropped) {
   if (paths.empty() || JobRunning()) return;
@@ -496,12 +451,6 @@ void CVelmoraConverterDlg::OnDestroy() {
   }
   m_player.Stop();
   CDialog::OnDestroy();
-}
-
-void CVelmoraConverterDlg::SetText(int id, const std::string& text) {
-  if (CWnd* w = GetDlgItem(id)) {
-    if (w->GetWindowText() != text) w->SetWindowText(text);
-  }
 }
 
 int CVelmoraConverterDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }

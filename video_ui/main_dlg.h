@@ -43,10 +43,26 @@
 #include "platform/picture_surface.h"
 #include "player/player.h"
 #include "player/player_runner.h"
+#include "shared_ui/main_window_kit.h"
 #include "shared_ui/progress_dlg.h"
 #include "video_ui/cut_settings_dlg.h"
 #include "video_ui/join_settings_dlg.h"
 #include "video_ui/preview_worker.h"
+
+namespace quandle::video {
+
+// What the chosen settings dialog confirmed, in the terms of the job record.
+struct OutputChoice {
+  bool direct = true;
+  std::string folder, fileName;
+  std::string extension;  // of the chosen format, point included
+  int32_t videoCodecId = 0, audioCodecId = 0;
+  int32_t videoBitRate = 0, outWidth = 0, outHeight = 0;
+  double outFrameRate = 0;
+  int32_t audioBitRate = 0, sampleRate = 0, channels = 0;
+};
+
+}  // namespace quandle::video
 
 class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, public quandle::PlayerWindow {
  public:
@@ -166,27 +182,15 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   static constexpr const char* kPauseState = "PAUSE";       // playing: Play pauses
   static constexpr const char* kPlayState = "PLAY";         // paused: Play resumes
 
-  // What the chosen settings dialog confirmed, in the terms of the job record.
-  struct OutputChoice {
-    bool direct = true;
-    std::string folder, fileName;
-    std::string extension;  // of the chosen format, point included
-    int32_t videoCodecId = 0, audioCodecId = 0;
-    int32_t videoBitRate = 0, outWidth = 0, outHeight = 0;
-    double outFrameRate = 0;
-    int32_t audioBitRate = 0, sampleRate = 0, channels = 0;
-  };
-
   // ---- Skeleton ----
   void EndMain(int result);
   void ApplyLanguage();
   void FitPathColumn();
   void SkinButtons();
-  void SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare);
   void CreateTimeEditors();
   void ShowModeControls();
   void HandleFiles(const std::vector<std::string>& paths, bool dropped);
-  void SetText(int id, const std::string& text);
+  void SetText(int id, const std::string& text) { quandle::SetChildText(*this, id, text); }
   std::string Tishi(const char* key) const { return m_texts.Text("TISHI", key); }
   int Message(const std::string& text);
 
@@ -203,22 +207,20 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   static int64_t NowMs();
 
   // ---- Cut ----
-  static int64_t EditorMs(const CTimeWnd& editor);
-  static void SetEditorMs(CTimeWnd& editor, int64_t ms);
   void ShowClipLength(int64_t s, int64_t e);
-  void StartCut(const OutputChoice& choice, int64_t startMs, int64_t endMs);
+  void StartCut(const quandle::video::OutputChoice& choice, int64_t startMs, int64_t endMs);
 
   // ---- Join ----
   void AppendJoinRow(const quandle::video::ProbeInfo& info);
 
   // ---- Settings (main_settings.cpp) ----
-  bool AskCutSettings(bool directAllowed, const std::string& proposedName, OutputChoice* choice);
-  bool AskJoinSettings(bool directAllowed, const std::string& proposedName, OutputChoice* choice);
+  bool AskCutSettings(bool directAllowed, const std::string& proposedName, quandle::video::OutputChoice* choice);
+  bool AskJoinSettings(bool directAllowed, const std::string& proposedName, quandle::video::OutputChoice* choice);
   void InitJoinSettings();
 
   // ---- Job ----
   void EnsureJob();
-  void FillOutputSettings(const OutputChoice& choice);
+  void FillOutputSettings(const quandle::video::OutputChoice& choice);
   bool StartJob();
   void OnJobTimer();
   LRESULT OnJobDone(WPARAM, LPARAM);

@@ -19,7 +19,7 @@ void CVelmoraConverterDlg::EnsureJob() {
   m_runner = std::make_unique<quandle::ConversionRunner>(*m_job);
 }
 
-void CVelmoraConverterDlg::FillOutputSettings(const OutputChoice& choice) {
+void CVelmoraConverterDlg::FillOutputSettings(const quandle::video::OutputChoice& choice) {
   // Every job gets the values of its own confirmation, never those of an earlier job.
   quandle::ConversionJob& job = *m_job;
   job.videoCodecId = choice.videoCodecId;

@@ -100,7 +100,7 @@ void CVelmoraConverterDlg::OnMerge() {
     return;
   }
   const bool directPossible = quandle::video::DirectJoinRefusal(candidates).empty();
-  OutputChoice choice;
+  quandle::video::OutputChoice choice;
   if (!AskJoinSettings(directPossible, quandle::BaseNameOf(candidates.front().path), &choice)) return;
   const bool reencode = !(choice.direct && directPossible);
   const bool pcmCopy = !reencode && allPcmInMp4;

@@ -9,6 +9,8 @@
 #include "shared_ui/job_progress_text.h"
 #include "video_ui/main_dlg.h"
 
+using quandle::EditorMs;
+using quandle::SetEditorMs;
 using namespace quandle::clip;
 
 namespace {
@@ -124,9 +126,9 @@ LRESULT CVelmoraConverterDlg::OnStillDone(WPARAM, LPARAM) {
 void CVelmoraConverterDlg::SetPlayState(const char* state) {
   m_playState = state;
   if (m_playState == kPauseState) {
-    SetFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
+    quandle::SetButtonFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
   } else {
-    SetFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
+    quandle::SetButtonFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
   }
 }
 

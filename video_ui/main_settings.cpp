@@ -1,6 +1,6 @@
 // The output settings dialogs (cut and join) and the format catalogue, as the window uses them:
 // the only place that calls them. Each dialog fills the process-wide settings the window owns;
-// what it confirmed is handed on as an OutputChoice in the terms of the job record.
+// what it confirmed is handed on as an quandle::video::OutputChoice in the terms of the job record.
 #include "app/settings_file.h"
 #include "video_ui/cut_settings_dlg.h"
 #include "video_ui/join_settings_dlg.h"
@@ -9,16 +9,24 @@
 
 namespace {
 
+// What `s` (cut or join settings) confirmed, in the job record's terms; the direct copy only
+// where it is allowed, the proposed name where the dialog gave none.
 template <typename Settings>
-void ChoiceOf(const Settings& s, bool directAllowed, bool* direct, std::string* folder, std::string* fileName,
-              std::string* extension, int32_t* videoCodecId, int32_t* audioCodecId, double* frameRate) {
-  *direct = s.direct && directAllowed;
-  *folder = s.folder;
-  *fileName = s.fileName;
-  *extension = quandle::video::ExtensionOfFormat(s.videoCodecName, s.audioCodecName);
-  *videoCodecId = quandle::video::VideoCodecIdOf(s.videoCodecName);
-  *audioCodecId = quandle::video::AudioCodecIdOf(s.audioCodecName);
-  *frameRate = quandle::video::FrameRateOfText(s.frameRateText);
+bool ChoiceOf(const Settings& s, bool directAllowed, const std::string& proposedName, quandle::video::OutputChoice* choice) {
+  choice->direct = s.direct && directAllowed;
+  choice->folder = s.folder;
+  choice->fileName = s.fileName.empty() ? proposedName : s.fileName;
+  choice->extension = quandle::video::ExtensionOfFormat(s.videoCodecName, s.audioCodecName);
+  choice->videoCodecId = quandle::video::VideoCodecIdOf(s.videoCodecName);
+  choice->audioCodecId = quandle::video::AudioCodecIdOf(s.audioCodecName);
+  choice->outFrameRate = quandle::video::FrameRateOfText(s.frameRateText);
+  choice->videoBitRate = s.videoBitRate;
+  choice->outWidth = s.outWidth;
+  choice->outHeight = s.outHeight;
+  choice->audioBitRate = s.audioBitRate;
+  choice->sampleRate = s.sampleRate;
+  choice->channels = s.channels;
+  return !choice->folder.empty() && !choice->fileName.empty();
 }
 
 }  // namespace
@@ -35,35 +43,13 @@ void CVelmoraConverterDlg::InitJoinSettings() {
   if (m_joinSettings.folder.empty()) m_joinSettings.folder = folder;
 }
 
-bool CVelmoraConverterDlg::AskCutSettings(bool directAllowed, const std::string& proposedName, OutputChoice* choice) {
+bool CVelmoraConverterDlg::AskCutSettings(bool directAllowed, const std::string& proposedName, quandle::video::OutputChoice* choice) {
   m_cutSettings.fileName.clear();
   CFileInfomation dialog(m_cutSettings, directAllowed, proposedName, this);
-  if (dialog.DoModal() != IDOK) return false;
-  const quandle::video::CutOutputSettings& s = m_cutSettings;
-  ChoiceOf(s, directAllowed, &choice->direct, &choice->folder, &choice->fileName, &choice->extension,
-           &choice->videoCodecId, &choice->audioCodecId, &choice->outFrameRate);
-  if (choice->fileName.empty()) choice->fileName = proposedName;
-  choice->videoBitRate = s.videoBitRate;
-  choice->outWidth = s.outWidth;
-  choice->outHeight = s.outHeight;
-  choice->audioBitRate = s.audioBitRate;
-  choice->sampleRate = s.sampleRate;
-  choice->channels = s.channels;
-  return !choice->folder.empty() && !choice->fileName.empty();
+  return dialog.DoModal() == IDOK && ChoiceOf(m_cutSettings, directAllowed, proposedName, choice);
 }
 
-bool CVelmoraConverterDlg::AskJoinSettings(bool directAllowed, const std::string& proposedName, OutputChoice* choice) {
+bool CVelmoraConverterDlg::AskJoinSettings(bool directAllowed, const std::string& proposedName, quandle::video::OutputChoice* choice) {
   CClipJoinSettings dialog(m_joinSettings, directAllowed, this);
-  if (dialog.DoModal() != IDOK) return false;
-  const quandle::video::JoinOutputSettings& s = m_joinSettings;
-  ChoiceOf(s, directAllowed, &choice->direct, &choice->folder, &choice->fileName, &choice->extension,
-           &choice->videoCodecId, &choice->audioCodecId, &choice->outFrameRate);
-  if (choice->fileName.empty()) choice->fileName = proposedName;
-  choice->videoBitRate = s.videoBitRate;
-  choice->outWidth = s.outWidth;
-  choice->outHeight = s.outHeight;
-  choice->audioBitRate = s.audioBitRate;
-  choice->sampleRate = s.sampleRate;
-  choice->channels = s.channels;
-  return !choice->folder.empty() && !choice->fileName.empty();
+  return dialog.DoModal() == IDOK && ChoiceOf(m_joinSettings, directAllowed, proposedName, choice);
 }

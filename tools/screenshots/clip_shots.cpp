@@ -54,30 +54,7 @@ class ClipSession {
   }
 
   bool Open() {
-    std::error_code ec;
-    fs::remove_all(programDir_, ec);
-    fs::remove_all(jobDir_, ec);
-    const fs::path res(setup_.resDir);
-    fs::create_directories(programDir_ / "images", ec);
-    fs::create_directories(jobDir_, ec);
-    if (!ec) fs::copy(res / "clip" / "languages", programDir_ / "languages", fs::copy_options::recursive, ec);
-    for (const fs::path& images : {res / "common" / "images", res / "clip" / "images"}) {
-      if (!ec) {
-        fs::copy(images, programDir_ / "images", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-      }
-    }
-    if (!ec) fs::copy_file(res / "clip" / "setting.ini", programDir_ / "setting.ini", ec);
-    if (ec) {
-      std::fprintf(stderr, "quandle-clip-screenshots: cannot lay out %s: %s\n", programDir_.c_str(), ec.message().c_str());
-      return false;
-    }
-    SettingsFile settings((programDir_ / "setting.ini").string());
-    if (!settings.WriteString("LANGUAGE", "file", language_ + ".ini") ||
-        !settings.WriteString("PATH", "name", jobDir_.string()) || !settings.WriteString("DIR", "open", "0")) {
-      std::fprintf(stderr, "quandle-clip-screenshots: cannot write %s/setting.ini\n", programDir_.c_str());
-      return false;
-    }
-    SetProgramDirOverride(programDir_.string());
+    if (!LayOutProgramFolder(setup_.resDir, "clip", programDir_.string(), jobDir_.string(), language_)) return false;
     dlg_ = std::make_unique<CVelmoraConverterDlg>();
     if (!dlg_->Create(IDD_MAIN)) {
       std::fprintf(stderr, "quandle-clip-screenshots: the main window could not be made\n");

@@ -8,8 +8,12 @@
 #include <QWidget>
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <cstdio>
 
+#include "app/executable_path.h"
+#include "app/settings_file.h"
 #include "platform/wait.h"
 
 namespace quandle::shots {
@@ -52,6 +56,34 @@ bool SaveScreenPicture(QWidget* widget, const std::string& path) {
   QWidget* top = widget->window();
   const QPixmap picture = top->screen()->grabWindow(top->winId());
   return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
+}
+
+bool LayOutProgramFolder(const std::string& resDir, const std::string& program, const std::string& programDir,
+                         const std::string& jobDir, const std::string& language) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path dir(programDir);
+  fs::remove_all(dir, ec);
+  fs::remove_all(jobDir, ec);
+  const fs::path res(resDir);
+  fs::create_directories(dir / "images", ec);
+  fs::create_directories(jobDir, ec);
+  if (!ec) fs::copy(res / program / "languages", dir / "languages", fs::copy_options::recursive, ec);
+  for (const fs::path& images : {res / "common" / "images", res / program / "images"}) {
+    if (!ec) fs::copy(images, dir / "images", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  }
+  if (!ec) fs::copy_file(res / program / "setting.ini", dir / "setting.ini", ec);
+  if (ec) {
+    std::fprintf(stderr, "quandle-screenshots: cannot lay out %s: %s\n", dir.c_str(), ec.message().c_str());
+    return false;
+  }
+  SettingsFile settings((dir / "setting.ini").string());
+  if (!settings.WriteString("LANGUAGE", "file", language + ".ini") || !settings.WriteString("PATH", "name", jobDir)) {
+    std::fprintf(stderr, "quandle-screenshots: cannot write %s/setting.ini\n", dir.c_str());
+    return false;
+  }
+  SetProgramDirOverride(dir.string());
+  return true;
 }
 
 bool GrabModal(const std::function<bool(CWnd*)>& matches, const std::function<bool(CWnd*)>& ready, int endCommand,

@@ -28,6 +28,10 @@ bool SavePicture(QWidget* widget, const std::string& path);
 // The top-level window of `widget` as the screen shows it, with what other libraries draw into
 // native child windows (the video preview).
 bool SaveScreenPicture(QWidget* widget, const std::string& path);
+// Lays out a program folder at `programDir` from `resDir`/`program` (its languages, the skin
+// images, setting.ini with LANGUAGE/file = `language`.ini, PATH/name = `jobDir`), empties `jobDir`, and points the program at the folder. False after a line on stderr.
+bool LayOutProgramFolder(const std::string& resDir, const std::string& program, const std::string& programDir,
+                         const std::string& jobDir, const std::string& language);
 // While a modal dialog runs inside `run`, waits until a visible top-level window matches
 // `matches` and `ready` holds for it (after kSettleMs), saves it to `path` and ends it by posting
 // `endCommand`, as a click on that button would. A dialog that never becomes ready is ended

@@ -76,32 +76,7 @@ class SoundSession {
   // Lays out the program folder (languages, images and setting.ini of res/) with the language and
   // the job output folder set, and opens the window in it. False after a line on stderr.
   bool Open() {
-    std::error_code ec;
-    fs::remove_all(programDir_, ec);
-    fs::remove_all(jobDir_, ec);
-    const fs::path res(setup_.resDir);
-    fs::create_directories(programDir_ / "images", ec);
-    fs::create_directories(jobDir_, ec);
-    if (!ec) fs::copy(res / "sound" / "languages", programDir_ / "languages", fs::copy_options::recursive, ec);
-    for (const fs::path& images : {res / "common" / "images", res / "sound" / "images"}) {
-      if (!ec) {
-        fs::copy(images, programDir_ / "images", fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-                 ec);
-      }
-    }
-    if (!ec) fs::copy_file(res / "sound" / "setting.ini", programDir_ / "setting.ini", ec);
-    if (ec) {
-      std::fprintf(stderr, "quandle-screenshots: cannot lay out %s: %s\n", programDir_.c_str(),
-                   ec.message().c_str());
-      return false;
-    }
-    SettingsFile settings((programDir_ / "setting.ini").string());
-    if (!settings.WriteString("LANGUAGE", "file", language_ + ".ini") ||
-        !settings.WriteString("PATH", "name", jobDir_.string())) {
-      std::fprintf(stderr, "quandle-screenshots: cannot write %s/setting.ini\n", programDir_.c_str());
-      return false;
-    }
-    SetProgramDirOverride(programDir_.string());
+    if (!LayOutProgramFolder(setup_.resDir, "sound", programDir_.string(), jobDir_.string(), language_)) return false;
     dlg_ = std::make_unique<CVelmoraConverterDlg>();
     if (!dlg_->Create(IDD_MAIN)) {
       std::fprintf(stderr, "quandle-screenshots: the main window could not be made\n");

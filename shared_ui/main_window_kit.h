@@ -1,0 +1,42 @@
+// Pieces both programs' main windows are built from: skinned button faces that repaint, the
+// time editors placed beside their labels and read or set in milliseconds, the join list's
+// stretching path column, the paths of a drop, and a label text set only when it changes.
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/control_button.h"
+#include "controls/time_wnd.h"
+#include "platform/drop_files.h"
+#include "platform/list_ctrl.h"
+#include "platform/wnd.h"
+
+namespace quandle {
+
+// Gives `button` its four faces (hover, normal, pressed, spare), briefly disabled so that it
+// repaints with them.
+void SetButtonFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare);
+
+// Makes `editor` (child `id` of `parent`, 125 x 25 pixels, the windows' editor colours,
+// disabled) with its top-left corner at the right edge of label `labelId`, `raisePx` above the
+// label's top. False when it cannot be made.
+bool CreateTimeEditorBeside(CWnd& parent, CTimeWnd& editor, int id, int labelId, int raisePx);
+// The editor's value in ms (its parts formatted as a time text and parsed); 0 without a window.
+int64_t EditorMs(const CTimeWnd& editor);
+// Sets the editor's parts from `ms` (negative counts as 0).
+void SetEditorMs(CTimeWnd& editor, int64_t ms);
+
+// Widens or narrows `column` of `list` to the width its other columns (`othersWidth` pixels in
+// all) and `roomPx` for the scroll bar leave.
+void FitColumn(CListCtrl& list, int column, int othersWidth, int roomPx);
+
+// The paths of `drop`, in order; releases the drop.
+std::vector<std::string> DroppedPaths(HDROP drop);
+
+// Sets the text of child `id` of `parent` when it differs.
+void SetChildText(CWnd& parent, int id, const std::string& text);
+
+}  // namespace quandle
