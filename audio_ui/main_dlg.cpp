@@ -288,20 +288,7 @@ void CVelmoraConverterDlg::SkinButtons() {
       {m_btnCutMode, IDC_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED},
       {m_btnJoinMode, IDC_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE},
   };
-  for (const Shaped& b : buttons) {
-    if (b.background != 0) {
-      CRect r;
-      b.button.GetWindowRect(&r);
-      ScreenToClient(&r);
-      b.button.SetBackground(b.background, r.left, r.top, r.Width(), r.Height());
-    }
-    if (b.region != 0) {
-      b.button.SetRegionFromBitmap(b.region, TRUE);
-      b.button.SetMaskBitmap(b.region, FALSE);
-    }
-    // The pressed face is the normal one; the spare repeats the hover face.
-    b.button.SetBitmaps(b.hover, b.normal, b.normal, b.hover);
-  }
+  for (const Shaped& b : buttons) quandle::SkinButton(*this, b.button, b.background, b.region, b.hover, b.normal);
   // The cut-mode tab starts selected.
   m_btnCutMode.SetBitmaps(IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
                           IDB_CUT_MODE_SELECTED);

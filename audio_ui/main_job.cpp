@@ -14,16 +14,7 @@ constexpr int kPathColumn = 1;
 
 bool CVelmoraConverterDlg::StartJob() {
   m_failureHandled = false;
-  if (!m_runner->Start()) return false;
-  SetTimer(kJobTimer, kJobTimerMs);
-  if (!m_progress.IsRunning()) {
-    m_progress.SetOwner(this);
-    m_progress.DoModal();
-  }
-  // Stopped from the dialog: the job ends before its next packet; wait for it so that the
-  // record is free for the next job. It leaves its partial output, playable, and no message.
-  if (m_job->cancelRequested.load() && m_runner->Running()) m_runner->Join();
-  return true;
+  return quandle::RunJobWithProgress(*m_runner, *m_job, *this, kJobTimer, kJobTimerMs, m_progress, this);
 }
 
 void CVelmoraConverterDlg::CancelJob() {
@@ -58,12 +49,7 @@ void CVelmoraConverterDlg::OnJobTimer() {
   } else if (!job.inputPaths.empty()) {
     name = job.inputPaths[0];
   }
-  if (percent >= 0 && index < files) {
-    m_progress.SetFileText(quandle::FileProgressLine(m_texts, name, percent));
-  }
-  m_progress.SetTotalText(quandle::TotalProgressLine(m_texts, m_filesDone, files));
-  if (files > 0) m_progress.SetTotalPercent(m_filesDone * 100 / files);
-  if (percent >= 0 && percent <= 100) m_progress.SetFilePercent(percent);
+  quandle::ShowJobProgress(m_progress, m_texts, name, percent, index, files, m_filesDone);
 
   if (job.cancelRequested.load()) {
     KillTimer(kJobTimer);

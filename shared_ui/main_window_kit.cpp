@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/time_text.h"
+#include "shared_ui/job_progress_text.h"
 
 namespace quandle {
 
@@ -21,6 +22,42 @@ void SetButtonFaces(CControlButton& button, UINT hover, UINT normal, UINT presse
   button.SetBitmaps(hover, normal, pressed, spare);
   button.EnableWindow(enabled);
   button.Invalidate();
+}
+
+void SkinButton(CWnd& parent, CControlButton& button, UINT backdrop, UINT shape, UINT hover, UINT normal) {
+  if (backdrop != 0) {
+    CRect r;
+    button.GetWindowRect(&r);
+    parent.ScreenToClient(&r);
+    button.SetBackground(backdrop, r.left, r.top, r.Width(), r.Height());
+  }
+  if (shape != 0) {
+    button.SetRegionFromBitmap(shape, TRUE);
+    button.SetMaskBitmap(shape, FALSE);
+  }
+  button.SetBitmaps(hover, normal, normal, hover);
+}
+
+bool RunJobWithProgress(ConversionRunner& runner, const ConversionJob& job, CWnd& window, UINT_PTR timerId,
+                        UINT timerMs, CAVConvertDlg& progress, ProgressOwner* owner) {
+  if (!runner.Start()) return false;
+  window.SetTimer(timerId, timerMs);
+  if (!progress.IsRunning()) {
+    progress.SetOwner(owner);
+    progress.DoModal();
+  }
+  // Stopped from the dialog: the job ends before its next packet; wait for it so that the
+  // record is free for the next job. It leaves its partial output, playable, and no message.
+  if (job.cancelRequested.load() && runner.Running()) runner.Join();
+  return true;
+}
+
+void ShowJobProgress(CAVConvertDlg& progress, const LanguageTable& texts, const std::string& name, int percent,
+                     int index, int files, int filesDone) {
+  if (percent >= 0 && index < files) progress.SetFileText(FileProgressLine(texts, name, percent));
+  progress.SetTotalText(TotalProgressLine(texts, filesDone, files));
+  if (files > 0) progress.SetTotalPercent(filesDone * 100 / files);
+  if (percent >= 0 && percent <= 100) progress.SetFilePercent(percent);
 }
 
 bool CreateTimeEditorBeside(CWnd& parent, CTimeWnd& editor, int id, int labelId, int raisePx) {

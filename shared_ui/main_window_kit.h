@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/language_table.h"
 #include "controls/control_button.h"
+#include "engine/conversion_job.h"
+#include "engine/conversion_runner.h"
+#include "shared_ui/progress_dlg.h"
 #include "controls/time_wnd.h"
 #include "platform/drop_files.h"
 #include "platform/list_ctrl.h"
@@ -19,6 +23,22 @@ namespace quandle {
 // Gives `button` its four faces (hover, normal, pressed, spare), briefly disabled so that it
 // repaints with them.
 void SetButtonFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare);
+
+// Skins `button` of `parent`: the backdrop bitmap under its rectangle and the outline taken from
+// the shape bitmap (0: none of either), then its faces (the pressed face is the normal one, the
+// spare repeats the hover one).
+void SkinButton(CWnd& parent, CControlButton& button, UINT backdrop, UINT shape, UINT hover, UINT normal);
+
+// Starts the job of `runner` and runs `progress` modally (owned by `owner`, when it has no
+// window yet) while `window`'s timer `timerId` ticks every `timerMs` ms. Returns once the dialog
+// has closed; a job stopped from the dialog is waited for, so the record is free again. False
+// when the job could not be started.
+bool RunJobWithProgress(ConversionRunner& runner, const ConversionJob& job, CWnd& window, UINT_PTR timerId,
+                        UINT timerMs, CAVConvertDlg& progress, ProgressOwner* owner);
+// The job timer's writing of the progress dialog: the current-file line (while `percent` >= 0
+// and `index` < `files`), the total line and both bars.
+void ShowJobProgress(CAVConvertDlg& progress, const LanguageTable& texts, const std::string& name, int percent,
+                     int index, int files, int filesDone);
 
 // Makes `editor` (child `id` of `parent`, 125 x 25 pixels, the windows' editor colours,
 // disabled) with its top-left corner at the right edge of label `labelId`, `raisePx` above the

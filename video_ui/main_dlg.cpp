@@ -233,19 +233,7 @@ void CVelmoraConverterDlg::SkinButtons() {
       {m_btnCutMode, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED},
       {m_btnJoinMode, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE},
   };
-  for (const Skin& s : skins) {
-    if (s.backdrop != 0) {
-      CRect r;
-      s.button.GetWindowRect(&r);
-      ScreenToClient(&r);
-      s.button.SetBackground(s.backdrop, r.left, r.top, r.Width(), r.Height());
-    }
-    if (s.shape != 0) {
-      s.button.SetRegionFromBitmap(s.shape, TRUE);
-      s.button.SetMaskBitmap(s.shape, FALSE);
-    }
-    s.button.SetBitmaps(s.hover, s.normal, s.normal, s.hover);
-  }
+  for (const Skin& s : skins) quandle::SkinButton(*this, s.button, s.backdrop, s.shape, s.hover, s.normal);
   // Cut mode starts selected.
   m_btnCutMode.SetBitmaps(IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
                           IDB_CUT_MODE_SELECTED);

@@ -35,15 +35,7 @@ void CVelmoraConverterDlg::FillOutputSettings(const quandle::video::OutputChoice
 
 bool CVelmoraConverterDlg::StartJob() {
   m_jobReported = false;
-  if (!m_runner->Start()) return false;
-  SetTimer(kJobTimer, kJobTimerMs);
-  if (!m_progress.IsRunning()) {
-    m_progress.SetOwner(this);
-    m_progress.DoModal();
-  }
-  // Stopped from the dialog: wait for the thread so that the record is free for the next job.
-  if (m_job->cancelRequested.load() && m_runner->Running()) m_runner->Join();
-  return true;
+  return quandle::RunJobWithProgress(*m_runner, *m_job, *this, kJobTimer, kJobTimerMs, m_progress, this);
 }
 
 void CVelmoraConverterDlg::CancelJob() {
@@ -77,10 +69,7 @@ void CVelmoraConverterDlg::OnJobTimer() {
       name = m_joinList.GetItemText(m_entryRow[static_cast<size_t>(index)], kPathColumn);
     }
   }
-  if (percent >= 0 && index < files) m_progress.SetFileText(quandle::FileProgressLine(m_texts, name, percent));
-  m_progress.SetTotalText(quandle::TotalProgressLine(m_texts, m_filesDone, files));
-  if (files > 0) m_progress.SetTotalPercent(m_filesDone * 100 / files);
-  if (percent >= 0 && percent <= 100) m_progress.SetFilePercent(percent);
+  quandle::ShowJobProgress(m_progress, m_texts, name, percent, index, files, m_filesDone);
 
   if (job.cancelRequested.load()) {
     KillTimer(kJobTimer);
