@@ -327,12 +327,7 @@ void CVelmoraConverterDlg::ApplyLanguage() {
 }
 
 void CVelmoraConverterDlg::OnLanguageChange() {
-  const int index = m_language.GetCurSel();
-  const auto& files = quandle::LanguageFileNames(quandle::Program::Sound);
-  if (index < 0 || index >= static_cast<int>(files.size())) return;
-  quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
-  settings.WriteString("LANGUAGE", "file", files[static_cast<size_t>(index)]);
-  ApplyLanguage();
+  if (quandle::StoreLanguageChoice(quandle::Program::Sound, m_language.GetCurSel())) ApplyLanguage();
 }
 
 std::string CVelmoraConverterDlg::ToolTipText(int id) const {
@@ -344,11 +339,9 @@ std::string CVelmoraConverterDlg::ToolTipText(int id) const {
 }
 
 BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
-  auto* info = reinterpret_cast<NMTTDISPINFO*>(hdr);
-  if ((info->uFlags & TTF_IDISHWND) == 0) return FALSE;
-  CWnd* control = CWnd::FromHandle(reinterpret_cast<HWND>(hdr->idFrom));
+  CWnd* control = quandle::ToolTipControl(hdr);
   if (control == nullptr) return FALSE;
-  info->text = ToolTipText(control->GetDlgCtrlID());
+  reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
   *result = 0;
   return TRUE;
 }

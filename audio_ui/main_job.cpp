@@ -4,6 +4,7 @@
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
+#include "shared_ui/join_rows.h"
 
 using quandle::FileState;
 
@@ -56,21 +57,8 @@ void CVelmoraConverterDlg::OnJobTimer() {
     m_progress.CloseRoutine();
     return;
   }
-  if (job.joinMode && index > 0) {
-    const int before = index - 1;
-    const FileState state = job.fileState[static_cast<size_t>(before)].load(std::memory_order_acquire);
-    if (state == FileState::Failed) {
-      m_joinList.SetItemText(m_entryRow[static_cast<size_t>(before)], kStatusColumn, Tishi("sb"));
-    } else if (state == FileState::Done) {
-      m_filesDone = index;
-      for (int k = 0; k < index; ++k) {
-        const int row = m_entryRow[static_cast<size_t>(k)];
-        if (m_joinList.GetCheck(row)) {
-          m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
-          m_joinList.SetCheck(row, FALSE);
-        }
-      }
-    }
+  if (job.joinMode) {
+    quandle::FollowJoin(m_joinList, m_entryRow, job, index, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
   }
   const bool finished = index >= files && files > 0;
   const bool failed = index >= 0 && index < files &&
@@ -125,23 +113,7 @@ LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM, LPARAM) {
 }
 
 void CVelmoraConverterDlg::FinishJoin() {
-  quandle::ConversionJob& job = *m_job;
-  const int files = std::min<int>(job.fileCount, static_cast<int>(m_entryRow.size()));
-  int done = 0;
-  for (int k = 0; k < files; ++k) {
-    const int row = m_entryRow[static_cast<size_t>(k)];
-    const FileState state = job.fileState[static_cast<size_t>(k)].load();
-    if (state == FileState::Done) {
-      ++done;
-      if (m_joinList.GetCheck(row)) {
-        m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
-        m_joinList.SetCheck(row, FALSE);
-      }
-    } else if (state == FileState::Failed) {
-      m_joinList.SetItemText(row, kStatusColumn, Tishi("sb"));
-    }
-  }
-  m_filesDone = done;
+  quandle::FinishJoin(m_joinList, m_entryRow, *m_job, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
 }
 
 void CVelmoraConverterDlg::OpenOutputFolder(const std::string& folder) { ShellOpen(folder); }

@@ -38,4 +38,44 @@ void DeleteRow(CListCtrl& list, int row) {
   }
 }
 
+namespace {
+
+void MarkDone(CListCtrl& list, int row, int statusColumn, const std::string& doneText) {
+  if (!list.GetCheck(row)) return;
+  list.SetItemText(row, statusColumn, doneText);
+  list.SetCheck(row, FALSE);
+}
+
+}  // namespace
+
+void FollowJoin(CListCtrl& list, const std::vector<int>& entryRow, const ConversionJob& job, int index,
+                int statusColumn, const std::string& doneText, const std::string& failedText, int* filesDone) {
+  const int entries = static_cast<int>(entryRow.size());
+  if (index <= 0 || index > entries) return;
+  const FileState state = job.fileState[static_cast<size_t>(index - 1)].load(std::memory_order_acquire);
+  if (state == FileState::Failed) {
+    list.SetItemText(entryRow[static_cast<size_t>(index - 1)], statusColumn, failedText);
+  } else if (state == FileState::Done) {
+    *filesDone = index;
+    for (int k = 0; k < index; ++k) MarkDone(list, entryRow[static_cast<size_t>(k)], statusColumn, doneText);
+  }
+}
+
+void FinishJoin(CListCtrl& list, const std::vector<int>& entryRow, const ConversionJob& job, int statusColumn,
+                const std::string& doneText, const std::string& failedText, int* filesDone) {
+  const int files = std::min<int>(job.fileCount, static_cast<int>(entryRow.size()));
+  int done = 0;
+  for (int k = 0; k < files; ++k) {
+    const int row = entryRow[static_cast<size_t>(k)];
+    const FileState state = job.fileState[static_cast<size_t>(k)].load();
+    if (state == FileState::Done) {
+      ++done;
+      MarkDone(list, row, statusColumn, doneText);
+    } else if (state == FileState::Failed) {
+      list.SetItemText(row, statusColumn, failedText);
+    }
+  }
+  *filesDone = done;
+}
+
 }  // namespace quandle

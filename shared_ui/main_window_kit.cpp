@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/settings_file.h"
 #include "app/time_text.h"
 #include "shared_ui/job_progress_text.h"
 
@@ -109,6 +110,20 @@ std::vector<std::string> DroppedPaths(HDROP drop) {
   }
   DragFinish(drop);
   return paths;
+}
+
+bool StoreLanguageChoice(Program program, int index) {
+  const auto& files = LanguageFileNames(program);
+  if (index < 0 || index >= static_cast<int>(files.size())) return false;
+  SettingsFile settings = SettingsFile::ForProgram();
+  settings.WriteString("LANGUAGE", "file", files[static_cast<size_t>(index)]);
+  return true;
+}
+
+CWnd* ToolTipControl(NMHDR* hdr) {
+  auto* info = reinterpret_cast<NMTTDISPINFO*>(hdr);
+  if ((info->uFlags & TTF_IDISHWND) == 0) return nullptr;
+  return CWnd::FromHandle(reinterpret_cast<HWND>(hdr->idFrom));
 }
 
 void SetChildText(CWnd& parent, int id, const std::string& text) {

@@ -56,6 +56,14 @@ void FitColumn(CListCtrl& list, int column, int othersWidth, int roomPx);
 // The paths of `drop`, in order; releases the drop.
 std::vector<std::string> DroppedPaths(HDROP drop);
 
+// Stores language `index` of the language drop-down of `program` as LANGUAGE/file of setting.ini;
+// false (nothing stored) for an index outside the list.
+bool StoreLanguageChoice(Program program, int index);
+
+// The control a tool-tip asks its text for (TTN_NEEDTEXT of a tool registered by window handle),
+// nullptr for other tools.
+CWnd* ToolTipControl(NMHDR* hdr);
+
 // Sets the text of child `id` of `parent` when it differs.
 void SetChildText(CWnd& parent, int id, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include "platform/shell.h"
 #include "res/clip/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
+#include "shared_ui/join_rows.h"
 #include "video_ui/main_dlg.h"
 
 using quandle::FileState;
@@ -76,21 +77,8 @@ void CVelmoraConverterDlg::OnJobTimer() {
     m_progress.CloseRoutine();
     return;
   }
-  if (job.joinMode && index > 0) {
-    const size_t before = static_cast<size_t>(index - 1);
-    const FileState state = job.fileState[before].load(std::memory_order_acquire);
-    if (state == FileState::Failed && before < m_entryRow.size()) {
-      m_joinList.SetItemText(m_entryRow[before], kStatusColumn, Tishi("sb"));
-    } else if (state == FileState::Done) {
-      m_filesDone = index;
-      for (int k = 0; k < index && k < static_cast<int>(m_entryRow.size()); ++k) {
-        const int row = m_entryRow[static_cast<size_t>(k)];
-        if (m_joinList.GetCheck(row)) {
-          m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
-          m_joinList.SetCheck(row, FALSE);
-        }
-      }
-    }
+  if (job.joinMode) {
+    quandle::FollowJoin(m_joinList, m_entryRow, job, index, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
   }
   const bool finished = index >= files && files > 0;
   const bool failed = index >= 0 && index < files &&
@@ -120,16 +108,7 @@ LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM failedWhileWorking, LPARAM) {
   const std::string detail = reason.empty() ? "" : "\n" + reason;
 
   if (job.joinMode) {
-    for (int k = 0; k < job.inputCount && k < static_cast<int>(m_entryRow.size()); ++k) {
-      const int row = m_entryRow[static_cast<size_t>(k)];
-      const FileState state = job.fileState[static_cast<size_t>(k)].load();
-      if (state == FileState::Done && m_joinList.GetCheck(row)) {
-        m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
-        m_joinList.SetCheck(row, FALSE);
-      } else if (state == FileState::Failed) {
-        m_joinList.SetItemText(row, kStatusColumn, Tishi("sb"));
-      }
-    }
+    quandle::FinishJoin(m_joinList, m_entryRow, job, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
     if (ok) {
       Message(Tishi("hbcg"));
       if (m_openFolderWhenDone) ShellOpen(m_outputFolder);
