@@ -80,6 +80,8 @@ LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
 }
 
 void CVelmoraConverterDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
+  // The preview stays black until the new file's still arrives.
+  m_still = QImage();
   StopPlayback();
   const int64_t length = std::max<int64_t>(info.lengthUs / 1000, 1);
   const int64_t s = info.startUs / 1000;
