@@ -2,14 +2,16 @@
 // cut and the re-encoding cut offered when the copy fails.
 #include <chrono>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "app/time_text.h"
 #include "app/unique_name.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/main_dlg.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/job_progress_text.h"
 
+using quandle::EditorMs;
+using quandle::SetEditorMs;
 using namespace quandle::sound;
 
 namespace {
@@ -22,40 +24,11 @@ constexpr const char* kNoExtension =
     "cannot be named. Please rename the file with its extension and try again.";
 constexpr int32_t kMp3CodecId = 86017;
 
-// Size of the file at `path` in bytes; 0 when it cannot be read.
-uint64_t FileSize(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-}
-
-// The file name of `path` (after its last '/').
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 int64_t CVelmoraConverterDlg::NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-int64_t CVelmoraConverterDlg::EditorMs(const CTimeWnd& editor) {
-  if (editor.GetSafeHwnd() == nullptr) return 0;
-  char text[64];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", editor.GetPart(0), editor.GetPart(1),
-                editor.GetPart(2), editor.GetPart(3));
-  return quandle::ParseTimeText(text);
-}
-
-void CVelmoraConverterDlg::SetEditorMs(CTimeWnd& editor, int64_t ms) {
-  if (editor.GetSafeHwnd() == nullptr) return;
-  if (ms < 0) ms = 0;
-  editor.SetPart(0, static_cast<int>(ms / 3600000));
-  editor.SetPart(2, static_cast<int>(ms / 60000 % 60));
-  editor.SetPart(4, static_cast<int>(ms / 1000 % 60));
-  editor.SetPart(6, static_cast<int>(ms % 1000));
 }
 
 void CVelmoraConverterDlg::ShowClipLength(int64_t ms) {
@@ -143,7 +116,7 @@ void CVelmoraConverterDlg::OnConvert() {
     return;
   }
   StopPlayback();
-  if (!CheckOutputFolder(m_outputBoxText, FileSize(m_currentFile), FolderCheck::kJob)) return;
+  if (!CheckOutputFolder(m_outputBoxText, quandle::FileSizeOf(m_currentFile), FolderCheck::kJob)) return;
   m_outputFolder = m_outputBoxText;
   StartCut(false);
 }
@@ -151,10 +124,9 @@ void CVelmoraConverterDlg::OnConvert() {
 bool CVelmoraConverterDlg::StartCut(bool reencode) {
   EnsureJob();
   if (JobRunning()) return false;
-  const std::string name = FileNameOf(m_currentFile);
-  const size_t dot = name.find_last_of('.');
-  const std::string base = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-  std::string extension = dot == std::string::npos || dot == 0 ? m_loaded.extension : name.substr(dot);
+  const std::string base = quandle::BaseNameOf(m_currentFile);
+  std::string extension = quandle::ExtensionOf(m_currentFile);
+  if (extension.empty()) extension = m_loaded.extension;
   // A mislabelled ".mp3" is read and, for a copy, written in its real format under ".mp3".
   if (reencode) extension = ".mp3";
   if (extension.empty()) {
@@ -175,9 +147,7 @@ bool CVelmoraConverterDlg::StartCut(bool reencode) {
   job.startSeconds = {start};
   job.endSeconds = {end};
   job.durationSeconds = {end - start};
-  std::string folder = m_outputFolder;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  m_outputPath = quandle::UniqueOutputPath(folder + (folder == "/" ? "" : "/") + base + extension);
+  m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(m_outputFolder, base + extension));
   job.outputPaths = {m_outputPath};
   job.outputFormat = reencode ? std::string() : m_loaded.formats.muxer;
   job.reencode = reencode;
@@ -202,7 +172,7 @@ void CVelmoraConverterDlg::OfferReencodingCut() {
     Message(Tishi("qxtjsp"));
     return;
   }
-  if (!CheckOutputFolder(m_outputBoxText, FileSize(m_currentFile), FolderCheck::kReencodingCut)) return;
+  if (!CheckOutputFolder(m_outputBoxText, quandle::FileSizeOf(m_currentFile), FolderCheck::kReencodingCut)) return;
   m_outputFolder = m_outputBoxText;
   CCutSettings settings(m_cutSettings, this);
   if (settings.DoModal() != IDOK) return;

@@ -35,12 +35,6 @@ constexpr COLORREF kOutputRow = RGB(51, 59, 70);
 constexpr COLORREF kFileBar = RGB(38, 44, 52);
 constexpr COLORREF kHintText = RGB(255, 156, 0);
 constexpr COLORREF kListBack = RGB(29, 29, 29);
-// Time editors: digits, background, spin frame.
-constexpr COLORREF kEditorText = RGB(220, 221, 222);
-constexpr COLORREF kEditorBack = RGB(64, 74, 87);
-constexpr COLORREF kEditorFrame = RGB(51, 58, 67);
-constexpr int kEditorWidth = 125;  // pixels
-constexpr int kEditorHeight = 25;
 constexpr int kEditorRaise = 3;  // pixels above the label's top
 constexpr int kLinkPointSize = 10;
 
@@ -253,23 +247,11 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
 void CVelmoraConverterDlg::FitPathColumn() {
   // The path column takes the width the others leave, so the status column is never cut off and
   // no horizontal scroll bar appears (the list's width follows the skin's scale).
-  CRect client;
-  m_joinList.GetClientRect(&client);
   int others = 0;
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
     if (c != kPathColumnIndex) others += kColumns[c].width;
   }
-  const int width = client.Width() - others - kListScrollRoom;
-  if (width > 0) m_joinList.SetColumnWidth(kPathColumnIndex, width);
-}
-
-void CVelmoraConverterDlg::SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed,
-                                    UINT spare) {
-  const BOOL enabled = button.IsWindowEnabled();
-  button.EnableWindow(FALSE);
-  button.SetBitmaps(hover, normal, pressed, spare);
-  button.EnableWindow(enabled);
-  button.Invalidate();
+  quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
 }
 
 void CVelmoraConverterDlg::SkinButtons() {
@@ -306,50 +288,17 @@ void CVelmoraConverterDlg::SkinButtons() {
       {m_btnCutMode, IDC_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED},
       {m_btnJoinMode, IDC_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE},
   };
-  for (const Shaped& b : buttons) {
-    if (b.background != 0) {
-      CRect r;
-      b.button.GetWindowRect(&r);
-      ScreenToClient(&r);
-      b.button.SetBackground(b.background, r.left, r.top, r.Width(), r.Height());
-    }
-    if (b.region != 0) {
-      b.button.SetRegionFromBitmap(b.region, TRUE);
-      b.button.SetMaskBitmap(b.region, FALSE);
-    }
-    // The pressed face is the normal one; the spare repeats the hover face.
-    b.button.SetBitmaps(b.hover, b.normal, b.normal, b.hover);
-  }
+  for (const Shaped& b : buttons) quandle::SkinButton(*this, b.button, b.background, b.region, b.hover, b.normal);
   // The cut-mode tab starts selected.
   m_btnCutMode.SetBitmaps(IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
                           IDB_CUT_MODE_SELECTED);
 }
 
 void CVelmoraConverterDlg::CreateTimeEditors() {
-  struct Editor {
-    CTimeWnd& wnd;
-    int id;
-    int label;
-    bool& made;
-  };
-  for (const Editor& e : {Editor{m_startTime, IDC_START_TIME, IDC_START_LABEL, m_startTimeMade},
-                          Editor{m_endTime, IDC_END_TIME, IDC_END_LABEL, m_endTimeMade}}) {
-    CRect label;
-    if (CWnd* w = GetDlgItem(e.label)) {
-      w->GetWindowRect(&label);
-      ScreenToClient(&label);
-    }
-    const CRect place(label.right, label.top - kEditorRaise, label.right + kEditorWidth,
-                      label.top - kEditorRaise + kEditorHeight);
-    e.made = e.wnd.Create("Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, place, this,
-                          static_cast<UINT>(e.id)) != FALSE;
-    if (!e.made) {
-      Message("Error");
-      continue;
-    }
-    e.wnd.SetColors(kEditorText, kEditorBack, kEditorFrame);
-    e.wnd.EnableWindow(FALSE);
-  }
+  m_startTimeMade = quandle::CreateTimeEditorBeside(*this, m_startTime, IDC_START_TIME, IDC_START_LABEL, kEditorRaise);
+  if (!m_startTimeMade) Message("Error");
+  m_endTimeMade = quandle::CreateTimeEditorBeside(*this, m_endTime, IDC_END_TIME, IDC_END_LABEL, kEditorRaise);
+  if (!m_endTimeMade) Message("Error");
 }
 
 void CVelmoraConverterDlg::ApplyLanguage() {
@@ -378,12 +327,7 @@ void CVelmoraConverterDlg::ApplyLanguage() {
 }
 
 void CVelmoraConverterDlg::OnLanguageChange() {
-  const int index = m_language.GetCurSel();
-  const auto& files = quandle::LanguageFileNames(quandle::Program::Sound);
-  if (index < 0 || index >= static_cast<int>(files.size())) return;
-  quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
-  settings.WriteString("LANGUAGE", "file", files[static_cast<size_t>(index)]);
-  ApplyLanguage();
+  if (quandle::StoreLanguageChoice(quandle::Program::Sound, m_language.GetCurSel())) ApplyLanguage();
 }
 
 std::string CVelmoraConverterDlg::ToolTipText(int id) const {
@@ -395,11 +339,9 @@ std::string CVelmoraConverterDlg::ToolTipText(int id) const {
 }
 
 BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
-  auto* info = reinterpret_cast<NMTTDISPINFO*>(hdr);
-  if ((info->uFlags & TTF_IDISHWND) == 0) return FALSE;
-  CWnd* control = CWnd::FromHandle(reinterpret_cast<HWND>(hdr->idFrom));
+  CWnd* control = quandle::ToolTipControl(hdr);
   if (control == nullptr) return FALSE;
-  info->text = ToolTipText(control->GetDlgCtrlID());
+  reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
   *result = 0;
   return TRUE;
 }
@@ -420,17 +362,17 @@ void CVelmoraConverterDlg::ShowCutControls(bool show) {
 }
 
 void CVelmoraConverterDlg::SwitchToCutMode() {
-  SetFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
+  quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
            IDB_CUT_MODE_SELECTED);
-  SetFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
+  quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
   m_mode = kCutMode;
   ShowCutControls(true);
 }
 
 void CVelmoraConverterDlg::SwitchToJoinMode() {
-  SetFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
+  quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
            IDB_JOIN_MODE_SELECTED);
-  SetFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
+  quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
   m_mode = kJoinMode;
   StopPlayback();
   ShowCutControls(false);
@@ -503,17 +445,7 @@ BOOL CVelmoraConverterDlg::PreTranslateMessage(MSG* msg) {
   return CDialog::PreTranslateMessage(msg);
 }
 
-void CVelmoraConverterDlg::OnDropFiles(HDROP drop) {
-  std::vector<std::string> paths;
-  const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr);
-  for (UINT i = 0; i < count; ++i) {
-    std::string path;
-    DragQueryFile(drop, i, &path);
-    paths.push_back(std::move(path));
-  }
-  DragFinish(drop);
-  HandleFiles(paths);
-}
+void CVelmoraConverterDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop)); }
 
 void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths) {
   if (paths.empty() || JobRunning()) return;
@@ -580,12 +512,6 @@ void CVelmoraConverterDlg::OnDestroy() {
   }
   m_player.Stop();
   CDialog::OnDestroy();
-}
-
-void CVelmoraConverterDlg::SetText(int id, const std::string& text) {
-  if (CWnd* w = GetDlgItem(id)) {
-    if (w->GetWindowText() != text) w->SetWindowText(text);
-  }
 }
 
 int CVelmoraConverterDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }

@@ -40,6 +40,7 @@
 #include "platform/static_ctrl.h"
 #include "player/player.h"
 #include "player/player_runner.h"
+#include "shared_ui/main_window_kit.h"
 #include "shared_ui/progress_dlg.h"
 
 class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, public quandle::PlayerWindow {
@@ -169,11 +170,10 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   void ApplyLanguage();
   void FitPathColumn();
   void SkinButtons();
-  void SetFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare);
   void CreateTimeEditors();
   void ShowCutControls(bool show);
   void HandleFiles(const std::vector<std::string>& paths);
-  void SetText(int id, const std::string& text);
+  void SetText(int id, const std::string& text) { quandle::SetChildText(*this, id, text); }
   std::string Tishi(const char* key) const { return m_texts.Text("TISHI", key); }
   int Message(const std::string& text);
 
@@ -191,9 +191,6 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   static int64_t NowMs();
 
   // ---- Cut ----
-  // Milliseconds shown by a time editor.
-  static int64_t EditorMs(const CTimeWnd& editor);
-  static void SetEditorMs(CTimeWnd& editor, int64_t ms);
   void ShowClipLength(int64_t ms);
   // Fills the job for a cut of the loaded file and starts it; `reencode`: to MP3 with the cut
   // settings. False when nothing was started (after a message, where one is due).
@@ -202,9 +199,6 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
 
   // ---- Join ----
   void AppendJoinRow(const std::string& path);
-  void RenumberFrom(int row);
-  void MoveRow(int row, int to);
-  int SelectedRow() const;
 
   // ---- Output folder ----
   enum class FolderCheck { kJob, kReencodingCut };

@@ -3,6 +3,8 @@
 #include "audio_ui/main_dlg.h"
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/job_progress_text.h"
+#include "shared_ui/join_rows.h"
 
 using quandle::FileState;
 
@@ -13,16 +15,7 @@ constexpr int kPathColumn = 1;
 
 bool CVelmoraConverterDlg::StartJob() {
   m_failureHandled = false;
-  if (!m_runner->Start()) return false;
-  SetTimer(kJobTimer, kJobTimerMs);
-  if (!m_progress.IsRunning()) {
-    m_progress.SetOwner(this);
-    m_progress.DoModal();
-  }
-  // Stopped from the dialog: the job ends before its next packet; wait for it so that the
-  // record is free for the next job. It leaves its partial output, playable, and no message.
-  if (m_job->cancelRequested.load() && m_runner->Running()) m_runner->Join();
-  return true;
+  return quandle::RunJobWithProgress(*m_runner, *m_job, *this, kJobTimer, kJobTimerMs, m_progress, this);
 }
 
 void CVelmoraConverterDlg::CancelJob() {
@@ -57,34 +50,15 @@ void CVelmoraConverterDlg::OnJobTimer() {
   } else if (!job.inputPaths.empty()) {
     name = job.inputPaths[0];
   }
-  if (percent >= 0 && index < files) {
-    m_progress.SetFileText(name + "   " + std::to_string(percent) + "% " + Tishi("wjwc"));
-  }
-  m_progress.SetTotalText(std::to_string(m_filesDone) + " " + Tishi("wjwczg") + " " +
-                          std::to_string(files) + " " + Tishi("wj1"));
-  if (files > 0) m_progress.SetTotalPercent(m_filesDone * 100 / files);
-  if (percent >= 0 && percent <= 100) m_progress.SetFilePercent(percent);
+  quandle::ShowJobProgress(m_progress, m_texts, name, percent, index, files, m_filesDone);
 
   if (job.cancelRequested.load()) {
     KillTimer(kJobTimer);
     m_progress.CloseRoutine();
     return;
   }
-  if (job.joinMode && index > 0) {
-    const int before = index - 1;
-    const FileState state = job.fileState[static_cast<size_t>(before)].load(std::memory_order_acquire);
-    if (state == FileState::Failed) {
-      m_joinList.SetItemText(m_entryRow[static_cast<size_t>(before)], kStatusColumn, Tishi("sb"));
-    } else if (state == FileState::Done) {
-      m_filesDone = index;
-      for (int k = 0; k < index; ++k) {
-        const int row = m_entryRow[static_cast<size_t>(k)];
-        if (m_joinList.GetCheck(row)) {
-          m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
-          m_joinList.SetCheck(row, FALSE);
-        }
-      }
-    }
+  if (job.joinMode) {
+    quandle::FollowJoin(m_joinList, m_entryRow, job, index, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
   }
   const bool finished = index >= files && files > 0;
   const bool failed = index >= 0 && index < files &&
@@ -139,23 +113,7 @@ LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM, LPARAM) {
 }
 
 void CVelmoraConverterDlg::FinishJoin() {
-  quandle::ConversionJob& job = *m_job;
-  const int files = std::min<int>(job.fileCount, static_cast<int>(m_entryRow.size()));
-  int done = 0;
-  for (int k = 0; k < files; ++k) {
-    const int row = m_entryRow[static_cast<size_t>(k)];
-    const FileState state = job.fileState[static_cast<size_t>(k)].load();
-    if (state == FileState::Done) {
-      ++done;
-      if (m_joinList.GetCheck(row)) {
-        m_joinList.SetItemText(row, kStatusColumn, Tishi("wc"));
-        m_joinList.SetCheck(row, FALSE);
-      }
-    } else if (state == FileState::Failed) {
-      m_joinList.SetItemText(row, kStatusColumn, Tishi("sb"));
-    }
-  }
-  m_filesDone = done;
+  quandle::FinishJoin(m_joinList, m_entryRow, *m_job, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
 }
 
 void CVelmoraConverterDlg::OpenOutputFolder(const std::string& folder) { ShellOpen(folder); }

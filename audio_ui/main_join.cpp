@@ -1,12 +1,12 @@
 // Join mode: the check-box list of files (add, delete, remove all, up, down), the join
 // settings, and Merge.
-#include <sys/stat.h>
-
 #include "app/time_text.h"
 #include "app/unique_name.h"
 #include "audio_ui/join_settings_dlg.h"
 #include "audio_ui/main_dlg.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/job_progress_text.h"
+#include "shared_ui/join_rows.h"
 
 using namespace quandle::sound;
 
@@ -19,11 +19,6 @@ constexpr const char* kFormatEntry = "MP3-MPEG Layer-3 Audio(*.mp3)";
 constexpr const char* kZeroTime = "00:00:00.000";
 constexpr const char* kTooManyFiles = "At most 9999 files can be joined at once. Please untick some files.";
 constexpr int32_t kMp3CodecId = 86017;
-
-uint64_t FileSize(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-}
 
 // The extension of the output format entry: between its last '*' and the following ')'.
 std::string FormatExtension(const std::string& entry) {
@@ -49,26 +44,10 @@ void CVelmoraConverterDlg::AppendJoinRow(const std::string& path) {
   m_joinList.SetCheck(row, TRUE);
 }
 
-int CVelmoraConverterDlg::SelectedRow() const {
-  POSITION pos = m_joinList.GetFirstSelectedItemPosition();
-  return pos == nullptr ? -1 : m_joinList.GetNextSelectedItem(pos);
-}
-
-void CVelmoraConverterDlg::RenumberFrom(int row) {
-  for (int i = row; i < m_joinList.GetItemCount(); ++i) m_joinList.SetItemText(i, kNumber, std::to_string(i + 1));
-}
-
 void CVelmoraConverterDlg::OnDeleteRow() {
-  const int row = SelectedRow();
+  const int row = quandle::FirstSelectedRow(m_joinList);
   if (row < 0 || JobRunning()) return;
-  m_joinList.DeleteItem(row);
-  RenumberFrom(row);
-  const int count = m_joinList.GetItemCount();
-  if (count > 0) {
-    const int next = std::min(row, count - 1);
-    m_joinList.SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    m_joinList.SetFocus();
-  }
+  quandle::DeleteRow(m_joinList, row);
 }
 
 void CVelmoraConverterDlg::OnDelete() {
@@ -82,29 +61,16 @@ void CVelmoraConverterDlg::OnRemoveAll() {
   m_joinList.DeleteAllItems();
 }
 
-void CVelmoraConverterDlg::MoveRow(int row, int to) {
-  std::string texts[kColumnCount];
-  for (int c = 0; c < kColumnCount; ++c) texts[c] = m_joinList.GetItemText(row, c);
-  const BOOL ticked = m_joinList.GetCheck(row);
-  m_joinList.DeleteItem(row);
-  m_joinList.InsertItem(to, texts[kNumber]);
-  for (int c = 1; c < kColumnCount; ++c) m_joinList.SetItemText(to, c, texts[c]);
-  m_joinList.SetCheck(to, ticked);
-  RenumberFrom(std::min(row, to));
-  m_joinList.SetFocus();
-  m_joinList.SetItemState(to, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-}
-
 void CVelmoraConverterDlg::OnUp() {
-  const int row = SelectedRow();
+  const int row = quandle::FirstSelectedRow(m_joinList);
   if (row < 1 || JobRunning()) return;
-  MoveRow(row, row - 1);
+  quandle::MoveRow(m_joinList, row, row - 1, kColumnCount);
 }
 
 void CVelmoraConverterDlg::OnDown() {
-  const int row = SelectedRow();
+  const int row = quandle::FirstSelectedRow(m_joinList);
   if (row < 0 || row + 1 >= m_joinList.GetItemCount() || JobRunning()) return;
-  MoveRow(row, row + 1);
+  quandle::MoveRow(m_joinList, row, row + 1, kColumnCount);
 }
 
 void CVelmoraConverterDlg::OnSetting() {
@@ -137,7 +103,7 @@ void CVelmoraConverterDlg::OnMerge() {
     return;
   }
   uint64_t bytes = 0;
-  for (int row : m_entryRow) bytes += FileSize(m_joinList.GetItemText(row, kPath));
+  for (int row : m_entryRow) bytes += quandle::FileSizeOf(m_joinList.GetItemText(row, kPath));
   if (!CheckOutputFolder(m_outputBoxText, bytes, FolderCheck::kJob)) return;
   m_outputFolder = m_outputBoxText;
 
@@ -155,8 +121,6 @@ void CVelmoraConverterDlg::OnMerge() {
   job.durationSeconds.assign(static_cast<size_t>(count), 0);
   job.outputPaths.assign(static_cast<size_t>(count), {});
   job.outputFormat.clear();
-  std::string folder = m_outputFolder;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   const std::string extension = FormatExtension(m_format.GetLBText(std::max(0, m_format.GetCurSel())));
   for (int k = 0; k < count; ++k) {
     const int row = m_entryRow[static_cast<size_t>(k)];
@@ -168,12 +132,8 @@ void CVelmoraConverterDlg::OnMerge() {
     job.endSeconds[static_cast<size_t>(k)] = end;
     job.durationSeconds[static_cast<size_t>(k)] = end - start;
     job.totalSeconds = static_cast<int32_t>(end - start + job.totalSeconds);
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
     // A name without an extension still names the output (the join always writes MP3).
-    const std::string base = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-    m_outputPath = quandle::UniqueOutputPath(folder + (folder == "/" ? "" : "/") + base + extension);
+    m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(m_outputFolder, quandle::BaseNameOf(path) + extension));
     job.outputPaths[static_cast<size_t>(k)] = m_outputPath;
     job.audioBitRate = m_joinSettings.bitRate;
     job.sampleRate = m_joinSettings.sampleRate;

@@ -9,6 +9,8 @@
 #include "platform/wait.h"
 #include "res/sound/resource_ids.h"
 
+using quandle::EditorMs;
+using quandle::SetEditorMs;
 using namespace quandle::sound;
 
 namespace {
@@ -92,15 +94,15 @@ void CVelmoraConverterDlg::ShowLoadedFile() {
   if (m_mode == kCutMode) m_slider.ShowWindow(SW_SHOW);
   m_btnPlay.EnableWindow(TRUE);
   m_btnStop.EnableWindow(TRUE);
-  SetFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
-  SetFaces(m_btnStop, IDB_STOP_H, IDB_STOP, IDB_STOP, IDB_STOP_H);
+  quandle::SetButtonFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
+  quandle::SetButtonFaces(m_btnStop, IDB_STOP_H, IDB_STOP, IDB_STOP, IDB_STOP_H);
 }
 
 void CVelmoraConverterDlg::SetPlayFaces(bool playing) {
   if (playing) {
-    SetFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
+    quandle::SetButtonFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
   } else {
-    SetFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
+    quandle::SetButtonFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
   }
 }
 

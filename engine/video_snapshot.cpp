@@ -1,5 +1,7 @@
 #include "engine/video_snapshot.h"
 
+#include "engine/snapshot_picture.h"
+
 #include "engine/conversion_job.h"
 #include "engine/ffmpeg_ptr.h"
 #include "engine/local_file.h"
@@ -16,6 +18,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -37,8 +40,8 @@ constexpr AVPixelFormat kJpegFormat = AV_PIX_FMT_YUVJ420P;
 // JPEG quality scale (2 best .. 31 worst): 3 keeps a preview sharp at a few hundred kilobytes.
 constexpr int kJpegQuality = 3;
 
-// `frame` in full-range YUV 4:2:0 at its own size.
-ff::FramePtr ToJpegFormat(const AVFrame& frame, int* error) {
+// `frame` converted to `format` at its own size.
+ff::FramePtr ConvertFrame(const AVFrame& frame, AVPixelFormat format, int* error) {
   ff::FramePtr out(av_frame_alloc());
   if (!out) {
     *error = AVERROR(ENOMEM);
@@ -46,22 +49,26 @@ ff::FramePtr ToJpegFormat(const AVFrame& frame, int* error) {
   }
   out->width = frame.width;
   out->height = frame.height;
-  out->format = kJpegFormat;
+  out->format = format;
   if ((*error = av_frame_get_buffer(out.get(), 0)) < 0) return nullptr;
-  ff::SwsPtr sws(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                frame.width, frame.height, kJpegFormat, SWS_BICUBIC, nullptr, nullptr,
-                                nullptr));
+  ff::SwsPtr sws(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+                                frame.height, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
   if (!sws) {
     *error = AVERROR(EINVAL);
     return nullptr;
   }
-  if (sws_scale(sws.get(), frame.data, frame.linesize, 0, frame.height, out->data, out->linesize) <=
-      0) {
+  if (sws_scale(sws.get(), frame.data, frame.linesize, 0, frame.height, out->data, out->linesize) <= 0) {
     *error = AVERROR(EINVAL);
     return nullptr;
   }
   out->sample_aspect_ratio = frame.sample_aspect_ratio;
-  out->color_range = AVCOL_RANGE_JPEG;
+  return out;
+}
+
+// `frame` in full-range YUV 4:2:0 at its own size.
+ff::FramePtr ToJpegFormat(const AVFrame& frame, int* error) {
+  ff::FramePtr out = ConvertFrame(frame, kJpegFormat, error);
+  if (out) out->color_range = AVCOL_RANGE_JPEG;
   return out;
 }
 
@@ -192,13 +199,15 @@ int WriteSnapshotJpeg(const AVFrame& frame, int rotation, const std::string& jpe
   return ReplaceFile(jpegPath, bytes);
 }
 
-SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds,
-                               const std::string& jpegPath) {
-  SnapshotOutcome outcome;
+namespace {
+
+// The first frame decoded from the key frame at or before `seconds` of `mediaPath`; nullptr on
+// failure (outcome.lastError tells where). Fills rotation, frame size and the input start.
+ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, SnapshotOutcome& outcome) {
   ff::InputFormatPtr input;
   outcome.lastError = OpenLocalInput(mediaPath, nullptr, input);
-  if (outcome.lastError < 0) return outcome;
-  if ((outcome.lastError = avformat_find_stream_info(input.get(), nullptr)) < 0) return outcome;
+  if (outcome.lastError < 0) return nullptr;
+  if ((outcome.lastError = avformat_find_stream_info(input.get(), nullptr)) < 0) return nullptr;
 
   // The video stream: the last one the program works with (a later one replaces an earlier one).
   int videoIndex = -1;
@@ -210,27 +219,27 @@ SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds,
       videoIndex = static_cast<int>(i);
     }
   }
-  if (videoIndex < 0) return outcome;
+  if (videoIndex < 0) return nullptr;
   AVStream* stream = input->streams[videoIndex];
   outcome.rotation = StreamRotation(stream);
 
   ff::CodecContextPtr decoder(avcodec_alloc_context3(avcodec_find_decoder(stream->codecpar->codec_id)));
   if (!decoder) {
     outcome.lastError = AVERROR(ENOMEM);
-    return outcome;
+    return nullptr;
   }
   if ((outcome.lastError = avcodec_parameters_to_context(decoder.get(), stream->codecpar)) < 0) {
-    return outcome;
+    return nullptr;
   }
   decoder->framerate = av_guess_frame_rate(input.get(), stream, nullptr);
   decoder->pkt_timebase = stream->time_base;
-  if ((outcome.lastError = avcodec_open2(decoder.get(), decoder->codec, nullptr)) < 0) return outcome;
+  if ((outcome.lastError = avcodec_open2(decoder.get(), decoder->codec, nullptr)) < 0) return nullptr;
 
   ff::PacketPtr packet(av_packet_alloc());
   ff::FramePtr frame(av_frame_alloc());
   if (!packet || !frame) {
     outcome.lastError = AVERROR(ENOMEM);
-    return outcome;
+    return nullptr;
   }
   outcome.inputStartSeconds =
       input->start_time != AV_NOPTS_VALUE ? static_cast<double>(input->start_time) / 1e6 : 0;
@@ -259,14 +268,48 @@ SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds,
     }
     outcome.lastError = avcodec_receive_frame(decoder.get(), frame.get());
     if (outcome.lastError == AVERROR(EAGAIN) && !draining) continue;
-    if (outcome.lastError < 0) return outcome;
+    if (outcome.lastError < 0) return nullptr;
     break;
   }
   outcome.frameWidth = frame->width;
   outcome.frameHeight = frame->height;
+  return frame;
+}
+
+}  // namespace
+
+SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds,
+                               const std::string& jpegPath) {
+  SnapshotOutcome outcome;
+  ff::FramePtr frame = DecodeFrameAt(mediaPath, seconds, outcome);
+  if (!frame) return outcome;
   outcome.lastError = WriteSnapshotJpeg(*frame, outcome.rotation, jpegPath);
   outcome.written = outcome.lastError == 0;
   return outcome;
+}
+
+SnapshotPicture DecodeSnapshotPicture(const std::string& mediaPath, double seconds) {
+  SnapshotPicture picture;
+  SnapshotOutcome outcome;
+  ff::FramePtr frame = DecodeFrameAt(mediaPath, seconds, outcome);
+  picture.inputStartSeconds = outcome.inputStartSeconds;
+  picture.lastError = outcome.lastError;
+  if (!frame) return picture;
+  int error = 0;
+  ff::FramePtr rgb = ConvertFrame(*frame, AV_PIX_FMT_RGB24, &error);
+  const int turn = QuarterTurns(outcome.rotation);
+  if (rgb && TurnFilter(turn)) rgb = Turn(*rgb, turn, &error);
+  picture.lastError = error;
+  if (!rgb) return picture;
+  const size_t rowBytes = static_cast<size_t>(rgb->width) * 3;
+  picture.rgb.resize(rowBytes * static_cast<size_t>(rgb->height));
+  for (int y = 0; y < rgb->height; ++y) {
+    const uint8_t* row = rgb->data[0] + static_cast<ptrdiff_t>(y) * rgb->linesize[0];
+    std::copy(row, row + rowBytes, picture.rgb.begin() + static_cast<ptrdiff_t>(rowBytes * static_cast<size_t>(y)));
+  }
+  picture.width = rgb->width;
+  picture.height = rgb->height;
+  return picture;
 }
 
 }  // namespace quandle::video

@@ -1,10 +1,13 @@
 // Quandle Clip Trimmer.
-#include "app/startup/placeholder_main_dialog.h"
+#include <QCoreApplication>
+
+#include "app/startup/command_line_files.h"
 #include "app/startup/velmora_converter_app.h"
+#include "video_ui/main_dlg.h"
 
 namespace {
 std::unique_ptr<CDialog> MakeMainDialog() {
-  return std::make_unique<CPlaceholderMainDlg>(quandle::Program::Clip);
+  return std::make_unique<CVelmoraConverterDlg>(FilesFromArguments(QCoreApplication::arguments()));
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "audio_ui/main_dlg.h"
 #include "platform/test_answers.h"
+#include "tests/platform/dialog_answerer.h"
 #include "tests/support/temp_dir.h"
 
 namespace quandle::test {
@@ -47,23 +48,5 @@ struct SoundWindow {
   ShellOpenRecorder shell;
   std::unique_ptr<CVelmoraConverterDlg> dlg;
 };
-
-// While it lives, answers every modal dialog of class T that comes up by sending it the command
-// `commandId` (as a click on that button would).
-class DialogAnswerer {
- public:
-  DialogAnswerer(std::function<bool(CWnd*)> matches, int commandId);
-  ~DialogAnswerer();
-  int answered = 0;
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-};
-
-template <typename T>
-std::unique_ptr<DialogAnswerer> AnswerDialogs(int commandId) {
-  return std::make_unique<DialogAnswerer>([](CWnd* w) { return dynamic_cast<T*>(w) != nullptr; }, commandId);
-}
 
 }  // namespace quandle::test

@@ -2,6 +2,8 @@
 // pixel format, and never a broken or missing file where a picture was before.
 #include "engine/video_snapshot.h"
 
+#include "engine/snapshot_picture.h"
+
 #include "engine/conversion_job.h"
 
 #include "tests/support/media_fixtures.h"
@@ -107,6 +109,36 @@ INSTANTIATE_TEST_SUITE_P(Rotations, SnapshotRotationTest,
                                            TurnCase{180, 160, 120, "right"},
                                            TurnCase{270, 120, 160, "bottom"}),
                          [](const auto& info) { return std::to_string(info.param.rotation); });
+
+// The same picture decoded into memory for the window's preview: upright, packed RGB.
+TEST_P(SnapshotRotationTest, InMemoryPictureIsUprightToo) {
+  const TurnCase& c = GetParam();
+  SnapshotPicture got = DecodeSnapshotPicture(Marked(c.rotation), 0);
+  ASSERT_TRUE(got.Valid()) << got.lastError;
+  ASSERT_EQ(got.width, c.width);
+  ASSERT_EQ(got.height, c.height);
+  ASSERT_EQ(got.rgb.size(), static_cast<size_t>(c.width * c.height * 3));
+  auto mean = [&](int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) sum += got.rgb[static_cast<size_t>((y * got.width + x) * 3 + 1)];
+    }
+    return sum / ((x1 - x0) * (y1 - y0));
+  };
+  const int w = got.width, h = got.height;
+  const std::string side = c.brightSide;
+  const double top = mean(0, 0, w, h / 2), bottom = mean(0, h / 2, w, h);
+  const double left = mean(0, 0, w / 2, h), right = mean(w / 2, 0, w, h);
+  const double bright = side == "top" ? top : side == "bottom" ? bottom : side == "left" ? left : right;
+  const double dark = side == "top" ? bottom : side == "bottom" ? top : side == "left" ? right : left;
+  EXPECT_GT(bright, 200) << side;
+  EXPECT_LT(dark, 50) << side;
+}
+
+TEST(SnapshotPicture, FileWithoutVideoGivesNoPicture) {
+  EXPECT_FALSE(DecodeSnapshotPicture(MakeMedia("snap_tone.wav", test::Tone(1.0)), 0).Valid());
+  EXPECT_FALSE(DecodeSnapshotPicture("/nonexistent/clip.mp4", 0).Valid());
+}
 
 struct FormatCase {
   const char* name;

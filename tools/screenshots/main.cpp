@@ -1,9 +1,10 @@
-// quandle-screenshots: pictures of Quandle Sound Trimmer as users meet it, for people and the
-// README. Needs a real X display (tools/screenshots.sh provides Xvfb when there is none) and the
+// quandle-screenshots and quandle-clip-screenshots: pictures of Quandle Sound Trimmer and of
+// Quandle Clip Trimmer as users meet them, for people and the README (one tool per program: each
+// carries its program's templates and window). Needs a real X display (tools/screenshots.sh provides Xvfb when there is none) and the
 // ffmpeg command line, which makes the media it loads.
 //
 //   quandle-screenshots OUTDIR [--languages english,german,arabic,chinese_tradition]
-//       writes sound-<language>-<state>.png into OUTDIR and prints each path written; exits 1
+//       writes sound-<language>-<state>.png (clip-... for the Clip Trimmer) into OUTDIR and prints each path written; exits 1
 //       when a picture could not be taken.
 //   quandle-screenshots --check PNG...
 //       exits 1 unless every file is a picture showing more than one flat colour.
@@ -26,13 +27,24 @@ extern "C" {
 #include <vector>
 
 #include "tools/screenshots/picture_check.h"
+#if QUANDLE_SHOTS_CLIP
+#include "tools/screenshots/clip_shots.h"
+#else
 #include "tools/screenshots/sound_shots.h"
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kDefaultLanguages = "english,german,arabic,chinese_tradition";
+#if QUANDLE_SHOTS_CLIP
+constexpr const char* kProgramRes = "clip";
+constexpr const char* kMediaFolder = "/Videos";
+#else
+constexpr const char* kProgramRes = "sound";
+constexpr const char* kMediaFolder = "/Music";
+#endif
 
 int Usage() {
   std::fprintf(stderr,
@@ -76,7 +88,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> languages = SplitCommas(languageList);
   if (languages.empty()) return Usage();
   for (const std::string& language : languages) {
-    const fs::path file = fs::path(QUANDLE_RES_DIR) / "sound" / "languages" / (language + ".ini");
+    const fs::path file = fs::path(QUANDLE_RES_DIR) / kProgramRes / "languages" / (language + ".ini");
     if (!fs::exists(file)) {
       std::fprintf(stderr, "quandle-screenshots: no language file %s\n", file.c_str());
       return 2;
@@ -101,7 +113,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
 
+#if QUANDLE_SHOTS_CLIP
+  quandle::shots::ClipShotSetup setup;
+#else
   quandle::shots::SoundShotSetup setup;
+#endif
   setup.resDir = QUANDLE_RES_DIR;
   setup.workDir = work.path().toStdString();
   setup.outDir = fs::absolute(argv[1]).string();
@@ -111,13 +127,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quandle-screenshots: cannot make %s: %s\n", setup.outDir.c_str(), ec.message().c_str());
     return 1;
   }
-  const std::string mediaDir = setup.workDir + "/Music";
+  const std::string mediaDir = setup.workDir + kMediaFolder;
   fs::create_directories(mediaDir, ec);
+#if QUANDLE_SHOTS_CLIP
+  if (ec || !quandle::shots::MakeClipShotMedia(mediaDir, &setup.media)) return 1;
+#else
   if (ec || !quandle::shots::MakeShotMedia(mediaDir, &setup.media)) return 1;
+#endif
 
   std::vector<std::string> failures;
   for (const std::string& language : languages) {
-    for (const std::string& path : quandle::shots::ShootSoundTrimmer(setup, language, &failures)) {
+#if QUANDLE_SHOTS_CLIP
+    const std::vector<std::string> written = quandle::shots::ShootClipTrimmer(setup, language, &failures);
+#else
+    const std::vector<std::string> written = quandle::shots::ShootSoundTrimmer(setup, language, &failures);
+#endif
+    for (const std::string& path : written) {
       std::printf("%s\n", path.c_str());
       std::fflush(stdout);
     }

@@ -1,13 +1,20 @@
-# Runs quandle-screenshots for English into OUT and checks that the six pictures are there and
-# show a window (TOOL --check). -DTOOL=<quandle-screenshots> -DOUT=<folder>
+# Runs a screenshot tool for English into OUT and checks that its pictures are there and show a
+# window (TOOL --check). -DTOOL=<quandle-screenshots> -DOUT=<folder>
+# [-DPREFIX=<sound|clip> -DNAMES=<state;...>] (default: the Sound Trimmer's six pictures)
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${TOOL} ${OUT} --languages english RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "quandle-screenshots failed (${result})")
 endif()
 set(pictures "")
-foreach(name cut-empty cut-playing cut-settings join join-settings progress)
-  set(picture ${OUT}/sound-english-${name}.png)
+if(NOT PREFIX)
+  set(PREFIX sound)
+endif()
+if(NOT NAMES)
+  set(NAMES cut-empty cut-playing cut-settings join join-settings progress)
+endif()
+foreach(name ${NAMES})
+  set(picture ${OUT}/${PREFIX}-english-${name}.png)
   if(NOT EXISTS ${picture})
     message(FATAL_ERROR "missing ${picture}")
   endif()

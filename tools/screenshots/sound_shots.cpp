@@ -24,6 +24,7 @@
 #include "platform/wait.h"
 #include "res/common_ids.h"
 #include "res/sound/resource_ids.h"
+#include "tools/screenshots/shot_helpers.h"
 
 namespace fs = std::filesystem;
 using namespace quandle::sound;
@@ -53,90 +54,11 @@ constexpr double kShotPositionMs = 4000;
 constexpr int kMinBarPercent = 5;
 constexpr int kMaxBarPercent = 95;
 
-// Let a newly shown window finish its first paints and timers before it is grabbed, ms.
-constexpr int kSettleMs = 400;
-// Longest wait for the player or a dialog, ms.
-constexpr int kWaitMs = 30000;
-// Period of the watcher that looks for a modal dialog, ms.
-constexpr int kWatchMs = 50;
-
-void Pump(int ms) { WaitPumping(ms); }
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    WaitPumping(20);
-  }
-  return true;
-}
-
-bool RunFfmpeg(const QStringList& args, const std::string& out) {
-  QProcess ffmpeg;
-  ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y"} + args + QStringList{QString::fromStdString(out)});
-  if (!ffmpeg.waitForStarted() || !ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
-      ffmpeg.exitCode() != 0) {
-    std::fprintf(stderr, "quandle-screenshots: ffmpeg could not make %s\n", out.c_str());
-    return false;
-  }
-  return true;
-}
-
 // A sine tone of `seconds` at `hz`, resampled to `rate` Hz with `channels` channels.
 QStringList Tone(int seconds, int hz, int rate, int channels) {
   return {"-f", "lavfi", "-i", QString("sine=frequency=%1:duration=%2").arg(hz).arg(seconds),
           "-ar", QString::number(rate), "-ac", QString::number(channels)};
 }
-
-bool SavePicture(QWidget* widget, const std::string& path) {
-  const QPixmap picture = widget->window()->grab();
-  return !picture.isNull() && picture.save(QString::fromStdString(path), "PNG");
-}
-
-// While a modal dialog runs inside `run`, waits until a visible top-level window matches
-// `matches` and `ready` holds for it (after kSettleMs), saves it to `path` and ends it by posting
-// `endCommand`, as a click on that button would. A dialog that never becomes ready is ended
-// after kWaitMs without a picture. True when the picture was saved.
-bool GrabModal(const std::function<bool(CWnd*)>& matches, const std::function<bool(CWnd*)>& ready, int endCommand,
-               const std::string& path, const std::function<void()>& run) {
-  bool saved = false;
-  bool ended = false;
-  std::chrono::steady_clock::time_point seen{};
-  QTimer watcher;
-  watcher.setInterval(kWatchMs);
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    if (ended) return;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!w->isVisible()) continue;
-      CWnd* wnd = CWnd::FromHandle(w);
-      if (wnd == nullptr || !matches(wnd)) continue;
-      const auto now = std::chrono::steady_clock::now();
-      if (seen == std::chrono::steady_clock::time_point{}) seen = now;
-      const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(now - seen).count();
-      if (shown < kSettleMs) return;
-      if (ready(wnd)) {
-        saved = SavePicture(w, path);
-      } else if (shown < kWaitMs) {
-        return;
-      }
-      ended = true;
-      wnd->PostMessage(WM_COMMAND, MAKEWPARAM(endCommand, BN_CLICKED), 0);
-      return;
-    }
-  });
-  watcher.start();
-  run();
-  watcher.stop();
-  return saved;
-}
-
-template <typename T>
-bool IsA(CWnd* w) {
-  return dynamic_cast<T*>(w) != nullptr;
-}
-
-bool Always(CWnd*) { return true; }
 
 // One language's run: the program folder, the desktop's answers and the window.
 class SoundSession {
@@ -154,32 +76,7 @@ class SoundSession {
   // Lays out the program folder (languages, images and setting.ini of res/) with the language and
   // the job output folder set, and opens the window in it. False after a line on stderr.
   bool Open() {
-    std::error_code ec;
-    fs::remove_all(programDir_, ec);
-    fs::remove_all(jobDir_, ec);
-    const fs::path res(setup_.resDir);
-    fs::create_directories(programDir_ / "images", ec);
-    fs::create_directories(jobDir_, ec);
-    if (!ec) fs::copy(res / "sound" / "languages", programDir_ / "languages", fs::copy_options::recursive, ec);
-    for (const fs::path& images : {res / "common" / "images", res / "sound" / "images"}) {
-      if (!ec) {
-        fs::copy(images, programDir_ / "images", fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-                 ec);
-      }
-    }
-    if (!ec) fs::copy_file(res / "sound" / "setting.ini", programDir_ / "setting.ini", ec);
-    if (ec) {
-      std::fprintf(stderr, "quandle-screenshots: cannot lay out %s: %s\n", programDir_.c_str(),
-                   ec.message().c_str());
-      return false;
-    }
-    SettingsFile settings((programDir_ / "setting.ini").string());
-    if (!settings.WriteString("LANGUAGE", "file", language_ + ".ini") ||
-        !settings.WriteString("PATH", "name", jobDir_.string())) {
-      std::fprintf(stderr, "quandle-screenshots: cannot write %s/setting.ini\n", programDir_.c_str());
-      return false;
-    }
-    SetProgramDirOverride(programDir_.string());
+    if (!LayOutProgramFolder(setup_.resDir, "sound", programDir_.string(), jobDir_.string(), language_)) return false;
     dlg_ = std::make_unique<CVelmoraConverterDlg>();
     if (!dlg_->Create(IDD_MAIN)) {
       std::fprintf(stderr, "quandle-screenshots: the main window could not be made\n");

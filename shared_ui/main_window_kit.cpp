@@ -1,0 +1,135 @@
+#include "shared_ui/main_window_kit.h"
+
+#include <cstdio>
+
+#include "app/settings_file.h"
+#include "app/time_text.h"
+#include "shared_ui/job_progress_text.h"
+
+namespace quandle {
+
+namespace {
+// Time editors: size in pixels; digits, background, spin frame.
+constexpr int kEditorWidth = 125;
+constexpr int kEditorHeight = 25;
+constexpr COLORREF kEditorText = RGB(220, 221, 222);
+constexpr COLORREF kEditorBack = RGB(64, 74, 87);
+constexpr COLORREF kEditorFrame = RGB(51, 58, 67);
+}  // namespace
+
+void SetButtonFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare) {
+  const BOOL enabled = button.IsWindowEnabled();
+  button.EnableWindow(FALSE);
+  button.SetBitmaps(hover, normal, pressed, spare);
+  button.EnableWindow(enabled);
+  button.Invalidate();
+}
+
+void SkinButton(CWnd& parent, CControlButton& button, UINT backdrop, UINT shape, UINT hover, UINT normal) {
+  if (backdrop != 0) {
+    CRect r;
+    button.GetWindowRect(&r);
+    parent.ScreenToClient(&r);
+    button.SetBackground(backdrop, r.left, r.top, r.Width(), r.Height());
+  }
+  if (shape != 0) {
+    button.SetRegionFromBitmap(shape, TRUE);
+    button.SetMaskBitmap(shape, FALSE);
+  }
+  button.SetBitmaps(hover, normal, normal, hover);
+}
+
+bool RunJobWithProgress(ConversionRunner& runner, const ConversionJob& job, CWnd& window, UINT_PTR timerId,
+                        UINT timerMs, CAVConvertDlg& progress, ProgressOwner* owner) {
+  if (!runner.Start()) return false;
+  window.SetTimer(timerId, timerMs);
+  if (!progress.IsRunning()) {
+    progress.SetOwner(owner);
+    progress.DoModal();
+  }
+  // Stopped from the dialog: the job ends before its next packet; wait for it so that the
+  // record is free for the next job. It leaves its partial output, playable, and no message.
+  if (job.cancelRequested.load() && runner.Running()) runner.Join();
+  return true;
+}
+
+void ShowJobProgress(CAVConvertDlg& progress, const LanguageTable& texts, const std::string& name, int percent,
+                     int index, int files, int filesDone) {
+  if (percent >= 0 && index < files) progress.SetFileText(FileProgressLine(texts, name, percent));
+  progress.SetTotalText(TotalProgressLine(texts, filesDone, files));
+  if (files > 0) progress.SetTotalPercent(filesDone * 100 / files);
+  if (percent >= 0 && percent <= 100) progress.SetFilePercent(percent);
+}
+
+bool CreateTimeEditorBeside(CWnd& parent, CTimeWnd& editor, int id, int labelId, int raisePx) {
+  CRect label;
+  if (CWnd* w = parent.GetDlgItem(labelId)) {
+    w->GetWindowRect(&label);
+    parent.ScreenToClient(&label);
+  }
+  const CRect place(label.right, label.top - raisePx, label.right + kEditorWidth, label.top - raisePx + kEditorHeight);
+  if (!editor.Create("Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, place, &parent, static_cast<UINT>(id))) {
+    return false;
+  }
+  editor.SetColors(kEditorText, kEditorBack, kEditorFrame);
+  editor.EnableWindow(FALSE);
+  return true;
+}
+
+int64_t EditorMs(const CTimeWnd& editor) {
+  if (editor.GetSafeHwnd() == nullptr) return 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", editor.GetPart(0), editor.GetPart(1), editor.GetPart(2),
+                editor.GetPart(3));
+  return ParseTimeText(text);
+}
+
+void SetEditorMs(CTimeWnd& editor, int64_t ms) {
+  if (editor.GetSafeHwnd() == nullptr) return;
+  if (ms < 0) ms = 0;
+  editor.SetPart(0, static_cast<int>(ms / 3600000));
+  editor.SetPart(2, static_cast<int>(ms / 60000 % 60));
+  editor.SetPart(4, static_cast<int>(ms / 1000 % 60));
+  editor.SetPart(6, static_cast<int>(ms % 1000));
+}
+
+void FitColumn(CListCtrl& list, int column, int othersWidth, int roomPx) {
+  CRect client;
+  list.GetClientRect(&client);
+  const int width = client.Width() - othersWidth - roomPx;
+  if (width > 0) list.SetColumnWidth(column, width);
+}
+
+std::vector<std::string> DroppedPaths(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr);
+  for (UINT i = 0; i < count; ++i) {
+    std::string path;
+    DragQueryFile(drop, i, &path);
+    paths.push_back(std::move(path));
+  }
+  DragFinish(drop);
+  return paths;
+}
+
+bool StoreLanguageChoice(Program program, int index) {
+  const auto& files = LanguageFileNames(program);
+  if (index < 0 || index >= static_cast<int>(files.size())) return false;
+  SettingsFile settings = SettingsFile::ForProgram();
+  settings.WriteString("LANGUAGE", "file", files[static_cast<size_t>(index)]);
+  return true;
+}
+
+CWnd* ToolTipControl(NMHDR* hdr) {
+  auto* info = reinterpret_cast<NMTTDISPINFO*>(hdr);
+  if ((info->uFlags & TTF_IDISHWND) == 0) return nullptr;
+  return CWnd::FromHandle(reinterpret_cast<HWND>(hdr->idFrom));
+}
+
+void SetChildText(CWnd& parent, int id, const std::string& text) {
+  if (CWnd* w = parent.GetDlgItem(id)) {
+    if (w->GetWindowText() != text) w->SetWindowText(text);
+  }
+}
+
+}  // namespace quandle

@@ -1,0 +1,70 @@
+// Pieces both programs' main windows are built from: skinned button faces that repaint, the
+// time editors placed beside their labels and read or set in milliseconds, the join list's
+// stretching path column, the paths of a drop, and a label text set only when it changes.
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/language_table.h"
+#include "controls/control_button.h"
+#include "engine/conversion_job.h"
+#include "engine/conversion_runner.h"
+#include "shared_ui/progress_dlg.h"
+#include "controls/time_wnd.h"
+#include "platform/drop_files.h"
+#include "platform/list_ctrl.h"
+#include "platform/wnd.h"
+
+namespace quandle {
+
+// Gives `button` its four faces (hover, normal, pressed, spare), briefly disabled so that it
+// repaints with them.
+void SetButtonFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare);
+
+// Skins `button` of `parent`: the backdrop bitmap under its rectangle and the outline taken from
+// the shape bitmap (0: none of either), then its faces (the pressed face is the normal one, the
+// spare repeats the hover one).
+void SkinButton(CWnd& parent, CControlButton& button, UINT backdrop, UINT shape, UINT hover, UINT normal);
+
+// Starts the job of `runner` and runs `progress` modally (owned by `owner`, when it has no
+// window yet) while `window`'s timer `timerId` ticks every `timerMs` ms. Returns once the dialog
+// has closed; a job stopped from the dialog is waited for, so the record is free again. False
+// when the job could not be started.
+bool RunJobWithProgress(ConversionRunner& runner, const ConversionJob& job, CWnd& window, UINT_PTR timerId,
+                        UINT timerMs, CAVConvertDlg& progress, ProgressOwner* owner);
+// The job timer's writing of the progress dialog: the current-file line (while `percent` >= 0
+// and `index` < `files`), the total line and both bars.
+void ShowJobProgress(CAVConvertDlg& progress, const LanguageTable& texts, const std::string& name, int percent,
+                     int index, int files, int filesDone);
+
+// Makes `editor` (child `id` of `parent`, 125 x 25 pixels, the windows' editor colours,
+// disabled) with its top-left corner at the right edge of label `labelId`, `raisePx` above the
+// label's top. False when it cannot be made.
+bool CreateTimeEditorBeside(CWnd& parent, CTimeWnd& editor, int id, int labelId, int raisePx);
+// The editor's value in ms (its parts formatted as a time text and parsed); 0 without a window.
+int64_t EditorMs(const CTimeWnd& editor);
+// Sets the editor's parts from `ms` (negative counts as 0).
+void SetEditorMs(CTimeWnd& editor, int64_t ms);
+
+// Widens or narrows `column` of `list` to the width its other columns (`othersWidth` pixels in
+// all) and `roomPx` for the scroll bar leave.
+void FitColumn(CListCtrl& list, int column, int othersWidth, int roomPx);
+
+// The paths of `drop`, in order; releases the drop.
+std::vector<std::string> DroppedPaths(HDROP drop);
+
+// Stores language `index` of the language drop-down of `program` as LANGUAGE/file of setting.ini;
+// false (nothing stored) for an index outside the list.
+bool StoreLanguageChoice(Program program, int index);
+
+// The control a tool-tip asks its text for (TTN_NEEDTEXT of a tool registered by window handle),
+// nullptr for other tools.
+CWnd* ToolTipControl(NMHDR* hdr);
+
+// Sets the text of child `id` of `parent` when it differs.
+void SetChildText(CWnd& parent, int id, const std::string& text);
+
+}  // namespace quandle

@@ -1,0 +1,424 @@
+// The Clip Trimmer window driven as a user drives it: offscreen, with the preview worker, the
+// real player (SDL's dummy sound driver), the real engine, and the desktop's dialogs answered by
+// the test. The settings dialogs are answered with their Start (IDOK).
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/settings_file.h"
+#include "controls/control_messages.h"
+#include "res/clip/resource_ids.h"
+#include "tests/support/media_fixtures.h"
+#include "tests/video_ui/clip_window_harness.h"
+
+namespace fs = std::filesystem;
+using namespace quandle::clip;
+
+namespace quandle::test {
+namespace {
+
+std::string Mp4(const std::string& name, double seconds = 2.0, int w = 160, int h = 120) {
+  return MakeMedia(name, PatternWithTone(seconds, w, h) + Args{"-c:v", "libx264", "-c:a", "aac"});
+}
+std::string ClipA() { return Mp4("clip_a.mp4"); }
+std::string ClipB() { return Mp4("clip_b.mp4", 3.0); }
+std::string ClipWide() { return Mp4("clip_wide.mp4", 2.0, 320, 120); }
+std::string PcmMp4() {
+  return MakeMedia("pcm_sound.mp4", PatternWithTone(2.0, 160, 120) + Args{"-c:v", "libx264", "-c:a", "pcm_s16le", "-f", "mov"});
+}
+std::string NotVideo() { return MakeMedia("only_tone.wav", Tone(1.0)); }
+
+std::string Lang(const char* section, const char* key) {
+  return SettingsFile(fs::path(QUANDLE_SOURCE_DIR) / "res/clip/languages/english.ini").ReadString(section, key);
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  for (const std::string& t : texts) {
+    if (t.rfind(text, 0) == 0) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> FilesIn(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(dir)) found.push_back(e.path().string());
+  return found;
+}
+
+void SetUpEnvironment() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+class ClipWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { SetUpEnvironment(); }
+};
+
+TEST_F(ClipWindowTest, StartsInCutModeAndSwitchesModes) {
+  ClipWindow w;
+  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->PlayState(), "READY_PLAY");
+  for (int id : {IDC_ADD, IDC_OPEN, IDC_PLAY, IDC_STOP, IDC_START_POINT, IDC_END_POINT, IDC_PREVIEW}) {
+    EXPECT_TRUE(w.Visible(id)) << id;
+  }
+  EXPECT_FALSE(w.Visible(IDC_JOIN_LIST));
+  EXPECT_FALSE(w.dlg->Slider().IsEnabled());
+  EXPECT_FALSE(w.dlg->StartEditor().IsWindowEnabled());
+  EXPECT_EQ(w.Text(IDC_START_LABEL), Lang("JIEMIAN", "ksjq"));
+  w.Click(IDC_JOIN_MODE);
+  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_TRUE(w.Visible(IDC_JOIN_LIST));
+  EXPECT_TRUE(w.Visible(IDC_MERGE));
+  EXPECT_FALSE(w.Visible(IDC_PREVIEW));
+  EXPECT_FALSE(w.Visible(IDC_ADD));
+  EXPECT_EQ(w.dlg->JoinList().GetHeaderCtrl()->GetItemCount(), 10);
+  w.Click(IDC_CUT_MODE);
+  EXPECT_TRUE(w.Visible(IDC_PREVIEW));
+}
+
+TEST_F(ClipWindowTest, LoadShowsTheStillInMemoryAndTheTimes) {
+  ClipWindow w;
+  const std::string clip = ClipB();
+  ASSERT_TRUE(w.Open({clip}));
+  EXPECT_EQ(w.dlg->CurrentFile(), clip);
+  EXPECT_EQ(w.Text(IDC_FILE_NAME), "clip_b.mp4");
+  EXPECT_TRUE(w.Visible(IDC_FILE_NAME));
+  EXPECT_FALSE(w.Visible(IDC_ADD));
+  EXPECT_TRUE(w.dlg->Slider().IsEnabled());
+  EXPECT_EQ(w.Text(IDC_START_TEXT), "00:00:00.000");
+  EXPECT_EQ(w.Text(IDC_LENGTH), " / " + w.Text(IDC_END_TEXT));
+  EXPECT_EQ(w.Text(IDC_CLIP_TIME), w.Text(IDC_END_TEXT));
+  EXPECT_EQ(w.Text(IDC_END_TEXT).substr(0, 8), "00:00:03");
+  ASSERT_FALSE(w.dlg->Still().isNull());
+  EXPECT_EQ(w.dlg->Still().size(), QSize(160, 120));
+  EXPECT_TRUE(w.dlg->Preview().IsShowingStill());
+  // Nothing is written beside the program.
+  EXPECT_FALSE(fs::exists(w.programDir.path() / "image.jpg"));
+  EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
+}
+
+TEST_F(ClipWindowTest, DraggingWhileStoppedShowsTheStillWhereTheDragRests) {
+  ClipWindow w;
+  ASSERT_TRUE(w.Open({ClipB()}));
+  for (int pos = 0; pos <= 500; pos += 25) w.dlg->SendMessage(UM_SLIDER_MOVING, IDC_POSITION, pos);
+  ASSERT_TRUE(w.Settle());
+  EXPECT_NEAR(w.dlg->PlayPositionMs(), 1500, 50);
+  EXPECT_EQ(w.Text(IDC_PLAY_TIME).substr(0, 8), "00:00:01");
+  EXPECT_FALSE(w.dlg->Still().isNull());
+}
+
+TEST_F(ClipWindowTest, PlayPauseAndStop) {
+  ClipWindow w;
+  ASSERT_TRUE(w.Open({ClipB()}));
+  w.Click(IDC_PLAY);
+  EXPECT_EQ(w.dlg->PlayState(), "PAUSE");
+  EXPECT_FALSE(w.dlg->Preview().IsShowingStill());
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() > 300; }));
+  w.Click(IDC_PLAY);
+  EXPECT_EQ(w.dlg->PlayState(), "PLAY");
+  w.Click(IDC_STOP);
+  EXPECT_EQ(w.dlg->PlayState(), "READY_PLAY");
+  EXPECT_FALSE(w.dlg->PlayerActive());
+  EXPECT_TRUE(w.dlg->Preview().IsShowingStill());
+  EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
+}
+
+TEST_F(ClipWindowTest, TypedTimesSetTheClipLengthAndEndPointSwaps) {
+  ClipWindow w;
+  ASSERT_TRUE(w.Open({ClipB()}));
+  w.TypeTime(IDC_START_TIME, 2.0);
+  ASSERT_TRUE(w.Settle());
+  EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:02.000");
+  w.TypeTime(IDC_END_TIME, 2.5);
+  EXPECT_EQ(w.Text(IDC_CLIP_TIME), "00:00:00.500");
+  // The position is now 2.5 s; with the start at 2 s, a position of 1 s swaps the points.
+  w.dlg->SendMessage(UM_SLIDER_MOVING, IDC_POSITION, 333);
+  ASSERT_TRUE(w.Settle());
+  w.Click(IDC_END_POINT);
+  EXPECT_EQ(w.Text(IDC_START_TEXT).substr(0, 8), "00:00:00");
+  EXPECT_EQ(w.Text(IDC_END_TEXT), "00:00:02.000");
+}
+
+struct CutCase {
+  const char* name;
+  bool direct;
+  const char* video;
+  const char* audio;
+  const char* videoCodec;  // ffprobe's names in the output
+  const char* audioCodec;
+  const char* extension;
+};
+
+class CutWorkflow : public ClipWindowTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutWorkflow, CutsTheRangeWithTheChosenCodecs) {
+  const CutCase& c = GetParam();
+  ClipWindow w;
+  ASSERT_TRUE(w.Open({ClipB()}));
+  w.TypeTime(IDC_START_TIME, 0.5);
+  w.TypeTime(IDC_END_TIME, 2.5);
+  ASSERT_TRUE(w.Settle());
+  w.ChooseOutput(c.direct, c.video, c.audio);
+  auto answer = w.AnswerSettings();
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return Contains(w.Messages(), Lang("TISHI", "jqcg")); }));
+  const std::vector<std::string> out = FilesIn(w.outDir.path());
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], (w.outDir.path() / (std::string("clip_b") + c.extension)).string());
+  EXPECT_EQ(w.dlg->LastOutputPath(), out[0]);
+  // A copy starts at the key frame at or before the start: the file's first frame here.
+  const double duration = ProbeDuration(out[0]);
+  EXPECT_GT(duration, 1.9);
+  EXPECT_LT(duration, c.direct ? 2.75 : 2.25);
+  EXPECT_EQ(ProbeValue(out[0], "stream=codec_name", "v:0"), c.videoCodec);
+  EXPECT_EQ(ProbeValue(out[0], "stream=codec_name", "a:0"), c.audioCodec);
+  EXPECT_FALSE(w.dlg->JobRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutWorkflow,
+                         ::testing::Values(CutCase{"Direct", true, "H.264", "AAC", "h264", "aac", ".mp4"},
+                                           CutCase{"H264Aac", false, "H.264", "AAC", "h264", "aac", ".mp4"},
+                                           CutCase{"Mpeg4Mp3", false, "MPEG4", "MP3", "mpeg4", "mp3", ".avi"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClipWindowTest, DirectCutOfMp4WithPcmSoundKeepsTheInputsName) {
+  ClipWindow w;
+  const std::string input = PcmMp4();
+  ASSERT_TRUE(w.Open({input}));
+  w.ChooseOutput(true);
+  auto answer = w.AnswerSettings();
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return Contains(w.Messages(), Lang("TISHI", "jqcg")); }));
+  EXPECT_TRUE(fs::exists(input));
+  EXPECT_FALSE(fs::exists(fs::path(input).replace_extension(".mov")));
+  const std::vector<std::string> out = FilesIn(w.outDir.path());
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(fs::path(out[0]).filename(), "pcm_sound.mp4");
+  EXPECT_EQ(ProbeValue(out[0], "stream=codec_name", "a:0"), "pcm_s16le");
+}
+
+TEST_F(ClipWindowTest, InputWithoutExtensionGetsTheFormatsExtension) {
+  ClipWindow w;
+  const fs::path bare = w.outDir.path().parent_path() / ("bare_" + fs::path(w.outDir.path()).filename().string());
+  fs::copy_file(ClipA(), bare);
+  ASSERT_TRUE(w.Open({bare.string()}));
+  w.ChooseOutput(false, "MPEG4", "MP3");
+  auto answer = w.AnswerSettings();
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return Contains(w.Messages(), Lang("TISHI", "jqcg")); }));
+  // MPEG-4 with MP3 is written as AVI.
+  EXPECT_TRUE(fs::exists(w.outDir.path() / (bare.filename().string() + ".avi"))) << FilesIn(w.outDir.path()).size();
+  fs::remove(bare);
+}
+
+// A cut the engine cannot write (the file was spoiled after it was loaded): the failure message,
+// then the dialog again, offering the re-encoding only.
+TEST_F(ClipWindowTest, FailedDirectCutReopensTheDialogForTheIndirectCut) {
+  ClipWindow w;
+  const fs::path spoilt = w.outDir.path().parent_path() / "spoilt.mp4";
+  fs::copy_file(ClipA(), spoilt, fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(w.Open({spoilt.string()}));
+  WriteFile(spoilt, "");
+  w.ChooseOutput(true);
+  std::vector<bool> directOffered;
+  DialogAnswerer answer(
+      [&](CWnd* wnd) {
+        auto* d = dynamic_cast<CFileInfomation*>(wnd);
+        if (d == nullptr) return false;
+        // The first dialog offers the direct cut, the one after the failure does not.
+        if (directOffered.empty() || d->m_directAllowed != directOffered.back()) directOffered.push_back(d->m_directAllowed);
+        if (directOffered.size() < 2) return true;
+        // The second time the user gives up.
+        d->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return false;
+      },
+      IDOK);
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return directOffered.size() >= 2 && !w.dlg->JobRunning(); }));
+  w.Pump(200);
+  EXPECT_TRUE(Contains(w.Messages(), Lang("TISHI", "jqsb")));
+  EXPECT_TRUE(directOffered[0]);
+  EXPECT_FALSE(directOffered[1]);
+  EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
+  fs::remove(spoilt);
+}
+
+struct MessageCase {
+  const char* name;
+  std::function<void(ClipWindow&)> act;
+  std::string expected;
+};
+
+class WorkflowMessages : public ClipWindowTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(WorkflowMessages, ShowTheMessage) {
+  ClipWindow w;
+  GetParam().act(w);
+  w.Settle();
+  ASSERT_FALSE(w.Messages().empty());
+  EXPECT_EQ(w.Messages().back(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkflowMessages,
+    ::testing::Values(
+        MessageCase{"ConvertWithoutFile", [](ClipWindow& w) { w.Click(IDC_CONVERT); }, Lang("TISHI", "qxtjsp")},
+        MessageCase{"EndNotAfterStart",
+                    [](ClipWindow& w) {
+                      w.Open({ClipA()});
+                      w.TypeTime(IDC_START_TIME, 1.0);
+                      w.TypeTime(IDC_END_TIME, 1.0);
+                      w.Click(IDC_CONVERT);
+                    },
+                    "Set clip time is not correct! End Point must more than Start Point, please reset clip time!"},
+        MessageCase{"RefusedFile", [](ClipWindow& w) { w.Open({NotVideo()}); },
+                    UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"), NotVideo())},
+        MessageCase{"MergeEmptyList",
+                    [](ClipWindow& w) {
+                      w.Click(IDC_JOIN_MODE);
+                      w.Click(IDC_MERGE);
+                    },
+                    Lang("TISHI", "qxtjsp")},
+        MessageCase{"MergeOneTicked",
+                    [](ClipWindow& w) {
+                      w.Click(IDC_JOIN_MODE);
+                      w.Open({ClipA(), ClipB()});
+                      w.dlg->JoinList().SetCheck(1, FALSE);
+                      w.Click(IDC_MERGE);
+                    },
+                    Lang("TISHI", "zslgwj")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClipWindowTest, RefusedFileEndsTheJoinAdd) {
+  ClipWindow w;
+  w.Click(IDC_JOIN_MODE);
+  ASSERT_TRUE(w.Open({ClipA(), ClipB(), NotVideo(), ClipA()}));
+  EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 2);
+  EXPECT_TRUE(Contains(w.Messages(), Lang("TISHI", "wj")));
+}
+
+TEST_F(ClipWindowTest, JoinRowsCarryTheTenColumnsAndMove) {
+  ClipWindow w;
+  w.Click(IDC_JOIN_MODE);
+  ASSERT_TRUE(w.Open({ClipA(), ClipB(), ClipWide()}));
+  CCheckListCtrl& list = w.dlg->JoinList();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  EXPECT_EQ(list.GetItemText(0, 0), "1");
+  EXPECT_EQ(list.GetItemText(0, 1), ClipA());
+  EXPECT_EQ(list.GetItemText(0, 2), "mp4");
+  EXPECT_EQ(list.GetItemText(0, 4), "160*120");
+  EXPECT_EQ(list.GetItemText(0, 6), "25.00fps");
+  EXPECT_EQ(list.GetItemText(0, 7), Lang("JIEMIAN", "zb"));
+  EXPECT_EQ(list.GetItemText(0, 9), "0");
+  EXPECT_TRUE(list.GetCheck(2));
+  list.SetCheck(1, FALSE);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  w.Click(IDC_UP);
+  EXPECT_EQ(list.GetItemText(0, 1), ClipB());
+  EXPECT_FALSE(list.GetCheck(0));
+  EXPECT_EQ(list.GetItemText(0, 0), "1");
+  EXPECT_EQ(list.GetItemText(1, 0), "2");
+  w.Click(IDC_UP);  // the first row stays
+  EXPECT_EQ(list.GetItemText(0, 1), ClipB());
+  w.Click(IDC_DELETE);
+  ASSERT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(list.GetItemText(0, 0), "1");
+  w.Click(IDC_REMOVE_ALL);
+  EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+struct JoinCase {
+  const char* name;
+  bool direct;
+  bool sameSize;
+  bool expectDirectOffered;
+};
+
+class JoinWorkflow : public ClipWindowTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(JoinWorkflow, JoinsTheTickedFiles) {
+  const JoinCase& c = GetParam();
+  ClipWindow w;
+  w.Click(IDC_JOIN_MODE);
+  const std::string second = c.sameSize ? ClipB() : ClipWide();
+  ASSERT_TRUE(w.Open({ClipA(), second}));
+  w.ChooseOutput(c.direct, "MPEG4", "MP3");
+  bool directOffered = !c.expectDirectOffered;
+  DialogAnswerer answer(
+      [&](CWnd* wnd) {
+        auto* d = dynamic_cast<CClipJoinSettings*>(wnd);
+        if (d != nullptr) directOffered = d->m_directAllowed;
+        return w.ApplyChoice(wnd);
+      },
+      IDOK);
+  w.Click(IDC_MERGE);
+  ASSERT_TRUE(w.PumpUntil([&] { return Contains(w.Messages(), Lang("TISHI", "hbcg")); }));
+  EXPECT_EQ(directOffered, c.expectDirectOffered);
+  const std::vector<std::string> out = FilesIn(w.outDir.path());
+  ASSERT_EQ(out.size(), 1u);
+  // Named as the join settings propose; a copy keeps the inputs' container, a re-encoding takes the
+  // chosen format's (MPEG-4 with MP3: AVI).
+  const bool copiedJoin = c.direct && c.expectDirectOffered;
+  EXPECT_EQ(fs::path(out[0]).filename().string(), Lang("JIEMIAN", "hbhwj") + (copiedJoin ? ".mp4" : ".avi"));
+  EXPECT_NEAR(ProbeDuration(out[0]), 2.0 + ProbeDuration(second), 0.5);
+  const bool copied = c.direct && c.expectDirectOffered;
+  EXPECT_EQ(ProbeValue(out[0], "stream=codec_name", "v:0"), copied ? "h264" : "mpeg4");
+  CCheckListCtrl& list = w.dlg->JoinList();
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(list.GetItemText(row, 7), Lang("TISHI", "wc"));
+    EXPECT_FALSE(list.GetCheck(row));
+  }
+  // Nothing is left ticked.
+  w.Click(IDC_MERGE);
+  EXPECT_EQ(w.Messages().back(), Lang("TISHI", "zslgwj"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JoinWorkflow,
+                         ::testing::Values(JoinCase{"Direct", true, true, true},
+                                           JoinCase{"Reencoded", false, true, true},
+                                           JoinCase{"OtherSizeRefusesDirect", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClipWindowTest, OneCommandLineFileIsLoadedForCutting) {
+  const std::string clip = ClipA();
+  ClipWindow w({clip});
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->CurrentFile() == clip; }));
+  ASSERT_TRUE(w.Settle());
+  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_FALSE(w.dlg->Still().isNull());
+}
+
+TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
+  ClipWindow w({ClipA(), ClipB(), ClipWide()});
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->JoinList().GetItemCount() == 3; }));
+  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(w.dlg->JoinList().GetCheck(row));
+  EXPECT_TRUE(w.dlg->CurrentFile().empty());
+}
+
+TEST_F(ClipWindowTest, ClosingDuringAJobStopsItAndWaits) {
+  ClipWindow w;
+  ASSERT_TRUE(w.Open({Mp4("clip_long.mp4", 30.0, 320, 240)}));
+  w.ChooseOutput(false, "MPEG4", "MP3");
+  auto answer = w.AnswerSettings();
+  // Once the job runs, the window manager closes the window.
+  QTimer closer;
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (w.dlg->JobRunning() && w.dlg->ProgressDialog().IsRunning()) {
+      closer.stop();
+      w.dlg->PostMessage(WM_CLOSE);
+    }
+  });
+  closer.start();
+  w.Click(IDC_CONVERT);
+  w.dlg->DestroyWindow();
+  EXPECT_FALSE(w.dlg->JobRunning());
+  EXPECT_FALSE(w.dlg->ProgressDialog().IsRunning());
+  EXPECT_FALSE(Contains(w.Messages(), Lang("TISHI", "jqcg")));
+  w.dlg.reset();
+}
+
+}  // namespace
+}  // namespace quandle::test

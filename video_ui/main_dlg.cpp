@@ -1,0 +1,436 @@
+// The skeleton of the Clip Trimmer window: start-up, skin, the two modes, colours, cursors,
+// tool-tips, keys, dropped files, the language switch and closing.
+#include "video_ui/main_dlg.h"
+
+#include "app/join_output_defaults.h"
+#include "app/settings_file.h"
+#include "controls/control_messages.h"
+#include "platform/cursor.h"
+#include "platform/message_box.h"
+#include "res/clip/resource_ids.h"
+#include "shared_ui/join_rows.h"
+#include "shared_ui/skin_palette.h"
+#include "shared_ui/skinned_dialog.h"
+
+using namespace quandle::clip;
+
+namespace {
+
+constexpr const char* kBackgroundImage = "images/bk.png";
+constexpr const char* kZeroTime = "00:00:00.000";
+constexpr UINT kAboutCommand = 16;  // the system menu's product entry: does nothing
+
+constexpr COLORREF kDefaultText = RGB(208, 209, 210);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kTitleBar = RGB(62, 72, 82);
+constexpr COLORREF kPanel = RGB(46, 53, 63);
+constexpr COLORREF kFileBar = RGB(38, 44, 52);
+constexpr COLORREF kListBack = RGB(29, 29, 29);
+constexpr int kEditorRaise = 5;  // pixels above the label's top
+
+// Join list columns: header key (JIEMIAN; "" none; a fixed text after '=') and width in pixels.
+struct ColumnSpec {
+  const char* key;
+  int width;
+};
+constexpr ColumnSpec kColumns[] = {{"", 45},  {"ywj", 287}, {"spgs", 90}, {"spcd", 90},        {"spdx", 75},
+                                   {"spzl", 90}, {"zl", 80},  {"zt", 50},   {"=profile", 0}, {"=mp4pcm", 0}};
+
+constexpr int kPathColumnIndex = 1;
+// Pixels kept free at the list's right edge for its vertical scroll bar.
+constexpr int kListScrollRoom = 24;
+
+struct TipSpec {
+  int id;
+  const char* section;
+  const char* key;
+};
+constexpr TipSpec kTips[] = {
+    {IDC_ADD, "HINT", "tjspwj"},          {IDC_OPEN, "HINT", "tjspwj"},        {IDC_ADD_FILE, "HINT", "tjspwj"},
+    {IDC_CONVERT, "HINT", "ksjq"},        {IDC_START_TEXT, "HINT", "zjsrsjd"}, {IDC_END_TEXT, "HINT", "zjsrsjd"},
+    {IDC_MERGE, "HINT", "hbcygwj"},       {IDC_JOIN_LIST, "JIEMIAN", "tfwj"},  {IDC_PREVIEW, "JIEMIAN", "tfwj"},
+    {IDC_POSITION, "HINT", "djsbzj"},     {IDC_END_POINT, "HINT", "szjsjqd"},  {IDC_START_POINT, "HINT", "szksjqd"},
+    {IDC_DELETE, "HINT", "sc"},           {IDC_REMOVE_ALL, "JIEMIAN", "scsywj"}, {IDC_STOP, "HINT", "bftz"},
+    {IDC_UP, "JIEMIAN", "up"},            {IDC_DOWN, "JIEMIAN", "down"},       {IDC_CUT_MODE, "JIEMIAN", "spjq"},
+    {IDC_JOIN_MODE, "JIEMIAN", "sphb"},
+};
+
+// Shown in cut mode only (the large Add button, the file name and the editors are handled apart).
+constexpr int kCutOnly[] = {IDC_CONVERT, IDC_OPEN, IDC_POSITION, IDC_START_POINT, IDC_END_POINT,
+                            IDC_START_LABEL, IDC_END_LABEL, IDC_CLIP_LABEL, IDC_CLIP_TIME, IDC_PREVIEW,
+                            IDC_PLAY, IDC_STOP, IDC_PLAY_TIME, IDC_LENGTH};
+constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_DELETE, IDC_REMOVE_ALL, IDC_ADD_FILE, IDC_UP, IDC_DOWN};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
+  ON_BN_CLICKED(IDC_CLOSE, &CVelmoraConverterDlg::OnCloseButton)
+  ON_BN_CLICKED(IDC_MINIMIZE, &CVelmoraConverterDlg::OnMinimize)
+  ON_BN_CLICKED(IDC_CUT_MODE, &CVelmoraConverterDlg::SwitchToCutMode)
+  ON_BN_CLICKED(IDC_JOIN_MODE, &CVelmoraConverterDlg::SwitchToJoinMode)
+  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CVelmoraConverterDlg::OnLanguageChange)
+  ON_BN_CLICKED(IDC_ADD, &CVelmoraConverterDlg::OnOpen)
+  ON_BN_CLICKED(IDC_OPEN, &CVelmoraConverterDlg::OnOpen)
+  ON_BN_CLICKED(IDC_ADD_FILE, &CVelmoraConverterDlg::OnOpen)
+  ON_BN_CLICKED(IDC_PLAY, &CVelmoraConverterDlg::OnPlay)
+  ON_BN_CLICKED(IDC_STOP, &CVelmoraConverterDlg::OnStop)
+  ON_BN_CLICKED(IDC_START_POINT, &CVelmoraConverterDlg::OnStartPoint)
+  ON_BN_CLICKED(IDC_END_POINT, &CVelmoraConverterDlg::OnEndPoint)
+  ON_EN_CHANGE(IDC_START_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
+  ON_EN_CHANGE(IDC_END_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
+  ON_BN_CLICKED(IDC_CONVERT, &CVelmoraConverterDlg::OnConvert)
+  ON_MESSAGE(UM_TIME_CHANGED, &CVelmoraConverterDlg::OnTimeChanged)
+  ON_MESSAGE(UM_SLIDER_MOVING, &CVelmoraConverterDlg::OnSliderMoving)
+  ON_BN_CLICKED(IDC_MERGE, &CVelmoraConverterDlg::OnMerge)
+  ON_BN_CLICKED(IDC_DELETE, &CVelmoraConverterDlg::OnDelete)
+  ON_BN_CLICKED(IDC_REMOVE_ALL, &CVelmoraConverterDlg::OnRemoveAll)
+  ON_BN_CLICKED(IDC_UP, &CVelmoraConverterDlg::OnUp)
+  ON_BN_CLICKED(IDC_DOWN, &CVelmoraConverterDlg::OnDown)
+  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CVelmoraConverterDlg::OnListItemChanged)
+  ON_BN_CLICKED(IDC_END_LABEL, &CVelmoraConverterDlg::OnNothing)
+  ON_BN_CLICKED(IDC_NOTHING_1, &CVelmoraConverterDlg::OnNothing)
+  ON_BN_CLICKED(IDC_NOTHING_2, &CVelmoraConverterDlg::OnNothing)
+  ON_BN_CLICKED(IDC_NOTHING_3, &CVelmoraConverterDlg::OnNothing)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CVelmoraConverterDlg::OnToolTipText)
+  ON_MESSAGE(UM_START_FILES, &CVelmoraConverterDlg::OnStartFiles)
+  ON_MESSAGE(UM_JOB_DONE, &CVelmoraConverterDlg::OnJobDone)
+  ON_MESSAGE(UM_PROBE_DONE, &CVelmoraConverterDlg::OnProbeDone)
+  ON_MESSAGE(UM_STILL_DONE, &CVelmoraConverterDlg::OnStillDone)
+  ON_MESSAGE(UM_RECONVERT, &CVelmoraConverterDlg::OnReconvert)
+END_MESSAGE_MAP()
+
+CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, CWnd* parent)
+    : CDialog(IDD_MAIN, parent),
+      m_startFiles(std::move(startFiles)),
+      m_progress(quandle::Program::Clip),
+      m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)) {}
+
+CVelmoraConverterDlg::~CVelmoraConverterDlg() {
+  // The workers end before any member they use goes away (also for a window that never ran its
+  // OnDestroy).
+  m_player.Stop();
+  if (m_runner != nullptr) {
+    m_runner->Cancel();
+    m_runner->Join();
+  }
+  m_worker.reset();
+}
+
+void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_CONVERT, m_btnConvert);
+  DDX_Control(dx, IDC_ADD, m_btnAdd);
+  DDX_Control(dx, IDC_MERGE, m_btnMerge);
+  DDX_Control(dx, IDC_OPEN, m_btnOpen);
+  DDX_Control(dx, IDC_PLAY, m_btnPlay);
+  DDX_Control(dx, IDC_STOP, m_btnStop);
+  DDX_Control(dx, IDC_START_POINT, m_btnStartPoint);
+  DDX_Control(dx, IDC_END_POINT, m_btnEndPoint);
+  DDX_Control(dx, IDC_ADD_FILE, m_btnAddFile);
+  DDX_Control(dx, IDC_DELETE, m_btnDelete);
+  DDX_Control(dx, IDC_REMOVE_ALL, m_btnRemoveAll);
+  DDX_Control(dx, IDC_UP, m_btnUp);
+  DDX_Control(dx, IDC_DOWN, m_btnDown);
+  DDX_Control(dx, IDC_CUT_MODE, m_btnCutMode);
+  DDX_Control(dx, IDC_JOIN_MODE, m_btnJoinMode);
+  DDX_Control(dx, IDC_MINIMIZE, m_btnMinimize);
+  DDX_Control(dx, IDC_CLOSE, m_btnClose);
+  DDX_Control(dx, IDC_POSITION, m_slider);
+  DDX_Control(dx, IDC_JOIN_LIST, m_joinList);
+  DDX_Control(dx, IDC_PREVIEW, m_preview);
+  DDX_Control(dx, IDC_LANGUAGE, m_language);
+}
+
+BOOL CVelmoraConverterDlg::OnInitDialog() {
+  ApplySkinPalette();
+  CDialog::OnInitDialog();
+  DragAcceptFiles(TRUE);
+  m_background.Load(kBackgroundImage);
+
+  const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
+  const std::vector<std::string> names = quandle::LanguageDisplayNames(settings, quandle::Program::Clip);
+  for (size_t i = 0; i < names.size(); ++i) m_language.InsertString(static_cast<int>(i), names[i]);
+  m_language.SetCurSel(quandle::LanguageIndexOf(quandle::Program::Clip, settings.ReadString("LANGUAGE", "file")));
+  EnableToolTips(TRUE);
+  m_openFolderWhenDone = quandle::LoadOpenFolderWhenDone(settings);
+
+  m_joinList.SetExtendedStyle(m_joinList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_TRANSPARENTBKGND |
+                              LVS_EX_CHECKBOXES);
+  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
+    m_joinList.InsertColumn(c, "", LVCFMT_LEFT, kColumns[c].width);
+  }
+  m_joinList.InitHeaderCheck();
+  FitPathColumn();
+  m_helpLink.SubclassDlgItem(IDC_HELP_LINK, this);
+  ApplyLanguage();
+
+  SetText(IDC_START_TEXT, kZeroTime);
+  SetText(IDC_END_TEXT, kZeroTime);
+  SkinButtons();
+  m_slider.SetBitmapChannel(IDB_SLIDER_CHANNEL, IDB_SLIDER_CHANNEL_ACTIVE, FALSE);
+  m_slider.SetBitmapThumb(IDB_SLIDER_THUMB, IDB_SLIDER_THUMB_ACTIVE, TRUE);
+  m_slider.DrawFocusRect(FALSE, FALSE);
+  m_slider.SetRange(0, kSliderMax, FALSE);
+  m_slider.SetPos(0);
+  m_slider.SetMargin(0, -2, 0, 0);
+  m_slider.Enable(FALSE);
+  CreateTimeEditors();
+
+  m_brushTitle.CreateSolidBrush(kTitleBar);
+  m_brushPanel.CreateSolidBrush(kPanel);
+  m_brushBar.CreateSolidBrush(kFileBar);
+  m_joinList.SetBkColor(kListBack);
+  m_joinList.SetTextBkColor(kListBack);
+  m_joinList.SetTextColor(kWhite);
+  // The player draws into the preview at its size in device pixels.
+  m_preview.SetResizeHandler([](int w, int h) { quandle::PlayerResizePreview(w, h); });
+  m_preview.ShowStill(QImage());
+  // The large Add button lies over the empty preview.
+  m_btnAdd.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+
+  m_directAllowed = true;
+  m_playState = kReadyState;
+  m_mode = kCutMode;
+  m_playEnded = 0;
+  if (!m_startFiles.empty()) PostMessage(UM_START_FILES);
+  return TRUE;
+}
+
+void CVelmoraConverterDlg::FitPathColumn() {
+  // The path column takes the width the others leave, so the status column is never cut off and
+  // no horizontal scroll bar appears (the list's width follows the skin's scale).
+  int others = 0;
+  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
+    if (c != kPathColumnIndex) others += kColumns[c].width;
+  }
+  quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
+}
+
+void CVelmoraConverterDlg::SkinButtons() {
+  struct Skin {
+    CControlButton& button;
+    UINT backdrop;  // 0: none
+    UINT shape;     // 0: none
+    UINT hover, normal;
+  };
+  const Skin skins[] = {
+      {m_btnConvert, 0, 0, IDB_CONVERT_H, IDB_CONVERT},
+      {m_btnAdd, 0, 0, IDB_ADD_H, IDB_ADD},
+      {m_btnOpen, IDB_TOOL_BACKGROUND, IDB_OPEN, IDB_OPEN_H, IDB_OPEN},
+      {m_btnAddFile, IDB_TOOL_BACKGROUND, IDB_ADD_FILE, IDB_ADD_FILE_H, IDB_ADD_FILE},
+      {m_btnDelete, IDB_TOOL_BACKGROUND, IDB_DELETE, IDB_DELETE_H, IDB_DELETE},
+      {m_btnRemoveAll, IDB_TOOL_BACKGROUND, IDB_REMOVE_ALL, IDB_REMOVE_ALL_H, IDB_REMOVE_ALL},
+      {m_btnMerge, 0, 0, IDB_MERGE_H, IDB_MERGE},
+      {m_btnPlay, IDB_PLAY, IDB_PLAY, IDB_PLAY_H, IDB_PLAY},
+      {m_btnStop, IDB_STOP, IDB_STOP, IDB_STOP_H, IDB_STOP},
+      {m_btnStartPoint, IDB_START_POINT, IDB_START_POINT, IDB_START_POINT_H, IDB_START_POINT},
+      {m_btnEndPoint, IDB_END_POINT, IDB_END_POINT, IDB_END_POINT_H, IDB_END_POINT},
+      {m_btnUp, IDB_UP, IDB_UP, IDB_UP_H, IDB_UP},
+      {m_btnDown, IDB_DOWN, IDB_DOWN, IDB_DOWN_H, IDB_DOWN},
+      {m_btnClose, IDB_CLOSE, IDB_CLOSE, IDB_CLOSE_H, IDB_CLOSE},
+      {m_btnMinimize, IDB_MINIMIZE, IDB_MINIMIZE, IDB_MINIMIZE_H, IDB_MINIMIZE},
+      {m_btnCutMode, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED},
+      {m_btnJoinMode, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE},
+  };
+  for (const Skin& s : skins) quandle::SkinButton(*this, s.button, s.backdrop, s.shape, s.hover, s.normal);
+  // Cut mode starts selected.
+  m_btnCutMode.SetBitmaps(IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
+                          IDB_CUT_MODE_SELECTED);
+}
+
+void CVelmoraConverterDlg::CreateTimeEditors() {
+  m_startTimeMade = quandle::CreateTimeEditorBeside(*this, m_startTime, IDC_START_TIME, IDC_START_LABEL, kEditorRaise);
+  if (!m_startTimeMade) Message("Error");
+  m_endTimeMade = quandle::CreateTimeEditorBeside(*this, m_endTime, IDC_END_TIME, IDC_END_LABEL, kEditorRaise);
+  if (!m_endTimeMade) Message("Error");
+}
+
+void CVelmoraConverterDlg::ApplyLanguage() {
+  const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
+  m_texts.Load(quandle::CurrentLanguageFilePath(settings));
+  auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
+  SetText(IDC_HELP_LINK, j("zysybrj"));
+  SetText(IDC_START_LABEL, j("ksjq"));
+  SetText(IDC_END_LABEL, j("jsjq"));
+  SetText(IDC_CLIP_LABEL, j("jqsj"));
+  SetText(IDC_LANGUAGE_LABEL, j("yy"));
+  const std::string name = m_texts.Text("APPLICATION", "name");
+  SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
+  m_helpLink.SetURL(m_texts.Text("APPLICATION", "url"));
+  if (CHeaderCtrl* header = m_joinList.GetHeaderCtrl()) {
+    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
+      const char* key = kColumns[c].key;
+      HDITEM item;
+      item.mask = HDI_TEXT;
+      item.pszText = *key == '\0' ? std::string() : *key == '=' ? std::string(key + 1) : j(key);
+      header->SetItem(c, &item);
+    }
+  }
+  Invalidate();
+}
+
+void CVelmoraConverterDlg::OnLanguageChange() {
+  if (quandle::StoreLanguageChoice(quandle::Program::Clip, m_language.GetCurSel())) ApplyLanguage();
+}
+
+std::string CVelmoraConverterDlg::ToolTipText(int id) const {
+  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playState == kPauseState ? "zanting" : "bf");
+  for (const TipSpec& t : kTips) {
+    if (t.id == id) return m_texts.Text(t.section, t.key);
+  }
+  return {};
+}
+
+BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+  CWnd* control = quandle::ToolTipControl(hdr);
+  if (control == nullptr) return FALSE;
+  reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
+  *result = 0;
+  return TRUE;
+}
+
+void CVelmoraConverterDlg::ShowModeControls() {
+  const bool cut = m_mode == kCutMode;
+  const bool loaded = !m_currentFile.empty();
+  for (int id : kCutOnly) {
+    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(cut ? SW_SHOW : SW_HIDE);
+  }
+  for (int id : kJoinOnly) {
+    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(cut ? SW_HIDE : SW_SHOW);
+  }
+  m_btnAdd.ShowWindow(cut && !loaded ? SW_SHOW : SW_HIDE);
+  if (CWnd* name = GetDlgItem(IDC_FILE_NAME)) name->ShowWindow(cut && loaded ? SW_SHOW : SW_HIDE);
+  if (m_startTimeMade) m_startTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
+  if (m_endTimeMade) m_endTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
+}
+
+void CVelmoraConverterDlg::SwitchToCutMode() {
+  quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED);
+  quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
+  m_mode = kCutMode;
+  ShowModeControls();
+}
+
+void CVelmoraConverterDlg::SwitchToJoinMode() {
+  quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
+           IDB_JOIN_MODE_SELECTED);
+  quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
+  m_mode = kJoinMode;
+  StopPlayback();
+  ShowModeControls();
+}
+
+BOOL CVelmoraConverterDlg::OnEraseBkgnd(CDC* dc) {
+  if (!m_background.IsNull()) {
+    CRect client;
+    GetClientRect(&client);
+    m_background.Draw(dc, client);
+    return TRUE;
+  }
+  return CDialog::OnEraseBkgnd(dc);
+}
+
+HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (ctlColor != CTLCOLOR_BTN && ctlColor != CTLCOLOR_DLG && ctlColor != CTLCOLOR_STATIC) {
+    return CDialog::OnCtlColor(dc, wnd, ctlColor);
+  }
+  const int id = wnd != nullptr ? wnd->GetDlgCtrlID() : 0;
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(kDefaultText);
+  CBrush* brush = nullptr;
+  switch (id) {
+    case IDC_HELP_LINK:
+    case IDC_LANGUAGE_LABEL: brush = &m_brushTitle; break;
+    case IDC_FILE_NAME:
+    case IDC_PLAY_TIME:
+    case IDC_LENGTH: brush = &m_brushBar; break;
+    case IDC_START_LABEL:
+    case IDC_END_LABEL:
+    case IDC_CLIP_LABEL:
+    case IDC_CLIP_TIME: brush = &m_brushPanel; break;
+    default: return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
+  dc->SetTextColor(kWhite);
+  return brush;
+}
+
+void CVelmoraConverterDlg::OnLButtonDown(UINT flags, CPoint point) {
+  DragByBody(*this);
+  CDialog::OnLButtonDown(flags, point);
+}
+
+BOOL CVelmoraConverterDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  const int id = wnd != nullptr ? wnd->GetDlgCtrlID() : 0;
+  if (id == IDC_POSITION) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+    return TRUE;
+  }
+  if (id == IDC_START_TIME || id == IDC_END_TIME) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
+    return TRUE;
+  }
+  return CDialog::OnSetCursor(wnd, hitTest, message);
+}
+
+BOOL CVelmoraConverterDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_DELETE) {
+    OnDelete();
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void CVelmoraConverterDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop), true); }
+
+void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths, bool dropped) {
+  if (paths.empty() || JobRunning()) return;
+  if (m_mode == kCutMode) {
+    // A drop loads its first file; the open dialog's files are looked at in turn.
+    LoadFiles(dropped ? std::vector<std::string>{paths.front()} : paths, true);
+  } else {
+    LoadFiles(paths, false);
+  }
+}
+
+LRESULT CVelmoraConverterDlg::OnStartFiles(WPARAM, LPARAM) {
+  // One file: loaded for cutting, as after a drop. Several: the join list, every file ticked.
+  std::vector<std::string> files = std::move(m_startFiles);
+  m_startFiles.clear();
+  if (files.size() >= 2) SwitchToJoinMode();
+  HandleFiles(files, true);
+  return 0;
+}
+
+void CVelmoraConverterDlg::EndMain(int result) {
+  m_closing = true;
+  if (m_runner != nullptr && m_runner->Running()) m_runner->Cancel();
+  if (m_progress.IsRunning()) m_progress.EndDialog(IDCANCEL);
+  CDialog::EndDialog(result);
+}
+
+void CVelmoraConverterDlg::OnCloseButton() { EndMain(IDOK); }
+
+void CVelmoraConverterDlg::OnClose() { EndMain(IDOK); }
+
+void CVelmoraConverterDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
+
+void CVelmoraConverterDlg::OnSysCommand(UINT id, LPARAM lParam) {
+  if ((id & 0xFFF0) == kAboutCommand) return;
+  CDialog::OnSysCommand(id, lParam);
+}
+
+void CVelmoraConverterDlg::OnDestroy() {
+  // A running job is stopped and waited for before the record may go; the player's threads end
+  // before the window does.
+  m_closing = true;
+  KillTimer(kJobTimer);
+  KillTimer(kPositionTimer);
+  if (m_runner != nullptr && m_runner->Running()) {
+    m_runner->Cancel();
+    m_runner->Join();
+  }
+  m_player.Stop();
+  CDialog::OnDestroy();
+}
+
+int CVelmoraConverterDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }

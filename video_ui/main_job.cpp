@@ -1,0 +1,132 @@
+// The running job as the window sees it: starting it with the progress dialog, the job timer,
+// and what follows a finished, failed or stopped job.
+#include "platform/shell.h"
+#include "res/clip/resource_ids.h"
+#include "shared_ui/job_progress_text.h"
+#include "shared_ui/join_rows.h"
+#include "video_ui/main_dlg.h"
+
+using quandle::FileState;
+
+namespace {
+constexpr int kPathColumn = 1;
+constexpr int kStatusColumn = 7;
+}  // namespace
+
+void CVelmoraConverterDlg::EnsureJob() {
+  if (m_job != nullptr) return;
+  m_job = std::make_unique<quandle::ConversionJob>();
+  m_job->program = quandle::Program::Clip;
+  m_runner = std::make_unique<quandle::ConversionRunner>(*m_job);
+}
+
+void CVelmoraConverterDlg::FillOutputSettings(const quandle::video::OutputChoice& choice) {
+  // Every job gets the values of its own confirmation, never those of an earlier job.
+  quandle::ConversionJob& job = *m_job;
+  job.videoCodecId = choice.videoCodecId;
+  job.audioCodecId = choice.audioCodecId;
+  job.videoBitRate = choice.videoBitRate;
+  job.outWidth = choice.outWidth;
+  job.outHeight = choice.outHeight;
+  job.outFrameRate = choice.outFrameRate;
+  job.audioBitRate = choice.audioBitRate;
+  job.sampleRate = choice.sampleRate;
+  job.channels = choice.channels;
+}
+
+bool CVelmoraConverterDlg::StartJob() {
+  m_jobReported = false;
+  return quandle::RunJobWithProgress(*m_runner, *m_job, *this, kJobTimer, kJobTimerMs, m_progress, this);
+}
+
+void CVelmoraConverterDlg::CancelJob() {
+  if (m_job != nullptr) m_job->cancelRequested.store(true);
+}
+
+void CVelmoraConverterDlg::KillJobTimer() { KillTimer(kJobTimer); }
+
+void CVelmoraConverterDlg::OnTimer(UINT_PTR id) {
+  if (id == kPositionTimer) {
+    OnPositionTimer();
+  } else if (id == kJobTimer) {
+    OnJobTimer();
+  } else {
+    CDialog::OnTimer(id);
+  }
+}
+
+void CVelmoraConverterDlg::OnJobTimer() {
+  if (m_job == nullptr) return;
+  quandle::ConversionJob& job = *m_job;
+  if (!job.joinMode) job.fileCount = 1;
+  const int files = job.fileCount;
+  const int index = job.currentIndex.load(std::memory_order_acquire);
+  const int percent = job.percent.load(std::memory_order_relaxed);
+
+  std::string name = m_currentFile;
+  if (job.joinMode) {
+    name.clear();
+    if (index >= 0 && index < static_cast<int>(m_entryRow.size())) {
+      name = m_joinList.GetItemText(m_entryRow[static_cast<size_t>(index)], kPathColumn);
+    }
+  }
+  quandle::ShowJobProgress(m_progress, m_texts, name, percent, index, files, m_filesDone);
+
+  if (job.cancelRequested.load()) {
+    KillTimer(kJobTimer);
+    m_progress.CloseRoutine();
+    return;
+  }
+  if (job.joinMode) {
+    quandle::FollowJoin(m_joinList, m_entryRow, job, index, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
+  }
+  const bool finished = index >= files && files > 0;
+  const bool failed = index >= 0 && index < files &&
+                      job.fileState[static_cast<size_t>(index)].load(std::memory_order_acquire) == FileState::Failed;
+  if (!finished && !failed) return;
+  // The outcome is reported once the progress dialog's modal run has returned.
+  KillTimer(kJobTimer);
+  if (finished) {
+    m_filesDone = files;
+    m_progress.CloseRoutine();
+  } else if (m_progress.IsRunning()) {
+    m_progress.EndDialog(IDCANCEL);
+  }
+  PostMessage(UM_JOB_DONE, failed ? 1 : 0);
+}
+
+LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM failedWhileWorking, LPARAM) {
+  if (m_job == nullptr || m_jobReported || m_closing) return 0;
+  m_jobReported = true;
+  // The engine publishes the last input's end just before it completes the file: wait for it.
+  m_runner->Join();
+  quandle::ConversionJob& job = *m_job;
+  bool ok = job.currentIndex.load() >= job.fileCount;
+  for (int k = 0; k < job.inputCount && ok; ++k) ok = job.fileState[static_cast<size_t>(k)].load() == FileState::Done;
+  std::string reason = job.failureDetail;
+  if (reason.empty() && !ok) reason = quandle::FailureStepText(job.failureStep.load());
+  const std::string detail = reason.empty() ? "" : "\n" + reason;
+
+  if (job.joinMode) {
+    quandle::FinishJoin(m_joinList, m_entryRow, job, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
+    if (ok) {
+      Message(Tishi("hbcg"));
+      if (m_openFolderWhenDone) ShellOpen(m_outputFolder);
+    } else {
+      Message(Tishi("hbsb") + detail);
+    }
+    return 0;
+  }
+  if (ok) {
+    Message(Tishi("jqcg"));
+    if (m_openFolderWhenDone) ShellOpen(m_outputFolder);
+    return 0;
+  }
+  Message(Tishi("jqsb") + detail);
+  if (failedWhileWorking != 0) {
+    // Offered again, re-encoding only.
+    m_directAllowed = false;
+    PostMessage(UM_RECONVERT);
+  }
+  return 0;
+}

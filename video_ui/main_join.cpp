@@ -1,0 +1,149 @@
+// Join mode: the check-box list of files (add, delete, remove all, up, down) and Merge.
+#include <cstdio>
+
+#include "app/time_text.h"
+#include "app/unique_name.h"
+#include "engine/video_direct_join_rule.h"
+#include "res/clip/resource_ids.h"
+#include "shared_ui/job_progress_text.h"
+#include "shared_ui/join_rows.h"
+#include "video_ui/main_dlg.h"
+
+using namespace quandle::clip;
+
+namespace {
+
+// Columns of the join list; the last two are hidden (width 0) and carry data for Merge.
+enum Column {
+  kNumber = 0, kPath, kFormat, kLength, kFrameSize, kBitRate, kFrameRate, kStatus, kProfile, kPcmInMp4,
+  kColumnCount
+};
+constexpr const char* kTooManyFiles = "At most 9999 files can be joined at once. Please untick some files.";
+constexpr const char* kMovFormat = "mov";
+
+}  // namespace
+
+void CVelmoraConverterDlg::AppendJoinRow(const quandle::video::ProbeInfo& info) {
+  const int row = m_joinList.GetItemCount();
+  if (row > 0) m_joinList.SetItemState(0, 0, LVIS_SELECTED);
+  std::string extension = quandle::ExtensionOf(info.path);
+  if (!extension.empty()) extension.erase(0, 1);
+  char frameRate[32] = "";
+  if (info.frameRateDen != 0) {
+    std::snprintf(frameRate, sizeof frameRate, "%5.2f",
+                  static_cast<double>(info.frameRateNum) / static_cast<double>(info.frameRateDen));
+  }
+  m_joinList.InsertItem(row, std::to_string(row + 1));
+  m_joinList.SetItemText(row, kPath, info.path);
+  m_joinList.SetItemText(row, kFormat, extension);
+  m_joinList.SetItemText(row, kLength, quandle::FormatTimeMs(info.lengthUs / 1000));
+  m_joinList.SetItemText(row, kFrameSize, std::to_string(info.width) + "*" + std::to_string(info.height));
+  m_joinList.SetItemText(row, kBitRate, std::to_string(info.videoBitRate / 1000) + "kbps");
+  m_joinList.SetItemText(row, kFrameRate, std::string(frameRate) + "fps");
+  m_joinList.SetItemText(row, kStatus, m_texts.Text("JIEMIAN", "zb"));
+  m_joinList.SetItemText(row, kProfile, std::to_string(info.profile));
+  m_joinList.SetItemText(row, kPcmInMp4, info.pcmInMp4 ? "1" : "0");
+  m_joinList.SetCheck(row, TRUE);
+  m_joinList.Invalidate();
+}
+
+void CVelmoraConverterDlg::OnDelete() {
+  const int row = quandle::FirstSelectedRow(m_joinList);
+  if (row < 0 || JobRunning()) return;
+  quandle::DeleteRow(m_joinList, row);
+}
+
+void CVelmoraConverterDlg::OnRemoveAll() {
+  if (JobRunning()) return;
+  m_joinList.DeleteAllItems();
+}
+
+void CVelmoraConverterDlg::OnUp() {
+  const int row = quandle::FirstSelectedRow(m_joinList);
+  if (row < 1 || JobRunning()) return;
+  quandle::MoveRow(m_joinList, row, row - 1, kColumnCount);
+}
+
+void CVelmoraConverterDlg::OnDown() {
+  const int row = quandle::FirstSelectedRow(m_joinList);
+  if (row < 0 || row + 1 >= m_joinList.GetItemCount() || JobRunning()) return;
+  quandle::MoveRow(m_joinList, row, row + 1, kColumnCount);
+}
+
+void CVelmoraConverterDlg::OnMerge() {
+  UpdateData(TRUE);
+  if (JobRunning() || Loading()) return;
+  const int rows = m_joinList.GetItemCount();
+  if (rows == 0) {
+    Message(Tishi("qxtjsp"));
+    return;
+  }
+  m_entryRow.clear();
+  std::vector<quandle::video::JoinCandidate> candidates;
+  bool allPcmInMp4 = true;  // every ticked file, the first included
+  for (int row = 0; row < rows; ++row) {
+    if (!m_joinList.GetCheck(row)) continue;
+    m_entryRow.push_back(row);
+    quandle::video::JoinCandidate c;
+    c.path = m_joinList.GetItemText(row, kPath);
+    std::sscanf(m_joinList.GetItemText(row, kFrameSize).c_str(), "%d*%d", &c.width, &c.height);
+    c.profile = std::atoi(m_joinList.GetItemText(row, kProfile).c_str());
+    candidates.push_back(std::move(c));
+    if (m_joinList.GetItemText(row, kPcmInMp4) != "1") allPcmInMp4 = false;
+  }
+  if (m_entryRow.size() < 2) {
+    Message(Tishi("zslgwj"));
+    return;
+  }
+  if (m_entryRow.size() > static_cast<size_t>(quandle::kMaxInputs)) {
+    Message(kTooManyFiles);
+    return;
+  }
+  const bool directPossible = quandle::video::DirectJoinRefusal(candidates).empty();
+  uint64_t requiredBytes = 0;
+  for (const auto& c : candidates) requiredBytes += quandle::FileSizeOf(c.path);
+  quandle::video::OutputChoice choice;
+  if (!AskJoinSettings(directPossible, quandle::BaseNameOf(candidates.front().path), requiredBytes, &choice)) return;
+  const bool reencode = !(choice.direct && directPossible);
+  const bool pcmCopy = !reencode && allPcmInMp4;
+
+  EnsureJob();
+  if (JobRunning()) return;
+  quandle::ConversionJob& job = *m_job;
+  const int count = static_cast<int>(m_entryRow.size());
+  const size_t n = static_cast<size_t>(count);
+  m_filesDone = 0;
+  job.fileCount = job.inputCount = count;
+  job.percent = -1;
+  job.totalSeconds = 0;
+  job.inputPaths.assign(n, {});
+  job.inputFormats.assign(n, pcmCopy ? kMovFormat : "");
+  job.startSeconds.assign(n, 0);
+  job.endSeconds.assign(n, 0);
+  job.durationSeconds.assign(n, 0);
+  for (size_t k = 0; k < n; ++k) {
+    const int row = m_entryRow[k];
+    job.inputPaths[k] = m_joinList.GetItemText(row, kPath);
+    const double seconds = static_cast<double>(quandle::ParseTimeText(m_joinList.GetItemText(row, kLength))) / 1000.0;
+    job.endSeconds[k] = seconds;
+    job.durationSeconds[k] = seconds;
+    job.totalSeconds = static_cast<int32_t>(job.totalSeconds + seconds);
+  }
+  // A copy keeps the container of the first file (its extension; the format's when it has none).
+  std::string extension = choice.extension;
+  if (!reencode) {
+    extension = quandle::ExtensionOf(job.inputPaths[0]);
+    if (extension.empty()) extension = choice.extension;
+  }
+  m_outputFolder = choice.folder;
+  m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(choice.folder, choice.fileName + extension));
+  job.outputPaths.assign(n, m_outputPath);
+  job.outputFormat = pcmCopy ? kMovFormat : "";
+  job.reencode = reencode;
+  FillOutputSettings(choice);
+  job.currentIndex = -1;
+  job.cancelRequested = false;
+  job.percent = 0;
+  job.joinMode = true;
+  StartJob();
+}

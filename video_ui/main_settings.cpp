@@ -1,0 +1,57 @@
+// The output settings dialogs (cut and join) and the format catalogue, as the window uses them:
+// the only place that calls them. Each dialog fills the settings the window owns for the life of
+// the process; what it confirmed is handed on as a quandle::video::OutputChoice in the terms of the
+// job record.
+#include "video_ui/cut_settings_dlg.h"
+#include "video_ui/join_settings_dlg.h"
+#include "video_ui/main_dlg.h"
+#include "video_ui/output_catalogue.h"
+
+namespace {
+
+// What `s` (cut or join settings) and the dialog's folder, name and extension confirmed, in the
+// job record's terms; the direct copy only where it is allowed, the proposed name where the dialog
+// gave none. The codecs are filled afresh for every job (0: a name the catalogue does not know).
+template <typename Settings>
+bool ChoiceOf(const Settings& s, quandle::clip::JobKind kind, bool directAllowed, const std::string& folder,
+              const std::string& fileName, const std::string& extension, const std::string& proposedName,
+              quandle::video::OutputChoice* choice) {
+  choice->direct = s.direct && directAllowed;
+  choice->folder = folder;
+  choice->fileName = fileName.empty() ? proposedName : fileName;
+  choice->extension = extension.empty() ? quandle::clip::ExtensionOfCodecPair(s.videoCodecName, s.audioCodecName)
+                                        : extension;
+  choice->videoCodecId = quandle::clip::VideoCodecIdOf(s.videoCodecName, kind).value_or(0);
+  choice->audioCodecId = quandle::clip::AudioCodecIdOf(s.audioCodecName, kind).value_or(0);
+  choice->outFrameRate = quandle::clip::FrameRateOfText(s.frameRateText);
+  choice->videoBitRate = s.videoBitRate;
+  choice->outWidth = s.outWidth;
+  choice->outHeight = s.outHeight;
+  choice->audioBitRate = s.audioBitRate;
+  choice->sampleRate = s.sampleRate;
+  choice->channels = s.channels;
+  return !choice->folder.empty() && !choice->fileName.empty();
+}
+
+}  // namespace
+
+bool CVelmoraConverterDlg::AskCutSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
+                                          quandle::video::OutputChoice* choice) {
+  CFileInfomation dialog(m_cutSettings, this);
+  dialog.m_directAllowed = directAllowed;
+  dialog.m_requiredBytes = requiredBytes;
+  dialog.m_fileName = proposedName;
+  if (dialog.DoModal() != IDOK) return false;
+  return ChoiceOf(m_cutSettings, quandle::clip::JobKind::Cut, directAllowed, dialog.m_folder, dialog.m_fileName,
+                  dialog.m_extension, proposedName, choice);
+}
+
+bool CVelmoraConverterDlg::AskJoinSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
+                                           quandle::video::OutputChoice* choice) {
+  CClipJoinSettings dialog(m_joinSettings, this);
+  dialog.m_directAllowed = directAllowed;
+  dialog.m_requiredBytes = requiredBytes;
+  if (dialog.DoModal() != IDOK) return false;
+  return ChoiceOf(m_joinSettings, quandle::clip::JobKind::Join, directAllowed, dialog.m_folder, dialog.m_fileName,
+                  dialog.m_extension, proposedName, choice);
+}

@@ -1,0 +1,102 @@
+#include "video_ui/preview_worker.h"
+
+#include "engine/conversion_job.h"
+#include "engine/media_probe.h"
+
+namespace quandle::video {
+
+PreviewWorker::PreviewWorker(std::shared_ptr<WndMailbox> mailbox, UINT probeMessage, UINT stillMessage)
+    : mailbox_(std::move(mailbox)), probeMessage_(probeMessage), stillMessage_(stillMessage),
+      thread_([this] { Run(); }) {}
+
+PreviewWorker::~PreviewWorker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+uint64_t PreviewWorker::RequestProbe(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    probes_.push_back(path);
+  }
+  wake_.notify_all();
+  return ++probeCount_;
+}
+
+uint64_t PreviewWorker::RequestStill(const std::string& path, double seconds) {
+  const uint64_t number = ++stillCount_;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    still_ = StillRequest{number, path, seconds};
+  }
+  wake_.notify_all();
+  return number;
+}
+
+std::optional<ProbeInfo> PreviewWorker::TakeProbe() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (probeResults_.empty()) return std::nullopt;
+  ProbeInfo info = std::move(probeResults_.front());
+  probeResults_.pop_front();
+  return info;
+}
+
+std::optional<StillResult> PreviewWorker::TakeStill() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<StillResult> result = std::move(stillResult_);
+  stillResult_.reset();
+  return result;
+}
+
+void PreviewWorker::Run() {
+  // The worker's own record: probing never writes the one a conversion thread reads.
+  ConversionJob job;
+  job.program = Program::Clip;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !probes_.empty() || still_.has_value(); });
+    if (stop_) return;
+    if (!probes_.empty()) {
+      const std::string path = std::move(probes_.front());
+      probes_.pop_front();
+      lock.unlock();
+      job.probePath = path;
+      const int32_t result = MediaProbe(job);
+      ProbeInfo info;
+      info.path = path;
+      info.accepted = result >= 0 && job.sourceStartUs >= 0 && job.sourceDurationUs > 0;
+      info.pcmInMp4 = job.pcmInMp4;
+      info.sourceExtension = job.sourceExtension;
+      info.startUs = job.sourceStartUs;
+      info.durationUs = job.sourceDurationUs;
+      info.lengthUs = job.sourceLengthUs;
+      info.width = job.sourceWidth;
+      info.height = job.sourceHeight;
+      info.profile = job.sourceVideoProfile;
+      info.videoBitRate = job.videoBitRate;
+      info.frameRateNum = job.sourceFrameRateNum;
+      info.frameRateDen = job.sourceFrameRateDen;
+      lock.lock();
+      probeResults_.push_back(std::move(info));
+      lock.unlock();
+      mailbox_->Post(probeMessage_);
+      lock.lock();
+      continue;
+    }
+    StillRequest request = std::move(*still_);
+    still_.reset();
+    lock.unlock();
+    StillResult result{request.number, DecodeSnapshotPicture(request.path, request.seconds)};
+    lock.lock();
+    stillResult_ = std::move(result);
+    lock.unlock();
+    mailbox_->Post(stillMessage_, static_cast<WPARAM>(request.number));
+    lock.lock();
+  }
+}
+
+}  // namespace quandle::video

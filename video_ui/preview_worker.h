@@ -1,0 +1,92 @@
+// PreviewWorker: the Clip Trimmer window's thread for slow reads of a file: the media probe of a
+// file being opened, dropped or added, and the still picture of a chosen time. The window asks,
+// the worker does the work on its own thread with its own job record (never the one a
+// conversion may be using) and posts the window a message when a result is ready; the window
+// takes the result on its own thread.
+//
+// Ordering: probes are done in the order asked. Only the newest still request is kept: a still
+// asked while an older one waits replaces it, and the window drops a finished still whose number
+// is older than its newest request.
+//
+// Threads: the public members are for the window's thread; the worker posts through the
+// window's mailbox (safe from any thread). The destructor ends the thread and joins it.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/snapshot_picture.h"
+#include "platform/wnd.h"
+
+namespace quandle::video {
+
+// What the probe found in one file: the probe fields the window uses.
+struct ProbeInfo {
+  std::string path;
+  bool accepted = false;       // the program takes the file and its length is known
+  bool pcmInMp4 = false;       // PCM sound in an MP4 container
+  std::string sourceExtension; // the container's usual extension, point included
+  int64_t startUs = 0, durationUs = 0, lengthUs = 0;
+  int width = 0, height = 0, profile = 0;
+  int videoBitRate = 0;  // bits per second
+  int frameRateNum = 0, frameRateDen = 0;
+};
+
+struct StillResult {
+  uint64_t request = 0;
+  SnapshotPicture picture;
+};
+
+class PreviewWorker {
+ public:
+  // `probeMessage` (wParam = probe number) and `stillMessage` (wParam = still number) are posted
+  // through `mailbox` when a result is ready.
+  PreviewWorker(std::shared_ptr<WndMailbox> mailbox, UINT probeMessage, UINT stillMessage);
+  ~PreviewWorker();
+  PreviewWorker(const PreviewWorker&) = delete;
+  PreviewWorker& operator=(const PreviewWorker&) = delete;
+
+  // Queues a probe of `path`; returns its number (from 1).
+  uint64_t RequestProbe(const std::string& path);
+  // Asks for the still of `path` at `seconds` from its start, replacing a still request not yet
+  // begun; returns its number (from 1, growing).
+  uint64_t RequestStill(const std::string& path, double seconds);
+  // The oldest finished probe; nothing when none is ready.
+  std::optional<ProbeInfo> TakeProbe();
+  // The newest finished still; nothing when none is ready.
+  std::optional<StillResult> TakeStill();
+  // Number of the newest still asked for.
+  uint64_t NewestStill() const { return stillCount_; }
+
+ private:
+  struct StillRequest {
+    uint64_t number;
+    std::string path;
+    double seconds;
+  };
+  void Run();
+
+  std::shared_ptr<WndMailbox> mailbox_;
+  const UINT probeMessage_;
+  const UINT stillMessage_;
+  uint64_t probeCount_ = 0;  // window's thread only
+  uint64_t stillCount_ = 0;
+
+  std::mutex mutex_;  // guards everything below
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::deque<std::string> probes_;
+  std::optional<StillRequest> still_;
+  std::deque<ProbeInfo> probeResults_;
+  std::optional<StillResult> stillResult_;
+
+  std::thread thread_;  // last: starts after everything above exists
+};
+
+}  // namespace quandle::video
