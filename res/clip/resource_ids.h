@@ -116,7 +116,7 @@ inline constexpr int IDC_START_TIME = 1981;
 inline constexpr int IDC_END_TIME = 1982;
 
 // Faces of the main window's skinned buttons: N normal, H hover (the spare face repeats the
-// hover one). IDB_TOOL_BACKGROUND is not among the bitmaps: buttons given it draw without one.
+// hover one). The round tool buttons are drawn straight on the window, without a background piece.
 inline constexpr UINT IDB_CONVERT = 186, IDB_CONVERT_H = 338;
 inline constexpr UINT IDB_ADD = 334, IDB_ADD_H = 337;
 inline constexpr UINT IDB_OPEN = 254, IDB_OPEN_H = 335;
@@ -135,7 +135,6 @@ inline constexpr UINT IDB_CLOSE = 353, IDB_CLOSE_H = 354;
 inline constexpr UINT IDB_MINIMIZE = 355, IDB_MINIMIZE_H = 356;
 inline constexpr UINT IDB_CUT_MODE = 357, IDB_CUT_MODE_SELECTED = 267;
 inline constexpr UINT IDB_JOIN_MODE = 360, IDB_JOIN_MODE_SELECTED = 359;
-inline constexpr UINT IDB_TOOL_BACKGROUND = 290;
 inline constexpr UINT IDB_HEADER_CHECKS = 292;  // check pictures of the join list header
 inline constexpr UINT IDB_SLIDER_CHANNEL = 306, IDB_SLIDER_CHANNEL_ACTIVE = 307;
 inline constexpr UINT IDB_SLIDER_THUMB = 308, IDB_SLIDER_THUMB_ACTIVE = 309;

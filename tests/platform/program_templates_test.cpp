@@ -117,10 +117,13 @@ TEST(ProgramTemplates, EveryNamedControlOfTheSoundTrimmerIsInItsTemplate) {
 
 TEST(ProgramTemplates, EveryNamedControlOfTheClipTrimmerIsInItsTemplate) {
   using namespace quandle::clip;
+  // Made at start-up beside the time labels, not template rows.
+  const std::vector<std::string> notRows = {"IDC_START_TIME", "IDC_END_TIME"};
   const std::vector<NamedId> ids = ControlIdsOf(ReadText(kSource / "res/clip/resource_ids.h"));
   ASSERT_GT(ids.size(), 50u);
   std::map<UINT, DialogTemplate> templates;
   for (const NamedId& id : ids) {
+    if (std::find(notRows.begin(), notRows.end(), id.name) != notRows.end()) continue;
     if (!templates.count(id.templ)) templates[id.templ] = TemplateOf("clip", id.templ);
     EXPECT_NE(templates[id.templ].Control(id.value), nullptr)
         << id.name << " = " << id.value << " is not a control of template " << id.templ;
