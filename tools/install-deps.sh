@@ -11,6 +11,7 @@ packages=(
   ffmpeg time
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
+  desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
 )
 
