@@ -4,13 +4,14 @@
 #   make test                 build and run every test (display tests under Xvfb), then the
 #                             engine tests again built with AddressSanitizer + UBSan
 #   make bench                build and run the benchmarks of bench/
+#   make deb                  build the Debian package build/quandle_<version>_<arch>.deb
 
 BUILD      ?= build
 ASAN_BUILD ?= build/asan
 PROGRAM    ?= sound
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-main test-asan bench clean
+.PHONY: deps configure build run test test-main test-asan bench deb clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -36,6 +37,9 @@ test-asan: deps
 
 bench: build
 	@bash tools/run-bench.sh $(BUILD)
+
+deb: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

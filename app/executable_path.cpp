@@ -1,7 +1,10 @@
 #include "app/executable_path.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <mutex>
 #include <string_view>
@@ -48,6 +51,64 @@ std::string ExecutableDir() {
   if (slash == std::string::npos) return {};
   path.resize(slash == 0 ? 1 : slash);
   return path;
+}
+
+std::string ProgramName() {
+  const std::string path = ExecutablePath();
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// `folder` without its last component ("/usr/bin" -> "/usr"); "/" stays "/".
+std::string Parent(const std::string& folder) {
+  const size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+}  // namespace
+
+std::string ProgramDataDir() {
+  const std::string overridden = ProgramDirOverride();
+  if (!overridden.empty()) return overridden;
+  const std::string dir = ExecutableDir();
+  if (dir.empty() || IsFolder(JoinPath(dir, "languages"))) return dir;
+  const std::string name = ProgramName();
+  const std::string installed = JoinPath(JoinPath(Parent(dir), "share"), name);
+  if (!name.empty() && IsFolder(installed)) return installed;
+  return dir;
+}
+
+std::string UserConfigDir(std::string_view program) {
+  if (program.empty()) return {};
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env != nullptr && env[0] == '/') {
+      home = env;
+    } else if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr &&
+                                                          user->pw_dir[0] == '/') {
+      home = user->pw_dir;
+    }
+    if (home.empty()) return {};
+    base = JoinPath(home, ".config");
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return JoinPath(base, program);
+}
+
+std::string ProgramDirOverride() {
+  const std::lock_guard<std::mutex> lock(g_overrideMutex);
+  return g_programDirOverride;
 }
 
 void SetProgramDirOverride(std::string folder) {

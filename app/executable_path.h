@@ -1,5 +1,10 @@
-// Where the running program lives. setting.ini, the languages folder and the still-frame image sit
-// beside the executable (a portable program folder); the working directory plays no part.
+// Where the running program lives and where it finds its files; the working directory plays no
+// part. Two layouts:
+//   - a portable program folder (build/dist/<program>/): the executable with languages/,
+//     images/, help/ and setting.ini beside it;
+//   - an installed program: <prefix>/bin/<program>, its read-only files in
+//     <prefix>/share/<program>/, and the user's setting.ini under $XDG_CONFIG_HOME/<program>/
+//     (see SettingsFile::ForProgram).
 // Any thread may call these; each call asks the system again (nothing is cached).
 #pragma once
 
@@ -16,6 +21,23 @@ std::string ExecutablePath();
 // empty when the executable path is unknown. While a program-folder override is set (below), that
 // folder instead.
 std::string ExecutableDir();
+
+// The executable's file name ("quandle-sound-trimmer"); empty when unknown.
+std::string ProgramName();
+
+// The folder the program reads its languages/, images/ and help/ from: the executable's folder
+// when it holds a languages folder (a portable program folder), otherwise
+// <executable folder>/../share/<ProgramName()> when that exists (an installed program),
+// otherwise the executable's folder. While a program-folder override is set, that folder.
+std::string ProgramDataDir();
+
+// $XDG_CONFIG_HOME/<program>, or ~/.config/<program> when XDG_CONFIG_HOME is unset or not an
+// absolute path; empty when neither the variable nor a home folder is known or `program` is
+// empty. Nothing is created.
+std::string UserConfigDir(std::string_view program);
+
+// The program-folder override below, empty when none is set.
+std::string ProgramDirOverride();
 
 // For tests of the windows and dialogs: makes ExecutableDir() (and so setting.ini, languages/ and
 // images/ of the program folder) answer `folder` instead of the executable's folder, so a test

@@ -73,7 +73,7 @@ std::vector<std::string> LanguageDisplayNames(const SettingsFile& settings, Prog
 }
 
 std::string LanguageFilePath(std::string_view fileName) {
-  return LanguageFilePath(JoinPath(ExecutableDir(), "languages"), fileName);
+  return LanguageFilePath(JoinPath(ProgramDataDir(), "languages"), fileName);
 }
 
 std::string LanguageFilePath(const std::string& languagesFolder, std::string_view fileName) {

@@ -1,5 +1,5 @@
-// Interface texts. Each language is one UTF-8 INI file in the "languages" folder beside the
-// executable, chosen by LANGUAGE/file of setting.ini; its sections are APPLICATION (title,
+// Interface texts. Each language is one UTF-8 INI file in the "languages" folder of the program
+// (ProgramDataDir: beside a portable program, in <prefix>/share/<program> when installed), chosen by LANGUAGE/file of setting.ini; its sections are APPLICATION (title,
 // version, help link), JIEMIAN (labels), TISHI (messages and message parts) and HINT (tool-tips).
 //
 // The main window owns one LanguageTable, loads it at start-up and loads it again (replacing it
@@ -49,7 +49,7 @@ int LanguageIndexOf(Program program, std::string_view fileName);
 // LANGUAGE/name1 ... nameN of `settings`, one per entry of LanguageFileNames(program), in order.
 std::vector<std::string> LanguageDisplayNames(const SettingsFile& settings, Program program);
 
-// <executable folder>/languages/<fileName>. `fileName` comes from the user-editable setting.ini,
+// <ProgramDataDir()>/languages/<fileName>. `fileName` comes from the user-editable setting.ini,
 // so a name that could leave the languages folder (holding '/' or "..") or an empty name gives
 // an empty path, which loads as a missing file.
 std::string LanguageFilePath(std::string_view fileName);

@@ -1,8 +1,12 @@
 #include "app/settings_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/executable_path.h"
 #include "app/file_bytes.h"
@@ -39,7 +43,37 @@ int LeadingInt(std::string_view v) {
 
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {}
 
-SettingsFile SettingsFile::ForProgram() { return SettingsFile(JoinPath(ExecutableDir(), "setting.ini")); }
+SettingsFile SettingsFile::ForProgram() {
+  const std::string overridden = ProgramDirOverride();
+  if (!overridden.empty()) return SettingsFile(JoinPath(overridden, "setting.ini"));
+  return SettingsFile(ProgramSettingsPath(ExecutableDir(), ProgramDataDir(), UserConfigDir(ProgramName())));
+}
+
+std::string ProgramSettingsPath(const std::string& programDir, const std::string& defaultsDir,
+                                const std::string& userDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string beside = JoinPath(programDir, "setting.ini");
+  const bool programFolder = !programDir.empty() && (fs::is_directory(fs::u8path(JoinPath(programDir, "languages")), ec) ||
+                                                     access(beside.c_str(), F_OK) == 0);
+  if (programFolder && access(programDir.c_str(), W_OK) == 0 &&
+      (access(beside.c_str(), F_OK) != 0 || access(beside.c_str(), W_OK) == 0)) {
+    return beside;
+  }
+  const std::string installed = JoinPath(defaultsDir, "setting.ini");
+  if (userDir.empty()) return installed;
+  const fs::path folder = fs::u8path(userDir);
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) return installed;
+  const fs::path user = folder / "setting.ini";
+  if (!fs::exists(fs::symlink_status(user, ec)) && !installed.empty() && fs::is_regular_file(fs::u8path(installed), ec)) {
+    // The installed default may be read-only; the user's copy is the user's to change.
+    if (fs::copy_file(fs::u8path(installed), user, fs::copy_options::skip_existing, ec)) {
+      fs::permissions(user, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+  }
+  return user.string();
+}
 
 const std::string& SettingsFile::Path() const { return path_; }
 

@@ -1,5 +1,5 @@
-// Access to one INI file with the rules of the Windows private-profile functions: setting.ini
-// beside the executable, and the language files (read-only use).
+// Access to one INI file with the rules of the Windows private-profile functions: the program's
+// setting.ini, and the language files (read-only use).
 //
 // A SettingsFile is only a path: every read opens and parses the file again and every write
 // replaces one key on disk before it returns, so a value written by one dialog is what the next
@@ -28,8 +28,11 @@ namespace quandle {
 class SettingsFile {
  public:
   explicit SettingsFile(std::string path);
-  // <folder of the running executable>/setting.ini. When the executable's folder cannot be
-  // found the path is empty: every read gives its default and every write fails.
+  // The running program's setting.ini, as ProgramSettingsPath picks it for the executable's
+  // folder, ProgramDataDir() and UserConfigDir(ProgramName()); while a program-folder override
+  // is set (tests), <override>/setting.ini. Every call looks again (and may create the user's
+  // copy). When nothing can be found the path is empty: every read gives its default and every
+  // write fails.
   static SettingsFile ForProgram();
 
   const std::string& Path() const;
@@ -57,5 +60,16 @@ class SettingsFile {
  private:
   std::string path_;  // UTF-8 bytes, used as given
 };
+
+// Where a program keeps setting.ini:
+//   - in `programDir` when that is a portable program folder (it holds a languages folder or a
+//     setting.ini) the user can write to, setting.ini included: the file beside the program;
+//   - otherwise in `userDir` ($XDG_CONFIG_HOME/<program>): created when missing, and setting.ini
+//     is copied there from `defaultsDir` (the installed default) when it has none yet. An existing
+//     copy is never replaced, so the user's settings outlive upgrades of the program;
+//   - when `userDir` is empty or cannot be made, <defaultsDir>/setting.ini for reading only.
+// Returns the path (empty when `programDir` and `defaultsDir` are both empty).
+std::string ProgramSettingsPath(const std::string& programDir, const std::string& defaultsDir,
+                                const std::string& userDir);
 
 }  // namespace quandle

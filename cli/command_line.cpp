@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "app/time_text.h"
 #include "engine/video_codec_names.h"
@@ -133,34 +134,6 @@ bool ParseFrameRate(std::string_view text, double& framesPerSecond) {
   return true;
 }
 
-std::string UsageText() {
-  return "usage: quandle-trim probe FILE\n"
-         "       quandle-trim cut FILE --start T --end T --out-dir DIR [--reencode]\n"
-         "                    [--audio-bitrate N] [--sample-rate N] [--channels N] [VIDEO]\n"
-         "       quandle-trim join FILE FILE... --out-dir DIR\n"
-         "                    [--audio-bitrate N] [--sample-rate N] [--channels N] [VIDEO]\n"
-         "       quandle-trim snapshot FILE --at T --out FILE.jpg\n"
-         "\n"
-         "  T   a time, hh:mm:ss.mmm or seconds (12.5)\n"
-         "  N   --audio-bitrate in bits per second or kilobits with k (128000 or 128k);\n"
-         "      re-encoding writes MP3 at 128k, 44100 Hz, 2 channels unless told otherwise\n"
-         "  A cut copies the range without re-encoding and re-encodes to MP3 when that fails\n"
-         "  (--reencode: re-encode at once); a join re-encodes every file into one MP3.\n"
-         "\n"
-         "  VIDEO, for files with a video stream:\n"
-         "    --direct          copy the packets (a cut starts at the key frame before T;\n"
-         "                      a failed cut is re-encoded; a join needs files of one type,\n"
-         "                      frame size and profile)\n"
-         "    --indirect        re-encode, by default to H.264 + AAC in .mp4\n"
-         "    --video-codec C   " + quandle::video::VideoCodecNameList() + "\n"
-         "    --audio-codec C   " + quandle::video::AudioCodecNameList() + "\n"
-         "    --video-bitrate N --size WxH --fps R   (default: the source's)\n"
-         "  Without --direct or --indirect a cut is direct and a join direct when it can be.\n"
-         "  Other codecs than MP4 takes are written to .mkv.\n"
-         "\n"
-         "  The output path is the last line printed. --verbose shows FFmpeg's log.\n";
-}
-
 namespace {
 
 bool ParseVideoOption(int argc, const char* const* argv, int& i, std::string_view arg, TrimOptions& options,
@@ -213,6 +186,24 @@ bool ParseVideoOption(int argc, const char* const* argv, int& i, std::string_vie
 
 }  // namespace
 
+namespace {
+
+bool CommandByName(std::string_view name, Command& command) {
+  static constexpr std::pair<std::string_view, Command> kCommands[] = {
+      {"probe", Command::Probe}, {"cut", Command::Cut}, {"join", Command::Join}, {"snapshot", Command::Snapshot}};
+  for (const auto& [n, c] : kCommands) {
+    if (n == name) {
+      command = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsHelpOption(std::string_view arg) { return arg == "-h" || arg == "--help"; }
+
+}  // namespace
+
 bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, std::string& error) {
   options = TrimOptions{};
   if (argc < 2) {
@@ -220,21 +211,34 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
     return false;
   }
   const std::string_view command = argv[1];
-  if (command == "-h" || command == "--help" || command == "help") {
+  if (IsHelpOption(command)) {
     options.command = Command::Help;
     return true;
   }
-  if (command == "probe") {
-    options.command = Command::Probe;
-  } else if (command == "cut") {
-    options.command = Command::Cut;
-  } else if (command == "join") {
-    options.command = Command::Join;
-  } else if (command == "snapshot") {
-    options.command = Command::Snapshot;
-  } else {
+  if (command == "--version") {
+    options.command = Command::Version;
+    return true;
+  }
+  if (command == "help") {
+    options.command = Command::Help;
+    if (argc > 2 && !CommandByName(argv[2], options.helpTopic)) {
+      error = "no help on \"" + std::string(argv[2]) + "\": the commands are probe, cut, join and snapshot";
+      return false;
+    }
+    return true;
+  }
+  if (!CommandByName(command, options.command)) {
     error = "unknown command \"" + std::string(command) + "\"";
     return false;
+  }
+  // `quandle-trim cut --help` (anywhere before "--") asks for the command's help, whatever else
+  // the line holds.
+  for (int i = 2; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    if (IsHelpOption(argv[i])) {
+      options.helpTopic = options.command;
+      options.command = Command::Help;
+      return true;
+    }
   }
 
   const bool transforms = options.command == Command::Cut || options.command == Command::Join;
@@ -253,6 +257,8 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
     bool handled = false;
     if (arg == "--reencode" && options.command == Command::Cut) {
       options.reencode = true;
+    } else if (arg == "--json" && options.command == Command::Probe) {
+      options.json = true;
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (options.command == Command::Snapshot && OptionValue(argc, argv, i, arg, "--at", value)) {
@@ -343,6 +349,7 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
       }
       return true;
     case Command::Help:
+    case Command::Version:
       break;
   }
   if (options.command == Command::Cut && options.reencode && options.videoMode == VideoMode::Direct) {

@@ -9,7 +9,7 @@
 
 namespace quandle::cli {
 
-enum class Command { Help, Probe, Cut, Join, Snapshot };
+enum class Command { Help, Version, Probe, Cut, Join, Snapshot };
 
 // How a file with video is cut or joined.
 enum class VideoMode {
@@ -20,6 +20,10 @@ enum class VideoMode {
 
 struct TrimOptions {
   Command command = Command::Help;
+  // With Command::Help: the command whose help was asked for (`cut --help`, `help cut`);
+  // Command::Help for the whole help.
+  Command helpTopic = Command::Help;
+  bool json = false;  // probe: one JSON object instead of key=value lines
   std::vector<std::string> files;
   std::optional<double> startSeconds;
   std::optional<double> endSeconds;
@@ -46,9 +50,6 @@ struct TrimOptions {
 
 // Reads argv[1..argc). On a bad command line returns false with a one-line reason in `error`.
 bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, std::string& error);
-
-// The usage text (several lines, ending in a newline).
-std::string UsageText();
 
 // A time: a time text hh:mm:ss.mmm (the milliseconds optional) or
 // seconds with an optional fraction ("12.5"). False for anything else.

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/time_text.h"
 #include "app/unique_name.h"
 #include "cli/job_runner.h"
+#include "cli/probe_report.h"
 #include "engine/local_file.h"
 #include "engine/media_probe.h"
 #include "engine/mislabel.h"
@@ -265,6 +267,16 @@ int RunProbe(const TrimOptions& options) {
   const Probed probed = ProbeFile(job, file);
   if (!probed.accepted && job.lastError < 0) return Failure(file, probed.reason);
 
+  if (options.json) {
+    ProbeReport report;
+    int error = 0;
+    const std::optional<Program> program = probed.accepted ? std::optional<Program>(probed.program) : std::nullopt;
+    if (!BuildProbeReport(file, job, program, probed.reason, report, &error)) {
+      return Failure(file, "cannot open it as media: " + ErrorText(error));
+    }
+    std::fputs(ProbeJson(report).c_str(), stdout);
+    return 0;
+  }
   const char* acceptedBy = !probed.accepted ? "none" : probed.program == Program::Sound ? "sound" : "clip";
   std::printf("file=%s\n", file.c_str());
   std::printf("accepted_by=%s\n", acceptedBy);

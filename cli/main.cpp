@@ -4,6 +4,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/help_text.h"
 #include "cli/job_runner.h"
 
 extern "C" {
@@ -15,14 +16,17 @@ int main(int argc, char** argv) {
   TrimOptions options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {
-    std::fprintf(stderr, "quandle-trim: %s\n%s", error.c_str(), UsageText().c_str());
+    std::fprintf(stderr, "quandle-trim: %s\n%s", error.c_str(), ShortUsageText().c_str());
     return kExitUsage;
   }
   av_log_set_level(options.verbose ? AV_LOG_INFO : AV_LOG_QUIET);
   InstallInterruptHandler();
   switch (options.command) {
     case Command::Help:
-      std::fputs(UsageText().c_str(), stdout);
+      std::fputs(CommandHelpText(options.helpTopic).c_str(), stdout);
+      return 0;
+    case Command::Version:
+      std::fputs(VersionText().c_str(), stdout);
       return 0;
     case Command::Probe:
       return RunProbe(options);

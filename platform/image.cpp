@@ -7,7 +7,7 @@ std::string ProgramFilePath(const std::string& path) {
   if (path.empty() || path.front() == '/') return path;
   std::string relative = path;
   if (relative.rfind("./", 0) == 0) relative.erase(0, 2);
-  const std::string dir = quandle::ExecutableDir();
+  const std::string dir = quandle::ProgramDataDir();
   return dir.empty() ? path : quandle::JoinPath(dir, relative);
 }
 

@@ -37,6 +37,6 @@ class CImage {
   QImage image_;  // Format_ARGB32_Premultiplied
 };
 
-// Where a relative path of the program's files lives: <program folder>/<path>; absolute paths
+// Where a relative path of the program's files lives: <ProgramDataDir()>/<path>; absolute paths
 // are returned unchanged.
 std::string ProgramFilePath(const std::string& path);

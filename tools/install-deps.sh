@@ -9,8 +9,9 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev libavfilter-dev
   libsdl2-dev
   ffmpeg time
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
+  desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
 )
 

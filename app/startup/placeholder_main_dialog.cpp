@@ -39,7 +39,7 @@ DialogTemplate CPlaceholderMainDlg::MakeTemplate(quandle::Program program) {
 CPlaceholderMainDlg::CPlaceholderMainDlg(quandle::Program program) : CDialog(MakeTemplate(program)) {}
 
 std::string CPlaceholderMainDlg::CaptionFromLanguage() {
-  const quandle::SettingsFile settings(quandle::JoinPath(quandle::ExecutableDir(), "setting.ini"));
+  const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   quandle::LanguageTable texts;
   texts.Load(quandle::CurrentLanguageFilePath(settings));
   const std::string name = texts.Text("APPLICATION", "name");

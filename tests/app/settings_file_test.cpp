@@ -1,6 +1,7 @@
 // setting.ini access: defaults, the integer and string read rules, writes that keep the rest of
 // the file, round-trips of awkward values, and writes that must fail without harming the file.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -344,11 +345,18 @@ TEST(SettingsFile, UnreadableFileGivesDefaultsAndIsNeverReplaced) {
   EXPECT_EQ(ReadFile(path), "[PATH]\nname=/keep\n[LANGUAGE]\nfile=german.ini\n");
 }
 
-TEST(SettingsFile, ProgramFileLivesBesideTheExecutable) {
+TEST(SettingsFile, ProgramFileLivesBesideAProgramFolderElseInTheConfigFolder) {
   const fs::path testFolder = fs::canonical(fs::path(QUANDLE_BINARY_DIR) / "tests" / "app");
   EXPECT_EQ(ExecutablePath(), (testFolder / "app_test").string());
   EXPECT_EQ(ExecutableDir(), testFolder.string());
-  EXPECT_EQ(SettingsFile::ForProgram().Path(), (testFolder / "setting.ini").string());
+  EXPECT_EQ(ProgramName(), "app_test");
+  // The test's folder holds no languages/ and no setting.ini: not a program folder.
+  TempDir config;
+  const char* saved = getenv("XDG_CONFIG_HOME");
+  const std::string keep = saved ? saved : "";
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  EXPECT_EQ(SettingsFile::ForProgram().Path(), (config.path() / "app_test" / "setting.ini").string());
+  if (saved) setenv("XDG_CONFIG_HOME", keep.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(JoinPath("/", "setting.ini"), "/setting.ini");
   EXPECT_EQ(JoinPath("", "setting.ini"), "");
   EXPECT_FALSE(SettingsFile("").WriteString("PATH", "name", "x"));

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
+#include "cli/help_text.h"
+
 namespace quandle::cli {
 namespace {
 
@@ -68,6 +73,13 @@ TEST(TrimCommandLine, WholeLines) {
       {{"join", "a.mp3", "b.ogg", "--out-dir", "o"}, true},
       {{"join", "--out-dir", "o", "--", "-a.mp3", "b.ogg"}, true},
       {{"--help"}, true},
+      {{"--version"}, true},
+      {{"help"}, true},
+      {{"help", "cut"}, true},
+      {{"help", "trim"}, false},
+      {{"cut", "--help"}, true},
+      {{"probe", "--json", "a.mp3"}, true},
+      {{"cut", "a.mp3", "--start", "1", "--end", "2", "--out-dir", "o", "--json"}, false},
       {{}, false},
       {{"trim", "a.mp3"}, false},
       {{"probe"}, false},
@@ -146,6 +158,123 @@ TEST(TrimCommandLine, VideoOptionsArrive) {
   EXPECT_EQ(options.width, 640);
   EXPECT_EQ(options.height, 480);
   EXPECT_DOUBLE_EQ(options.frameRate, 14.985);
+}
+
+struct HelpCase {
+  std::vector<const char*> args;
+  Command topic;
+};
+
+// `COMMAND --help` anywhere before "--" (also on an otherwise wrong line) and `help COMMAND` ask
+// for that command's help.
+TEST(TrimCommandLine, HelpTopics) {
+  const HelpCase cases[] = {
+      {{"--help"}, Command::Help},
+      {{"-h"}, Command::Help},
+      {{"help"}, Command::Help},
+      {{"cut", "--help"}, Command::Cut},
+      {{"cut", "a.mp3", "--start", "x", "-h"}, Command::Cut},
+      {{"join", "--help", "--bogus"}, Command::Join},
+      {{"help", "snapshot"}, Command::Snapshot},
+      {{"probe", "-h"}, Command::Probe},
+  };
+  for (const HelpCase& c : cases) {
+    std::vector<const char*> argv = {"quandle-trim"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    TrimOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
+    EXPECT_EQ(options.command, Command::Help) << c.args.size();
+    EXPECT_EQ(options.helpTopic, c.topic) << c.args.size();
+  }
+  // After "--" it is a file name.
+  const char* argv[] = {"quandle-trim", "probe", "--", "--help"};
+  TrimOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine(4, argv, options, error)) << error;
+  EXPECT_EQ(options.command, Command::Probe);
+  EXPECT_EQ(options.files, std::vector<std::string>{"--help"});
+}
+
+// A sample value for an option's placeholder in the documentation.
+std::string SampleValue(const std::string& names) {
+  if (names.find("--video-codec") == 0) return "h.264";
+  if (names.find("--audio-codec") == 0) return "aac";
+  const size_t blank = names.find(' ');
+  if (blank == std::string::npos) return {};
+  const std::string placeholder = names.substr(blank + 1);
+  if (placeholder == "T") return "00:00:01.000";
+  if (placeholder == "N") return "64000";
+  if (placeholder == "DIR") return "o";
+  if (placeholder == "WxH") return "640x360";
+  if (placeholder == "R") return "25";
+  return "x.jpg";
+}
+
+// What the help documents is what the parser takes: every documented option of a command, with
+// a value of its documented form, is accepted on a line of that command.
+TEST(TrimHelp, EveryDocumentedOptionIsAccepted) {
+  const std::map<Command, std::vector<std::string>> base = {
+      {Command::Probe, {"probe", "a.mp3"}},
+      {Command::Cut, {"cut", "a.mp4", "--start", "0", "--end", "2", "--out-dir", "o"}},
+      {Command::Join, {"join", "a.mp4", "b.mp4", "--out-dir", "o"}},
+      {Command::Snapshot, {"snapshot", "a.mp4", "--at", "1", "--out", "x.jpg"}},
+  };
+  for (const CommandDoc& doc : CommandDocs()) {
+    std::vector<OptionDoc> options = doc.options;
+    options.push_back({"--verbose", ""});
+    for (const OptionDoc& option : options) {
+      std::vector<std::string> line = base.at(doc.command);
+      const size_t blank = option.names.find(' ');
+      line.push_back(option.names.substr(0, blank));
+      if (blank != std::string::npos) line.push_back(SampleValue(option.names));
+      std::vector<const char*> argv = {"quandle-trim"};
+      for (const std::string& a : line) argv.push_back(a.c_str());
+      TrimOptions parsed;
+      std::string error;
+      EXPECT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), parsed, error))
+          << doc.name << " " << option.names << ": " << error;
+      EXPECT_EQ(parsed.command, doc.command) << doc.name << " " << option.names;
+    }
+  }
+}
+
+// The help fits a terminal, each command's help starts with its own usage, and the manual page
+// carries every option and exit status of the same text.
+TEST(TrimHelp, HelpAndManualPageShareTheirText) {
+  std::vector<std::string> texts = {UsageText(), ShortUsageText()};
+  for (const CommandDoc& doc : CommandDocs()) {
+    const std::string help = CommandHelpText(doc.command);
+    EXPECT_EQ(help.rfind("usage: quandle-trim " + doc.name + " ", 0), 0u) << help;
+    texts.push_back(help);
+  }
+  for (const std::string& text : texts) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  }
+  const std::string man = ManPage("2024-01-01");
+  auto roff = [](std::string text) {
+    std::string out;
+    for (char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+  };
+  EXPECT_EQ(man.rfind(".\\\" ", 0), 0u);
+  EXPECT_NE(man.find(".TH QUANDLE\\-TRIM 1 \"2024-01-01\""), std::string::npos);
+  for (const CommandDoc& doc : CommandDocs()) {
+    EXPECT_NE(man.find(".SS " + doc.name + "\n"), std::string::npos) << doc.name;
+    for (const OptionDoc& option : doc.options) {
+      EXPECT_NE(man.find(".B " + roff(option.names) + "\n"), std::string::npos) << option.names;
+      EXPECT_NE(UsageText().find(option.names), std::string::npos) << option.names;
+    }
+  }
+  for (const OptionDoc& status : ExitStatusDocs()) {
+    EXPECT_NE(man.find(".B " + status.names + "\n" + roff(status.text)), std::string::npos) << status.names;
+  }
+}
+
+TEST(TrimHelp, VersionNamesTheProgram) {
+  EXPECT_EQ(VersionText().rfind("quandle-trim " + std::string(Version()) + "\n", 0), 0u) << VersionText();
+  EXPECT_FALSE(Version().empty());
 }
 
 }  // namespace

@@ -36,6 +36,47 @@ TEST(TrimProbe, NamesTheProgramOfAVideo) {
   EXPECT_NE(run.out.find("width=160\nheight=120\nframe_rate=25/1\n"), std::string::npos) << run.out;
 }
 
+struct ConventionCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* out;  // the start of standard output ("" for none)
+  const char* err;  // a part of standard error ("" for none at all)
+};
+void PrintTo(const ConventionCase& c, std::ostream* os) { *os << c.name; }
+
+class TrimConventions : public ::testing::TestWithParam<ConventionCase> {};
+
+// Help and version go to standard output with status 0; a wrong line gets the reason and the
+// usage on standard error with status 2.
+TEST_P(TrimConventions, AnswersAsDocumented) {
+  const ConventionCase& c = GetParam();
+  const TrimResult run = RunTrim(c.args);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  if (*c.out == '\0') {
+    EXPECT_EQ(run.out, "");
+  } else {
+    EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+  }
+  if (*c.err == '\0') {
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, TrimConventions,
+    ::testing::Values(
+        ConventionCase{"help", {"--help"}, 0, "usage: quandle-trim probe", ""},
+        ConventionCase{"cut_help", {"cut", "--help"}, 0, "usage: quandle-trim cut FILE", ""},
+        ConventionCase{"help_join", {"help", "join"}, 0, "usage: quandle-trim join FILE", ""},
+        ConventionCase{"version", {"--version"}, 0, "quandle-trim ", ""},
+        ConventionCase{"no_command", {}, 2, "", "Try 'quandle-trim --help'"},
+        ConventionCase{"unknown_option", {"probe", "--bogus", "a.mp3"}, 2, "", "quandle-trim: unknown or incomplete"},
+        ConventionCase{"missing_file", {"probe", "/nonexistent/a.mp3"}, 1, "", "/nonexistent/a.mp3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CutCase {
   const char* name;
   std::string (*input)();
