@@ -5,6 +5,7 @@
 #include "app/settings_file.h"
 #include "app/time_text.h"
 #include "shared_ui/job_progress_text.h"
+#include "shared_ui/join_rows.h"
 
 namespace quandle {
 
@@ -130,6 +131,57 @@ void SetChildText(CWnd& parent, int id, const std::string& text) {
   if (CWnd* w = parent.GetDlgItem(id)) {
     if (w->GetWindowText() != text) w->SetWindowText(text);
   }
+}
+
+}  // namespace quandle
+
+namespace quandle {
+
+JobTick TickJob(ConversionJob& job, CAVConvertDlg& progress, const LanguageTable& texts, const std::string& cutName,
+                const JoinRowsView& rows, int* filesDone) {
+  if (!job.joinMode) job.fileCount = 1;
+  const int files = job.fileCount;
+  const int index = job.currentIndex.load(std::memory_order_acquire);
+  const int percent = job.percent.load(std::memory_order_relaxed);
+  std::string name = cutName;
+  if (job.joinMode) {
+    name.clear();
+    if (index >= 0 && index < static_cast<int>(rows.entryRow.size())) {
+      name = rows.list.GetItemText(rows.entryRow[static_cast<size_t>(index)], rows.pathColumn);
+    }
+  }
+  ShowJobProgress(progress, texts, name, percent, index, files, *filesDone);
+  if (job.cancelRequested.load()) return JobTick::kCancelled;
+  if (job.joinMode) {
+    FollowJoin(rows.list, rows.entryRow, job, index, rows.statusColumn, texts.Text("TISHI", "wc"),
+               texts.Text("TISHI", "sb"), filesDone);
+  }
+  const bool finished = index >= files && files > 0;
+  const bool failed = index >= 0 && index < files &&
+                      job.fileState[static_cast<size_t>(index)].load(std::memory_order_acquire) == FileState::Failed;
+  if (finished) {
+    *filesDone = files;
+    progress.CloseRoutine();
+    return JobTick::kFinished;
+  }
+  if (failed) {
+    if (progress.IsRunning()) progress.EndDialog(IDCANCEL);
+    return JobTick::kFailed;
+  }
+  return JobTick::kRunning;
+}
+
+JobOutcome OutcomeOf(const ConversionJob& job) {
+  JobOutcome outcome;
+  outcome.ok = job.currentIndex.load() >= job.fileCount;
+  for (int k = 0; k < job.inputCount && outcome.ok; ++k) {
+    outcome.ok = job.fileState[static_cast<size_t>(k)].load() == FileState::Done;
+  }
+  if (!outcome.ok) {
+    outcome.reason = job.failureDetail;
+    if (outcome.reason.empty()) outcome.reason = FailureStepText(job.failureStep.load());
+  }
+  return outcome;
 }
 
 }  // namespace quandle

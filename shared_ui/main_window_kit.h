@@ -40,6 +40,33 @@ bool RunJobWithProgress(ConversionRunner& runner, const ConversionJob& job, CWnd
 void ShowJobProgress(CAVConvertDlg& progress, const LanguageTable& texts, const std::string& name, int percent,
                      int index, int files, int filesDone);
 
+// What one tick of the job timer found.
+enum class JobTick {
+  kRunning,    // nothing more to do this tick
+  kCancelled,  // a stop was asked for: the caller ends the timer and closes the dialog
+  kFinished,   // every input ended (the dialog was closed through its close routine)
+  kFailed,     // the current input failed while running (the dialog was ended)
+};
+// One tick of the job timer of either window: mirrors `job` into `progress` (current input
+// `name`), follows the join list rows through `entryRow` (a join), and on the job's end closes the
+// dialog. The caller kills its timer on anything but kRunning and reports an end once the dialog's
+// modal run has returned.
+struct JoinRowsView {
+  CListCtrl& list;
+  const std::vector<int>& entryRow;  // list row of each input, in job order
+  int pathColumn;
+  int statusColumn;
+};
+JobTick TickJob(ConversionJob& job, CAVConvertDlg& progress, const LanguageTable& texts, const std::string& cutName,
+                const JoinRowsView& rows, int* filesDone);
+
+// An ended job (its thread joined): whether every input was done, and else the engine's reason.
+struct JobOutcome {
+  bool ok = false;
+  std::string reason;  // "" when ok or unknown
+};
+JobOutcome OutcomeOf(const ConversionJob& job);
+
 // Makes `editor` (child `id` of `parent`, 125 x 25 pixels, the windows' editor colours,
 // disabled) with its top-left corner at the right edge of label `labelId`, `raisePx` above the
 // label's top. False when it cannot be made.

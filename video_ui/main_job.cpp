@@ -57,42 +57,16 @@ void CVelmoraConverterDlg::OnTimer(UINT_PTR id) {
 
 void CVelmoraConverterDlg::OnJobTimer() {
   if (m_job == nullptr) return;
-  quandle::ConversionJob& job = *m_job;
-  if (!job.joinMode) job.fileCount = 1;
-  const int files = job.fileCount;
-  const int index = job.currentIndex.load(std::memory_order_acquire);
-  const int percent = job.percent.load(std::memory_order_relaxed);
-
-  std::string name = m_currentFile;
-  if (job.joinMode) {
-    name.clear();
-    if (index >= 0 && index < static_cast<int>(m_entryRow.size())) {
-      name = m_joinList.GetItemText(m_entryRow[static_cast<size_t>(index)], kPathColumn);
-    }
-  }
-  quandle::ShowJobProgress(m_progress, m_texts, name, percent, index, files, m_filesDone);
-
-  if (job.cancelRequested.load()) {
-    KillTimer(kJobTimer);
+  const quandle::JobTick tick = quandle::TickJob(*m_job, m_progress, m_texts, m_currentFile,
+                                                 {m_joinList, m_entryRow, kPathColumn, kStatusColumn}, &m_filesDone);
+  if (tick == quandle::JobTick::kRunning) return;
+  KillTimer(kJobTimer);
+  if (tick == quandle::JobTick::kCancelled) {
     m_progress.CloseRoutine();
     return;
   }
-  if (job.joinMode) {
-    quandle::FollowJoin(m_joinList, m_entryRow, job, index, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
-  }
-  const bool finished = index >= files && files > 0;
-  const bool failed = index >= 0 && index < files &&
-                      job.fileState[static_cast<size_t>(index)].load(std::memory_order_acquire) == FileState::Failed;
-  if (!finished && !failed) return;
   // The outcome is reported once the progress dialog's modal run has returned.
-  KillTimer(kJobTimer);
-  if (finished) {
-    m_filesDone = files;
-    m_progress.CloseRoutine();
-  } else if (m_progress.IsRunning()) {
-    m_progress.EndDialog(IDCANCEL);
-  }
-  PostMessage(UM_JOB_DONE, failed ? 1 : 0);
+  PostMessage(UM_JOB_DONE, tick == quandle::JobTick::kFailed ? 1 : 0);
 }
 
 LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM failedWhileWorking, LPARAM) {
@@ -101,10 +75,9 @@ LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM failedWhileWorking, LPARAM) {
   // The engine publishes the last input's end just before it completes the file: wait for it.
   m_runner->Join();
   quandle::ConversionJob& job = *m_job;
-  bool ok = job.currentIndex.load() >= job.fileCount;
-  for (int k = 0; k < job.inputCount && ok; ++k) ok = job.fileState[static_cast<size_t>(k)].load() == FileState::Done;
-  std::string reason = job.failureDetail;
-  if (reason.empty() && !ok) reason = quandle::FailureStepText(job.failureStep.load());
+  const quandle::JobOutcome outcome = quandle::OutcomeOf(job);
+  const bool ok = outcome.ok;
+  const std::string& reason = outcome.reason;
   const std::string detail = reason.empty() ? "" : "\n" + reason;
 
   if (job.joinMode) {
