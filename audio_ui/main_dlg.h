@@ -41,9 +41,10 @@
 #include "player/player.h"
 #include "player/player_runner.h"
 #include "shared_ui/main_window_kit.h"
+#include "shared_ui/main_window_base.h"
 #include "shared_ui/progress_dlg.h"
 
-class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, public quandle::PlayerWindow {
+class CVelmoraConverterDlg : public CMainWindowBase {
  public:
   // Timers (ids and periods in ms).
   static constexpr UINT_PTR kJobTimer = 1;
@@ -77,7 +78,6 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   quandle::ConversionJob* Job() const { return m_job.get(); }
   bool JobRunning() const { return m_runner != nullptr && m_runner->Running(); }
   bool PlayerActive() const { return m_player.Active(); }
-  double PlayPositionMs() const { return m_playPositionMs.load(); }
   bool IsPlaying() const { return m_playState == kPauseState; }
   CAVConvertDlg& ProgressDialog() { return m_progress; }
   CCheckListCtrl& JoinList() { return m_joinList; }
@@ -90,14 +90,8 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
 
   // ---- ProgressOwner ----
   void CancelJob() override;
-  void KillJobTimer() override;
-  void SetOpenFolderWhenDone(bool open) override { m_openFolderWhenDone = open; }
 
-  // ---- PlayerWindow (player threads) ----
-  void SetPlayPosition(double ms) override { m_playPositionMs.store(ms, std::memory_order_relaxed); }
-  void SetPlayEnded() override { m_playEnded.store(1, std::memory_order_release); }
 
-  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -106,11 +100,8 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   void OnCancel() override;
 
   // Standard messages.
-  void OnTimer(UINT_PTR id) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
-  void OnLButtonDown(UINT flags, CPoint point) override;
-  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   void OnDropFiles(HDROP drop) override;
   void OnClose() override;
   void OnSysCommand(UINT id, LPARAM lParam) override;
@@ -135,7 +126,8 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   LRESULT OnStopMessage(WPARAM, LPARAM);
   void OnPlaySelection();
   LRESULT OnSliderMoving(WPARAM id, LPARAM pos);
-  void OnPositionTimer();
+  void OnPositionTimer() override;
+  void OnDeleteKey() override { OnDeleteRow(); }
 
   // ---- Cut (main_cut.cpp) ----
   void OnStartPoint();
@@ -208,7 +200,7 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
 
   // ---- Job ----
   bool StartJob();
-  void OnJobTimer();
+  void OnJobTimer() override;
   LRESULT OnJobDone(WPARAM, LPARAM);
   void FinishJoin();
   void OpenOutputFolder(const std::string& folder);
@@ -258,9 +250,6 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   UINT_PTR m_playTimer = 0;
   bool m_playingSelection = false;
   // Written by the player's threads, read by the position timer.
-  std::atomic<double> m_playPositionMs{0};
-  std::atomic<int> m_playEnded{0};
-  bool m_openFolderWhenDone = true;
   int m_filesDone = 0;
   std::vector<int> m_entryRow;  // list row of each ticked join entry in job order
   int m_lastTickedRow = -1;

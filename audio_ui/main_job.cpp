@@ -22,18 +22,6 @@ void CVelmoraConverterDlg::CancelJob() {
   if (m_job != nullptr) m_job->cancelRequested.store(true);
 }
 
-void CVelmoraConverterDlg::KillJobTimer() { KillTimer(kJobTimer); }
-
-void CVelmoraConverterDlg::OnTimer(UINT_PTR id) {
-  if (id == kPositionTimer) {
-    OnPositionTimer();
-  } else if (id == kJobTimer) {
-    OnJobTimer();
-  } else {
-    CDialog::OnTimer(id);
-  }
-}
-
 void CVelmoraConverterDlg::OnJobTimer() {
   if (m_job == nullptr) return;
   const std::string cutName = m_job->inputPaths.empty() ? std::string() : m_job->inputPaths[0];

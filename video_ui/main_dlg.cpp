@@ -100,7 +100,7 @@ BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
 END_MESSAGE_MAP()
 
 CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, CWnd* parent)
-    : CDialog(IDD_MAIN, parent),
+    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
       m_startFiles(std::move(startFiles)),
       m_progress(quandle::Program::Clip),
       m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)) {}
@@ -352,32 +352,6 @@ HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   }
   dc->SetTextColor(kWhite);
   return brush;
-}
-
-void CVelmoraConverterDlg::OnLButtonDown(UINT flags, CPoint point) {
-  DragByBody(*this);
-  CDialog::OnLButtonDown(flags, point);
-}
-
-BOOL CVelmoraConverterDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  const int id = wnd != nullptr ? wnd->GetDlgCtrlID() : 0;
-  if (id == IDC_POSITION) {
-    ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
-    return TRUE;
-  }
-  if (id == IDC_START_TIME || id == IDC_END_TIME) {
-    ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
-    return TRUE;
-  }
-  return CDialog::OnSetCursor(wnd, hitTest, message);
-}
-
-BOOL CVelmoraConverterDlg::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_DELETE) {
-    OnDelete();
-    return TRUE;
-  }
-  return CDialog::PreTranslateMessage(msg);
 }
 
 void CVelmoraConverterDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop), true); }

@@ -44,6 +44,7 @@
 #include "player/player.h"
 #include "player/player_runner.h"
 #include "shared_ui/main_window_kit.h"
+#include "shared_ui/main_window_base.h"
 #include "shared_ui/progress_dlg.h"
 #include "video_ui/cut_settings_dlg.h"
 #include "video_ui/join_settings_dlg.h"
@@ -64,7 +65,7 @@ struct OutputChoice {
 
 }  // namespace quandle::video
 
-class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, public quandle::PlayerWindow {
+class CVelmoraConverterDlg : public CMainWindowBase {
  public:
   // Timers (ids and periods in ms).
   static constexpr UINT_PTR kJobTimer = 1;
@@ -95,7 +96,6 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   quandle::ConversionJob* Job() const { return m_job.get(); }
   bool JobRunning() const { return m_runner != nullptr && m_runner->Running(); }
   bool PlayerActive() const { return m_player.Active(); }
-  double PlayPositionMs() const { return m_playPositionMs.load(); }
   bool IsPlaying() const { return m_playState == kPauseState; }
   const std::string& PlayState() const { return m_playState; }
   // True while files are being probed or a still is awaited.
@@ -115,14 +115,8 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
 
   // ---- ProgressOwner ----
   void CancelJob() override;
-  void KillJobTimer() override;
-  void SetOpenFolderWhenDone(bool open) override { m_openFolderWhenDone = open; }
 
-  // ---- PlayerWindow (player threads) ----
-  void SetPlayPosition(double ms) override { m_playPositionMs.store(ms, std::memory_order_relaxed); }
-  void SetPlayEnded() override { m_playEnded.store(1, std::memory_order_release); }
 
-  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -130,11 +124,8 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   void OnOK() override {}
   void OnCancel() override {}
 
-  void OnTimer(UINT_PTR id) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
-  void OnLButtonDown(UINT flags, CPoint point) override;
-  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   void OnDropFiles(HDROP drop) override;
   void OnClose() override;
   void OnSysCommand(UINT id, LPARAM lParam) override;
@@ -158,7 +149,8 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   LRESULT OnSliderMoving(WPARAM id, LPARAM pos);
   LRESULT OnProbeDone(WPARAM, LPARAM);
   LRESULT OnStillDone(WPARAM, LPARAM);
-  void OnPositionTimer();
+  void OnPositionTimer() override;
+  void OnDeleteKey() override { OnDelete(); }
 
   // ---- Cut (main_cut.cpp) ----
   void OnStartPoint();
@@ -223,7 +215,7 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   void EnsureJob();
   void FillOutputSettings(const quandle::video::OutputChoice& choice);
   bool StartJob();
-  void OnJobTimer();
+  void OnJobTimer() override;
   LRESULT OnJobDone(WPARAM, LPARAM);
 
   // ---- Controls ----
@@ -254,10 +246,7 @@ class CVelmoraConverterDlg : public CDialog, public quandle::ProgressOwner, publ
   UINT_PTR m_playTimer = 0;
   int64_t m_settleUntilMs = 0;  // monotonic ms until which a slider seek is still landing
   // Written by the player's threads, read by the position timer.
-  std::atomic<double> m_playPositionMs{0};
-  std::atomic<int> m_playEnded{0};
   bool m_directAllowed = true;
-  bool m_openFolderWhenDone = true;
   int m_filesDone = 0;
   std::vector<int> m_entryRow;  // list row of each ticked join entry in job order
   bool m_jobReported = false;

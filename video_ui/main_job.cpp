@@ -43,18 +43,6 @@ void CVelmoraConverterDlg::CancelJob() {
   if (m_job != nullptr) m_job->cancelRequested.store(true);
 }
 
-void CVelmoraConverterDlg::KillJobTimer() { KillTimer(kJobTimer); }
-
-void CVelmoraConverterDlg::OnTimer(UINT_PTR id) {
-  if (id == kPositionTimer) {
-    OnPositionTimer();
-  } else if (id == kJobTimer) {
-    OnJobTimer();
-  } else {
-    CDialog::OnTimer(id);
-  }
-}
-
 void CVelmoraConverterDlg::OnJobTimer() {
   if (m_job == nullptr) return;
   const quandle::JobTick tick = quandle::TickJob(*m_job, m_progress, m_texts, m_currentFile,
