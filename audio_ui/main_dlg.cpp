@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/help_page.h"
 #include "app/executable_path.h"
 #include "app/join_output_defaults.h"
 #include "app/settings_file.h"
@@ -316,7 +317,7 @@ void CVelmoraConverterDlg::ApplyLanguage() {
   SetText(IDC_TIME_HINT, j("nykyzjsr"));
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
-  m_helpLink.SetURL(m_texts.Text("APPLICATION", "url"));
+  m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
   if (CHeaderCtrl* header = m_joinList.GetHeaderCtrl()) {
     for (int c = 0; c <= 5; ++c) {
       HDITEM item;
@@ -469,7 +470,7 @@ void CVelmoraConverterDlg::OnClose() {
 
 void CVelmoraConverterDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
 
-void CVelmoraConverterDlg::OnAbout() { ShellOpen(m_texts.Text("APPLICATION", "url")); }
+void CVelmoraConverterDlg::OnAbout() { ShellOpen(m_helpLink.GetURL()); }
 
 void CVelmoraConverterDlg::OnSysCommand(UINT id, LPARAM lParam) {
   if ((id & 0xFFF0) == kAboutCommand) return;

@@ -64,6 +64,7 @@ LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM, LPARAM) {
     return 0;
   }
   Message(Tishi("jqsb") + (reason.empty() ? "" : "\n" + reason));
+  ShellOpen(m_helpLink.GetURL());  // the help page, as the link under the title bar opens it
   // A failed cut is offered again as a re-encoding to MP3, with settings to choose.
   OfferReencodingCut();
   return 0;

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <sys/statvfs.h>
 
+#include "app/help_page.h"
+
 namespace {
 
 ShellOpenHandler& Handler() {
@@ -18,6 +20,15 @@ std::string Folder(QStandardPaths::StandardLocation location) {
   QString path = QStandardPaths::writableLocation(location);
   if (path.isEmpty() || !QFileInfo(path).isDir()) path = QDir::homePath();
   return QDir::cleanPath(path).toStdString();
+}
+
+// A page of the program's own help: an .html file whose real path (links resolved) lies inside
+// the real help folder.
+bool IsOwnHelpPage(const QFileInfo& file) {
+  if (!file.isFile() || !file.fileName().endsWith(QLatin1String(".html"))) return false;
+  const QString folder = QFileInfo(QString::fromStdString(quandle::HelpFolder())).canonicalFilePath();
+  const QString page = file.canonicalFilePath();
+  return !folder.isEmpty() && !page.isEmpty() && page.startsWith(folder + QLatin1Char('/'));
 }
 
 }  // namespace
@@ -33,6 +44,7 @@ std::string ShellOpenAddress(const std::string& target, int* code) {
   if (t.startsWith(QLatin1Char('/'))) {
     const QFileInfo info(t);
     if (info.isDir()) return QUrl::fromLocalFile(QDir::cleanPath(t)).toString().toStdString();
+    if (IsOwnHelpPage(info)) return QUrl::fromLocalFile(info.canonicalFilePath()).toString(QUrl::FullyEncoded).toStdString();
     if (info.exists()) return refuse(SE_ERR_ACCESSDENIED);
     return refuse(QFileInfo(info.absolutePath()).isDir() ? SE_ERR_FNF : SE_ERR_PNF);
   }

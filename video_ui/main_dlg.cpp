@@ -2,6 +2,7 @@
 // tool-tips, keys, dropped files, the language switch and closing.
 #include "video_ui/main_dlg.h"
 
+#include "app/help_page.h"
 #include "app/join_output_defaults.h"
 #include "app/settings_file.h"
 #include "controls/control_messages.h"
@@ -256,7 +257,7 @@ void CVelmoraConverterDlg::ApplyLanguage() {
   SetText(IDC_LANGUAGE_LABEL, j("yy"));
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
-  m_helpLink.SetURL(m_texts.Text("APPLICATION", "url"));
+  m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
   if (CHeaderCtrl* header = m_joinList.GetHeaderCtrl()) {
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
       const char* key = kColumns[c].key;

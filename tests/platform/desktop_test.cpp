@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <filesystem>
 
+#include "app/executable_path.h"
 #include "platform/bitmap.h"
 #include "platform/cursor.h"
 #include "platform/image_list.h"
@@ -134,6 +135,53 @@ TEST_F(Desktop, ShellOpensFoldersAndWebAddressesOnly) {
   shell.results = {SE_ERR_NOASSOC};
   EXPECT_EQ(ShellOpen("https://example.com"), SE_ERR_NOASSOC);
   EXPECT_EQ(shell.opened, std::vector<std::string>{"https://example.com"});
+}
+
+// Local files open only when they are .html pages inside the program's own help folder.
+TEST_F(Desktop, ShellOpensThePagesOfTheProgramsOwnHelpAndNoOtherFile) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const fs::path root = fs::canonical(dir.path());
+  fs::create_directories(root / "help" / "more");
+  for (const char* name : {"help/english.html", "help/german.html", "help/more/page.html", "help/notes.txt",
+                           "help/run.sh", "help/page.HTML", "page.html"}) {
+    quandle::test::WriteFile(root / name, "<p>x</p>");
+  }
+  fs::create_symlink(root / "page.html", root / "help" / "outside.html");
+  fs::create_symlink(root / "help" / "german.html", root / "inside.html");
+  quandle::SetProgramDirOverride(root.string());
+  const std::string help = (root / "help").string();
+  struct Case {
+    std::string target;
+    int code;
+    std::string address;  // "" when refused
+  };
+  const Case cases[] = {
+      {help + "/english.html", SHELL_OPEN_OK, "file://" + help + "/english.html"},
+      {help + "/german.html", SHELL_OPEN_OK, "file://" + help + "/german.html"},
+      {help + "/more/page.html", SHELL_OPEN_OK, "file://" + help + "/more/page.html"},
+      {help + "/more/../german.html", SHELL_OPEN_OK, "file://" + help + "/german.html"},
+      {root.string() + "/inside.html", SHELL_OPEN_OK, "file://" + help + "/german.html"},  // a link into help/
+      {help, SHELL_OPEN_OK, "file://" + help},                                            // the folder itself
+      {help + "/notes.txt", SE_ERR_ACCESSDENIED, ""},
+      {help + "/run.sh", SE_ERR_ACCESSDENIED, ""},
+      {help + "/page.HTML", SE_ERR_ACCESSDENIED, ""},
+      {root.string() + "/page.html", SE_ERR_ACCESSDENIED, ""},
+      {help + "/../page.html", SE_ERR_ACCESSDENIED, ""},
+      {help + "/outside.html", SE_ERR_ACCESSDENIED, ""},  // a link out of help/
+      {help + "/missing.html", SE_ERR_FNF, ""},
+      {"file://" + help + "/english.html", SE_ERR_ACCESSDENIED, ""},
+  };
+  for (const Case& c : cases) {
+    int code = 0;
+    EXPECT_EQ(ShellOpenAddress(c.target, &code), c.address) << c.target;
+    EXPECT_EQ(code, c.code) << c.target;
+  }
+  quandle::SetProgramDirOverride("");
+  // Another program folder: the same page is now just a file.
+  int code = 0;
+  EXPECT_EQ(ShellOpenAddress(help + "/english.html", &code), "");
+  EXPECT_EQ(code, SE_ERR_ACCESSDENIED);
 }
 
 TEST_F(Desktop, FreeSpaceOfTheFileSystemHoldingAFolder) {

@@ -15,6 +15,8 @@
 
 namespace artwork {
 
+QString IconEntry::Path(int size) const { return QString("%1/icons/app-%2.png").arg(program).arg(size); }
+
 int WindowEntry::Px(double du) const { return qRound(du * factor.x); }
 int WindowEntry::Py(double du) const { return qRound(du * factor.y); }
 QSize WindowEntry::PixelSize() const { return QSize(Px(widthDu), Py(heightDu)); }
@@ -103,6 +105,7 @@ class Parser {
     if (op == "look") return LookLine(w);
     if (op == "window") return WindowLine(w);
     if (op == "bitmap") return BitmapLine(w);
+    if (op == "icon") return IconLine(w);
     return WindowOp(w);
   }
 
@@ -276,6 +279,28 @@ class Parser {
     }
     if (!win->from.isEmpty()) return Fail("window " + win->id + " takes its picture from another");
     win->ops << PaintOp{w[0], args, line_};
+    return true;
+  }
+
+  // icon PROGRAM GLYPH SIZE...
+  bool IconLine(const QStringList& w) {
+    if (w.size() < 4) return Fail("icon PROGRAM GLYPH SIZE...");
+    IconEntry icon;
+    icon.program = w[1];
+    if (icon.program != "sound" && icon.program != "clip") return Fail("unknown program " + icon.program);
+    for (const IconEntry& other : d_->icons) {
+      if (other.program == icon.program) return Fail("icon of " + icon.program + " described twice");
+    }
+    icon.glyph = w[2];
+    for (int i = 3; i < w.size(); ++i) {
+      bool ok = false;
+      const int size = w[i].toInt(&ok);
+      if (!ok || size < 16 || size > 1024) return Fail("bad icon size " + w[i] + " (16 to 1024 px)");
+      if (icon.sizes.contains(size)) return Fail("icon size " + w[i] + " given twice");
+      icon.sizes << size;
+    }
+    icon.line = line_;
+    d_->icons << icon;
     return true;
   }
 

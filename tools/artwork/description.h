@@ -83,6 +83,17 @@ struct BitmapEntry {
   double NumberOption(const QString& key, double fallback) const;
 };
 
+// The application icon of one program: its logo glyph on the accent tile, one square PNG per
+// size (res/<program>/icons/app-<size>.png, installed into the hicolor theme).
+struct IconEntry {
+  QString program;  // "sound", "clip"
+  QString glyph;
+  QList<int> sizes;  // pixels
+  int line = 0;
+
+  QString Path(int size) const;  // relative to the res folder
+};
+
 struct Description {
   QString path;
   QHash<QString, Factor> factors;
@@ -90,6 +101,7 @@ struct Description {
   QHash<QString, Look> looks;       // key "style/state"
   QList<WindowEntry> windows;        // in file order
   QList<BitmapEntry> bitmaps;        // in file order
+  QList<IconEntry> icons;            // in file order
 
   const WindowEntry* Window(const QString& id) const;
   // A palette name or "r,g,b"; invalid QColor when neither.

@@ -2,8 +2,8 @@
 //
 //   quandle-artwork [--description FILE] [--templates RES] [--compare RES] [--proofs DIR] OUT
 //
-// Writes OUT/<program>/bitmaps/<number>.png for every bitmap row and the background pictures the
-// windows name, then checks the result: the picture under every solid label has the label's
+// Writes OUT/<program>/bitmaps/<number>.png for every bitmap row, the background pictures the
+// windows name and OUT/<program>/icons/app-<size>.png for every icon size, then checks the result: the picture under every solid label has the label's
 // colour, and the faces of one shaped button share one outline. The windows' sizes and the
 // controls' rectangles come from the dialog templates under --templates (default: the
 // repository's res/). --compare checks that every picture written equals, pixel for pixel, the
@@ -112,14 +112,15 @@ int CheckShapes(const QList<RenderedBitmap>& rendered) {
   return faults;
 }
 
-// Bitmaps under `res` that the description does not make (`written`: paths relative to the
-// output folder). Returns how many.
+// Bitmaps and icons under `res` that the description does not make (`written`: paths relative to
+// the output folder). Returns how many.
 int WarnStale(const QString& res, const QSet<QString>& written, bool fault) {
   int stale = 0;
-  for (const QString& prog : {QString("sound"), QString("clip")}) {
-    const QDir dir(res + "/" + prog + "/bitmaps");
+  for (const QString& folder : {QString("sound/bitmaps"), QString("clip/bitmaps"), QString("sound/icons"),
+                                QString("clip/icons")}) {
+    const QDir dir(res + "/" + folder);
     for (const QString& name : dir.entryList({"*.png"}, QDir::Files)) {
-      if (!written.contains(prog + "/bitmaps/" + name)) {
+      if (!written.contains(folder + "/" + name)) {
         Complain(QString(fault ? "" : "warning: ") + dir.filePath(name) + " is not in the description");
         ++stale;
       }
@@ -222,6 +223,20 @@ int Run(const QStringList& args) {
       rendered << RenderedBitmap{&b, prog, img};
       Say(QString("%1  %2x%3  %4 %5/%6 %7").arg(rel).arg(img.width()).arg(img.height())
               .arg(b.kind, b.style, b.state, b.icon));
+    }
+  }
+
+  for (const artwork::IconEntry& icon : d.icons) {
+    for (const int size : icon.sizes) {
+      QImage img;
+      if (!artwork::RenderIcon(d, icon, size, &img, &error)) {
+        Complain(error);
+        return 1;
+      }
+      const QString rel = icon.Path(size);
+      if (!Save(img, res + "/" + rel)) return 1;
+      written.insert(rel);
+      Say(QString("%1  %2x%2  icon %3").arg(rel).arg(size).arg(icon.glyph));
     }
   }
 

@@ -413,4 +413,22 @@ bool RenderBitmap(const Description& d, const BitmapEntry& b,
   return ok;
 }
 
+bool RenderIcon(const Description& d, const IconEntry& icon, int size, QImage* out, QString* error) {
+  if (!GlyphNames().contains(icon.glyph)) {
+    *error = Where(d, icon.line) + "unknown glyph " + icon.glyph;
+    return false;
+  }
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    // The window logo, filling the square but for a margin of 1/16 (themes draw icons a little in
+    // from the edge).
+    const double margin = std::floor(size / 16.0);
+    Logo(p, d, QPointF(size / 2.0, size / 2.0), size - 2 * margin, icon.glyph);
+  }
+  *out = img.convertToFormat(QImage::Format_ARGB32);
+  return true;
+}
+
 }  // namespace artwork

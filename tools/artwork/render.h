@@ -27,4 +27,7 @@ QPoint Placement(const Description& d, const BitmapEntry& b);
 bool RenderBitmap(const Description& d, const BitmapEntry& b,
                   const QHash<QString, QImage>& pictures, QImage* out, QString* error);
 
+// Renders an application icon at `size` pixels (ARGB32, transparent around the logo tile).
+bool RenderIcon(const Description& d, const IconEntry& icon, int size, QImage* out, QString* error);
+
 }  // namespace artwork
