@@ -9,8 +9,9 @@
 #   ffmpeg -ss T -noaccurate_seek -i FILE -frames:v 1 -y out.bmp
 # (-noaccurate_seek: the first picture from the key frame at or before T, as our still is; BMP:
 # the picture turned into 24-bit RGB and written uncompressed, the work our still does before it
-# is drawn.) A JPEG written instead is timed too, for information. ffmpeg's times include its
-# start-up, ours the window's round trip and painting.
+# is drawn.) For information, a JPEG written instead, and the seek and decode alone (-f null, no
+# picture made) are timed too. ffmpeg's times include its start-up, ours the window's round trip
+# and painting.
 # Rounds alternate; the medians of the per-still times over all rounds are compared.
 # Goal: ours / ffmpeg (BMP) <= 1. Media are made once under $1/bench-media/.
 source "$(dirname "$0")/lib.bash" "$@"
@@ -27,7 +28,7 @@ for ((p = 25; p < 1000; p += 50)); do positions+=("$p"); done  # 1.5 s, 4.5 s, .
 # ms_since START: milliseconds from START (an $EPOCHREALTIME) to now.
 ms_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", (b - a) * 1000 }'; }
 
-: >"$WORK/ours" && : >"$WORK/bmp" && : >"$WORK/jpg"
+: >"$WORK/ours" && : >"$WORK/bmp" && : >"$WORK/jpg" && : >"$WORK/null"
 for ((r = 0; r < rounds; r++)); do
   QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$bench" stills "$CLIP_1080P" "${positions[@]}" \
     >"$WORK/stills" 2>"$WORK/stills.log" || {
@@ -43,6 +44,9 @@ for ((r = 0; r < rounds; r++)); do
       "${FF[@]}" -ss "$t" -noaccurate_seek -i "$CLIP_1080P" -frames:v 1 "$WORK/out.$ext"
       ms_since "$start" >>"$WORK/$ext"
     done
+    start=$EPOCHREALTIME
+    "${FF[@]}" -ss "$t" -noaccurate_seek -i "$CLIP_1080P" -frames:v 1 -f null -
+    ms_since "$start" >>"$WORK/null"
   done
 done
 check_output "$WORK/out.jpg" jpeg
@@ -54,13 +58,15 @@ check_output "$WORK/out.jpg" jpeg
 ours=$(median <"$WORK/ours")
 bmp=$(median <"$WORK/bmp")
 jpg=$(median <"$WORK/jpg")
+null=$(median <"$WORK/null")
 ratio=$(awk -v a="$ours" -v b="$bmp" 'BEGIN { printf "%.2f", a / b }')
 n=$(wc -l <"$WORK/ours")
 echo "clip trimmer still at a slider position, 1080p H.264, key frames 2 s apart (median of $n stills, $rounds rounds of ${#positions[@]}):"
-awk -v a="$ours" -v b="$bmp" -v j="$jpg" 'BEGIN {
+awk -v a="$ours" -v b="$bmp" -v j="$jpg" -v z="$null" 'BEGIN {
   printf "  ours, slider to still painted     %7.1f ms\n", a
   printf "  ffmpeg, seek + decode + BMP        %7.1f ms\n", b
-  printf "  ffmpeg, seek + decode + JPEG       %7.1f ms   (information)\n", j }'
+  printf "  ffmpeg, seek + decode + JPEG       %7.1f ms   (information)\n", j
+  printf "  ffmpeg, seek + decode, no picture  %7.1f ms   (information)\n", z }'
 echo "  ratio $ratio   (goal: at most $goal)"
 awk -v r="$ratio" -v g="$goal" 'BEGIN { exit !(r <= g) }' || {
   echo "FAIL: a still takes longer than ffmpeg's"
