@@ -65,6 +65,7 @@ void CPictureSurface::OnSize(UINT type, int cx, int cy) {
 void CPictureSurface::ShowStill(const QImage& image) {
   stillImage_ = image;
   still_ = true;
+  ++stillsShown_;
   ApplyPaintMode();
 }
 
@@ -87,6 +88,7 @@ BOOL CPictureSurface::OnEraseBkgnd(CDC*) {
 
 void CPictureSurface::OnPaint() {
   if (!still_) return;  // someone else draws here
+  stillPainted_ = stillsShown_;
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);

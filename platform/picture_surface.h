@@ -40,6 +40,10 @@ class CPictureSurface : public CStatic {
   void ShowStill(const QImage& image);
   void ClearStill();
   bool IsShowingStill() const { return still_; }
+  // For tests and benchmarks: how many times ShowStill was called, and the number (in that count)
+  // of the still that was last painted. A still has reached the window once the two are equal.
+  uint64_t StillsShown() const { return stillsShown_; }
+  uint64_t StillPainted() const { return stillPainted_; }
 
  protected:
   QWidget* CreateWidget(QWidget* parent, DWORD style, DWORD exStyle) override;
@@ -56,4 +60,6 @@ class CPictureSurface : public CStatic {
   ResizeHandler onResize_;
   QImage stillImage_;
   bool still_ = false;
+  uint64_t stillsShown_ = 0;
+  uint64_t stillPainted_ = 0;
 };
