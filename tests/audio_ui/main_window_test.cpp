@@ -114,6 +114,9 @@ TEST(SoundWindow, FailedCopyOffersTheReencodingCut) {
   EXPECT_TRUE(Contains(shown, Lang("TISHI", "jqsb")));
   EXPECT_EQ(shown.back(), Lang("TISHI", "jqcg"));
   EXPECT_EQ(answer->answered, 1);
+  // The failed copy opened the program's own help page.
+  ASSERT_FALSE(w.shell.opened.empty());
+  EXPECT_NE(w.shell.opened.front().find("/help/english.html"), std::string::npos) << w.shell.opened.front();
   const std::string out = w.outDir.file("pcm.mp3");
   ASSERT_TRUE(fs::exists(out)) << OnlyFile(w.outDir.path());
   EXPECT_EQ(ProbeValue(out, "stream=codec_name,sample_rate,channels", "a"), "mp3\n44100\n2");

@@ -3,12 +3,18 @@
 #include "app/startup/placeholder_main_dialog.h"
 #include "app/startup/velmora_converter_app.h"
 #include "tests/platform/qt_app.h"
+#include "tests/support/program_folder.h"
 
 namespace {
 
 using quandle::test::QtTest;
 
-class Startup : public QtTest {};
+// The program's settings and language files come from a folder of the test's own, never from the
+// user's configuration.
+class Startup : public QtTest {
+ protected:
+  quandle::test::ProgramFolder folder_;
+};
 
 std::unique_ptr<CDialog> MakeSoundPlaceholder() {
   return std::make_unique<CPlaceholderMainDlg>(quandle::Program::Sound);
