@@ -1,15 +1,10 @@
 // The output folder row: the checks made before a job writes, Browse and Find Target.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "app/settings_file.h"
 #include "audio_ui/main_dlg.h"
 #include "platform/folder_dialog.h"
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/output_folder_check.h"
 
 using namespace quandle::sound;
 
@@ -23,47 +18,19 @@ constexpr const char* kReencodeNoWrite = "MP3文件生成失败，请点击浏�
 constexpr const char* kJobNoSpace = "Not enough disk space，Please click browse button to save as other directory!";
 constexpr const char* kReencodeNoSpace = "磁盘可用容量不够，请点击浏览按钮选择保存到其他盘!";
 
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0;
-}
-
-// Whether a file can be made in `folder`: creates a probe file of a name of its own and removes
-// it again (a user's file never has its name, so nothing of the user's is touched).
-bool CanCreateFileIn(const std::string& folder) {
-  std::string name = folder + (folder.empty() || folder.back() != '/' ? "/" : "") + ".jlewhqlhqwenqfwk-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  ::close(fd);
-  ::unlink(name.c_str());
-  return true;
-}
-
 }  // namespace
 
 bool CVelmoraConverterDlg::CheckOutputFolder(const std::string& folder, uint64_t bytes, FolderCheck kind) {
   if (folder == "\\") return false;
   const bool job = kind == FolderCheck::kJob;
-  if (job ? !IsDirectory(folder) : !Exists(folder)) {
-    Message(Tishi("mlbcz"));
-    return false;
+  // Convert and Merge want a directory; the re-encoding cut only an existing path.
+  switch (quandle::CheckOutputFolder(folder, bytes, job ? quandle::FolderNeed::kDirectory : quandle::FolderNeed::kAnyPath)) {
+    case quandle::FolderProblem::None: return true;
+    case quandle::FolderProblem::Missing: Message(Tishi("mlbcz")); break;
+    case quandle::FolderProblem::NotWritable: Message(job ? kJobNoWrite : kReencodeNoWrite); break;
+    case quandle::FolderProblem::NoSpace: Message(job ? kJobNoSpace : kReencodeNoSpace); break;
   }
-  if (!CanCreateFileIn(folder)) {
-    Message(job ? kJobNoWrite : kReencodeNoWrite);
-    return false;
-  }
-  // The file system that holds the folder; when it cannot tell, the writes themselves will.
-  const std::optional<std::uint64_t> free = FreeBytes(folder);
-  if (free.has_value() && *free < bytes) {
-    Message(job ? kJobNoSpace : kReencodeNoSpace);
-    return false;
-  }
-  return true;
+  return false;
 }
 
 void CVelmoraConverterDlg::OnBrowse() {
@@ -71,11 +38,11 @@ void CVelmoraConverterDlg::OnBrowse() {
     const std::optional<std::string> chosen = BrowseForFolder(nullptr, kBrowseTitle, m_outputBoxText);
     if (!chosen.has_value()) return;
     const std::string& path = *chosen;
-    if (!Exists(path)) {
+    if (!quandle::FolderIsThere(path, quandle::FolderNeed::kAnyPath)) {
       Message(kBrowseMissing);
       continue;  // asked again
     }
-    if (!CanCreateFileIn(path)) {
+    if (!quandle::CanCreateFileIn(path)) {
       Message(kBrowseNoWrite);
       return;
     }

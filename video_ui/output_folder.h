@@ -6,21 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "shared_ui/output_folder_check.h"
+
 class CWnd;
 
 namespace quandle::clip {
 
-enum class FolderProblem {
-  None,
-  Missing,      // not an existing directory
-  NotWritable,  // no file can be made there
-  NoSpace,      // its file system has fewer free bytes than the job needs
-};
-
-// Existence, then a write probe (a file of the program's own unique name, made and removed again,
-// so no file of the user's is ever touched), then the free bytes of the file system that holds
-// `folder` against `requiredBytes` (passes when the system cannot tell).
-FolderProblem CheckOutputFolder(const std::string& folder, std::uint64_t requiredBytes);
+// The checks themselves are shared_ui/output_folder_check.h (a directory, the write probe, room).
+using quandle::CheckOutputFolder;
+using quandle::FolderProblem;
 
 // The fixed messages of the checks (the missing folder's text is the language's TISHI/mlbcz).
 inline constexpr const char* kStartNotWritableText =
