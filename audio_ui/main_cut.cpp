@@ -161,7 +161,6 @@ bool CVelmoraConverterDlg::StartCut(bool reencode) {
   job.cancelRequested = false;
   job.percent = 0;
   job.joinMode = false;
-  m_jobIsReencodingCut = reencode;
   return StartJob();
 }
 

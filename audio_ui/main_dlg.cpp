@@ -184,15 +184,11 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   std::string folder = settings.ReadString("PATH", "name");
   if (folder.empty()) folder = UserMusicFolder();
 
-  // The join list: check boxes, full-row select, columns created once and renamed by the
-  // language switch.
-  m_texts.Load(quandle::CurrentLanguageFilePath(settings));
+  // The join list: check boxes, full-row select, columns created once; ApplyLanguage (below)
+  // names them, at start-up and at every language switch.
   m_joinList.SetExtendedStyle(LVS_EX_TRANSPARENTBKGND | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    const std::string heading = kColumns[c].key == nullptr ? kDurationHeader
-                                : *kColumns[c].key == '\0' ? ""
-                                                           : m_texts.Text("JIEMIAN", kColumns[c].key);
-    m_joinList.InsertColumn(c, heading, LVCFMT_LEFT, kColumns[c].width);
+    m_joinList.InsertColumn(c, kColumns[c].key == nullptr ? kDurationHeader : "", LVCFMT_LEFT, kColumns[c].width);
   }
   m_joinList.InitHeaderCheck();
   FitPathColumn();
@@ -261,35 +257,34 @@ void CVelmoraConverterDlg::SkinButtons() {
   // Round tool buttons sit on the background picture and take their bitmap's outline.
   struct Shaped {
     CControlButton& button;
-    int id;
     UINT background;  // 0: none
     UINT region;      // 0: none
     UINT hover, normal;
   };
   const Shaped buttons[] = {
-      {m_btnAdd, IDC_ADD, IDB_TOOL_BACKGROUND, IDB_ADD, IDB_ADD_H, IDB_ADD},
-      {m_btnOpen, IDC_OPEN, IDB_TOOL_BACKGROUND, IDB_OPEN, IDB_OPEN_H, IDB_OPEN},
-      {m_btnAddFile, IDC_ADD_FILE, 0, 0, IDB_ADD_FILE_H, IDB_ADD_FILE},
-      {m_btnDelete, IDC_DELETE, IDB_TOOL_BACKGROUND, IDB_DELETE, IDB_DELETE_H, IDB_DELETE},
-      {m_btnBrowse, IDC_BROWSE, 0, 0, IDB_BROWSE_H, IDB_BROWSE},
-      {m_btnFindTarget, IDC_FIND_TARGET, 0, 0, IDB_FIND_TARGET_H, IDB_FIND_TARGET},
-      {m_btnSetting, IDC_SETTING, IDB_TOOL_BACKGROUND, IDB_SETTING, IDB_SETTING_H, IDB_SETTING},
-      {m_btnAbout, IDC_ABOUT, IDB_TOOL_BACKGROUND, IDB_OPEN, IDB_OPEN_H, IDB_OPEN},
-      {m_btnConvert, IDC_CONVERT, 0, 0, IDB_CONVERT_H, IDB_CONVERT},
-      {m_btnMerge, IDC_MERGE, 0, 0, IDB_CONVERT_H, IDB_CONVERT},
-      {m_btnPlay, IDC_PLAY, IDB_PLAY_INACTIVE, IDB_PLAY_INACTIVE, IDB_PLAY_INACTIVE, IDB_PLAY_INACTIVE},
-      {m_btnStop, IDC_STOP, IDB_STOP_INACTIVE, IDB_STOP_INACTIVE, IDB_STOP_INACTIVE, IDB_STOP_INACTIVE},
-      {m_btnStartPoint, IDC_START_POINT, IDB_START_POINT, IDB_START_POINT, IDB_START_POINT_H, IDB_START_POINT},
-      {m_btnEndPoint, IDC_END_POINT, IDB_END_POINT, IDB_END_POINT, IDB_END_POINT_H, IDB_END_POINT},
-      {m_btnPlaySelection, IDC_PLAY_SELECTION, IDB_PLAY_SELECTION, IDB_PLAY_SELECTION,
+      {m_btnAdd, IDB_TOOL_BACKGROUND, IDB_ADD, IDB_ADD_H, IDB_ADD},
+      {m_btnOpen, IDB_TOOL_BACKGROUND, IDB_OPEN, IDB_OPEN_H, IDB_OPEN},
+      {m_btnAddFile, 0, 0, IDB_ADD_FILE_H, IDB_ADD_FILE},
+      {m_btnDelete, IDB_TOOL_BACKGROUND, IDB_DELETE, IDB_DELETE_H, IDB_DELETE},
+      {m_btnBrowse, 0, 0, IDB_BROWSE_H, IDB_BROWSE},
+      {m_btnFindTarget, 0, 0, IDB_FIND_TARGET_H, IDB_FIND_TARGET},
+      {m_btnSetting, IDB_TOOL_BACKGROUND, IDB_SETTING, IDB_SETTING_H, IDB_SETTING},
+      {m_btnAbout, IDB_TOOL_BACKGROUND, IDB_OPEN, IDB_OPEN_H, IDB_OPEN},
+      {m_btnConvert, 0, 0, IDB_CONVERT_H, IDB_CONVERT},
+      {m_btnMerge, 0, 0, IDB_CONVERT_H, IDB_CONVERT},
+      {m_btnPlay, IDB_PLAY_INACTIVE, IDB_PLAY_INACTIVE, IDB_PLAY_INACTIVE, IDB_PLAY_INACTIVE},
+      {m_btnStop, IDB_STOP_INACTIVE, IDB_STOP_INACTIVE, IDB_STOP_INACTIVE, IDB_STOP_INACTIVE},
+      {m_btnStartPoint, IDB_START_POINT, IDB_START_POINT, IDB_START_POINT_H, IDB_START_POINT},
+      {m_btnEndPoint, IDB_END_POINT, IDB_END_POINT, IDB_END_POINT_H, IDB_END_POINT},
+      {m_btnPlaySelection, IDB_PLAY_SELECTION, IDB_PLAY_SELECTION,
        IDB_PLAY_SELECTION_H, IDB_PLAY_SELECTION},
-      {m_btnRemoveAll, IDC_REMOVE_ALL, IDB_TOOL_BACKGROUND, IDB_REMOVE_ALL, IDB_REMOVE_ALL_H, IDB_REMOVE_ALL},
-      {m_btnUp, IDC_UP, IDB_UP, IDB_UP, IDB_UP_H, IDB_UP},
-      {m_btnDown, IDC_DOWN, IDB_DOWN, IDB_DOWN, IDB_DOWN_H, IDB_DOWN},
-      {m_btnClose, IDC_CLOSE, IDB_CLOSE, IDB_CLOSE, IDB_CLOSE_H, IDB_CLOSE},
-      {m_btnMinimize, IDC_MINIMIZE, IDB_MINIMIZE, IDB_MINIMIZE, IDB_MINIMIZE_H, IDB_MINIMIZE},
-      {m_btnCutMode, IDC_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED},
-      {m_btnJoinMode, IDC_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE},
+      {m_btnRemoveAll, IDB_TOOL_BACKGROUND, IDB_REMOVE_ALL, IDB_REMOVE_ALL_H, IDB_REMOVE_ALL},
+      {m_btnUp, IDB_UP, IDB_UP, IDB_UP_H, IDB_UP},
+      {m_btnDown, IDB_DOWN, IDB_DOWN, IDB_DOWN_H, IDB_DOWN},
+      {m_btnClose, IDB_CLOSE, IDB_CLOSE, IDB_CLOSE_H, IDB_CLOSE},
+      {m_btnMinimize, IDB_MINIMIZE, IDB_MINIMIZE, IDB_MINIMIZE_H, IDB_MINIMIZE},
+      {m_btnCutMode, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED},
+      {m_btnJoinMode, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE},
   };
   for (const Shaped& b : buttons) quandle::SkinButton(*this, b.button, b.background, b.region, b.hover, b.normal);
   // The cut-mode tab starts selected.

@@ -253,7 +253,6 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   int m_filesDone = 0;
   std::vector<int> m_entryRow;  // list row of each ticked join entry in job order
   int m_lastTickedRow = -1;
-  bool m_jobIsReencodingCut = false;
   bool m_failureHandled = false;
   bool m_closing = false;
 

@@ -147,6 +147,5 @@ void CVelmoraConverterDlg::OnMerge() {
   job.percent = 0;
   job.joinMode = true;
   job.reencode = true;
-  m_jobIsReencodingCut = false;
   StartJob();
 }
