@@ -34,11 +34,18 @@ void FillList(CComboBox& list, const std::array<std::string_view, N>& texts) {
   for (std::string_view text : texts) list.AddString(std::string(text));
 }
 
-// Selects entry `index`; an index outside the list leaves no entry selected.
-void SelectStored(CComboBox& list, int index) { list.SetCurSel(index >= 0 && index < list.GetCount() ? index : -1); }
-
 // Selects the entry whose text is `text`.
 void SelectText(CComboBox& list, std::string_view text) { list.SetCurSel(list.FindStringExact(-1, std::string(text))); }
+
+// Selects entry `index`; an index outside the list (a hand-edited or damaged setting.ini) selects
+// the entry `fallback`, the value the window uses for such an index.
+void SelectStored(CComboBox& list, int index, std::string_view fallback) {
+  if (index >= 0 && index < list.GetCount()) {
+    list.SetCurSel(index);
+  } else {
+    SelectText(list, fallback);
+  }
+}
 
 // Loading a list from its member selects the first entry starting with the text; an empty text
 // (nothing confirmed yet) keeps the position the list has.
@@ -89,9 +96,9 @@ BOOL CSettings::OnInitDialog() {
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   FillValueLists();
-  SelectStored(m_sampleRateList, settings.ReadInt(kJoinSection, kSampleRateKey, 0));
-  SelectStored(m_bitRateList, settings.ReadInt(kJoinSection, kBitRateKey, 0));
-  SelectStored(m_channelList, settings.ReadInt(kJoinSection, kChannelKey, 0));
+  SelectStored(m_sampleRateList, settings.ReadInt(kJoinSection, kSampleRateKey, 0), quandle::kPreferredSampleRate);
+  SelectStored(m_bitRateList, settings.ReadInt(kJoinSection, kBitRateKey, 0), quandle::kPreferredBitRate);
+  SelectStored(m_channelList, settings.ReadInt(kJoinSection, kChannelKey, 0), quandle::kPreferredChannels);
   m_encoderList.ResetContent();
   m_encoderList.AddString(std::string(quandle::kEncoderMp3));
   m_encoder = std::string(quandle::kEncoderMp3);

@@ -106,7 +106,7 @@ void CVelmoraConverterDlg::OnPointTextChanged() {
 
 void CVelmoraConverterDlg::OnConvert() {
   UpdateData(TRUE);
-  if (JobRunning()) return;
+  if (JobRunning() || Loading()) return;
   if (m_currentFile.empty()) {
     Message(Tishi("qxtjsp"));
     return;

@@ -101,6 +101,7 @@ BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
   ON_MESSAGE(UM_STOP_PLAYBACK, &CVelmoraConverterDlg::OnStopMessage)
   ON_MESSAGE(UM_START_FILES, &CVelmoraConverterDlg::OnStartFiles)
   ON_MESSAGE(UM_JOB_DONE, &CVelmoraConverterDlg::OnJobDone)
+  ON_MESSAGE(UM_PROBE_DONE, &CVelmoraConverterDlg::OnProbeDone)
   ON_CBN_SELCHANGE(IDC_FORMAT, &CVelmoraConverterDlg::OnNothing)
   ON_BN_CLICKED(IDC_START_POINT, &CVelmoraConverterDlg::OnStartPoint)
   ON_BN_CLICKED(IDC_END_POINT, &CVelmoraConverterDlg::OnEndPoint)
@@ -123,7 +124,8 @@ END_MESSAGE_MAP()
 CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, CWnd* parent)
     : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
       m_startFiles(std::move(startFiles)),
-      m_progress(quandle::Program::Sound) {}
+      m_progress(quandle::Program::Sound),
+      m_probes(std::make_unique<quandle::sound::ProbeWorker>(Mailbox(), UM_PROBE_DONE)) {}
 
 CVelmoraConverterDlg::~CVelmoraConverterDlg() {
   // Stop the workers before any member they use goes away (the runners are the last members,
@@ -421,16 +423,11 @@ void CVelmoraConverterDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::Droppe
 
 void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths) {
   if (paths.empty() || JobRunning()) return;
+  // A drop in cut mode loads its first file.
   if (m_mode == kCutMode) {
-    LoadForCutting({paths.front()});
-    return;
-  }
-  for (const std::string& path : paths) {
-    if (!ProbeFile(path)) {
-      Message(quandle::UnopenableFileMessage(m_texts, path));
-      return;
-    }
-    AppendJoinRow(path);
+    LoadFiles({paths.front()}, true);
+  } else {
+    LoadFiles(paths, false);
   }
 }
 

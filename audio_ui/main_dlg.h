@@ -7,6 +7,7 @@
 //   main_dlg.cpp       skeleton: start-up, skin, modes, colours, cursors, tool-tips, keys,
 //                      drops, language switch, closing
 //   main_playback.cpp  the player: Open, Play/Pause, Stop, Play Selection, position timer
+//   main_load.cpp      files opened, dropped or added: probed in turn by the probe worker
 //   main_cut.cpp       points, time editors, Convert, the re-encoding fallback
 //   main_join.cpp      the join list and Merge
 //   main_output.cpp    output folder checks, Browse, Find Target
@@ -14,17 +15,19 @@
 //
 // Threads: everything runs on the user-interface thread. The player reports through
 // PlayerWindow into two atomics the position timer reads; the conversion thread publishes
-// through the job record, which the progress timer reads. Both threads belong to runners that
-// stop and join them before the window goes away.
+// through the job record, which the progress timer reads; the probe worker posts UM_PROBE_DONE.
+// The threads belong to owners that stop and join them before the window goes away.
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/language_table.h"
 #include "audio_ui/audio_output_settings.h"
+#include "audio_ui/probe_worker.h"
 #include "controls/bitmap_slider.h"
 #include "controls/check_list_ctrl.h"
 #include "controls/control_button.h"
@@ -66,6 +69,8 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   static constexpr UINT UM_START_FILES = WM_USER + 2;
   // The job timer saw the job end: the outcome is reported once the progress dialog is gone.
   static constexpr UINT UM_JOB_DONE = WM_USER + 3;
+  // The probe worker finished a probe (wParam: its number).
+  static constexpr UINT UM_PROBE_DONE = WM_USER + 4;
 
   // `startFiles`: files named on the command line, handled as a drop once the window is up.
   explicit CVelmoraConverterDlg(std::vector<std::string> startFiles = {}, CWnd* parent = nullptr);
@@ -76,9 +81,14 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   const std::string& CurrentFile() const { return m_currentFile; }
   const std::string& LastOutputPath() const { return m_outputPath; }
   quandle::ConversionJob* Job() const { return m_job.get(); }
+  // The file loaded for cutting as its probe found it: its end and its length, ms.
+  int64_t LoadedEndMs() const { return m_loaded.endMs; }
+  int64_t LoadedLengthMs() const { return m_loaded.lengthMs; }
   bool JobRunning() const { return m_runner != nullptr && m_runner->Running(); }
   bool PlayerActive() const { return m_player.Active(); }
   bool IsPlaying() const { return m_playState == kPauseState; }
+  // Files opened, dropped or added are still being probed.
+  bool Loading() const { return !m_pendingLoad.empty() || m_probeInFlight != 0; }
   CAVConvertDlg& ProgressDialog() { return m_progress; }
   CCheckListCtrl& JoinList() { return m_joinList; }
   CBitmapSlider& Slider() { return m_slider; }
@@ -118,6 +128,9 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   void SwitchToCutMode();
   void SwitchToJoinMode();
   LRESULT OnStartFiles(WPARAM, LPARAM);
+
+  // ---- Loading (main_load.cpp) ----
+  LRESULT OnProbeDone(WPARAM, LPARAM);
 
   // ---- Playback (main_playback.cpp) ----
   void OnOpen();
@@ -169,12 +182,20 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   std::string Tishi(const char* key) const { return m_texts.Text("TISHI", key); }
   int Message(const std::string& text);
 
+  // ---- Loading ----
+  // Probes `paths` in turn on the probe worker, then loads them for cutting (`forCut`: each
+  // accepted one replaces the one before; the last is played) or lists them for joining. The
+  // first file the program does not take ends the batch with a message; what came before stays.
+  // Ignored while a batch or a job runs.
+  void LoadFiles(const std::vector<std::string>& paths, bool forCut);
+  void ProbeNext();
+  // The batch has ended; `forCut` and a file was taken: play it.
+  void EndLoad();
+
   // ---- Playback ----
-  // Probes `path` into the job; true when the program takes it (and the length is known).
-  bool ProbeFile(const std::string& path);
-  // The add handler of both modes: asks for files, then loads (cut) or lists (join) them.
+  // The add handler of both modes: loads (cut) or lists (join) the files.
   void AddFiles(const std::vector<std::string>& paths);
-  void LoadForCutting(const std::vector<std::string>& paths);
+  void PlayLoadedFile();
   void ShowLoadedFile();
   void StartPlayback();
   void StopPlayback();
@@ -190,7 +211,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   void OfferReencodingCut();
 
   // ---- Join ----
-  void AppendJoinRow(const std::string& path);
+  void AppendJoinRow(const quandle::sound::ProbeInfo& info);
 
   // ---- Output folder ----
   enum class FolderCheck { kJob, kReencodingCut };
@@ -256,6 +277,13 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   bool m_failureHandled = false;
   bool m_closing = false;
 
+  // Files waiting for their probe, the number of the probe with the worker (0: none), and what
+  // the batch is for.
+  std::deque<std::string> m_pendingLoad;
+  uint64_t m_probeInFlight = 0;
+  bool m_loadForCut = false;
+  bool m_loadAccepted = false;
+
   quandle::AudioOutputSettings m_joinSettings;
   quandle::AudioOutputSettings m_cutSettings;
   CAVConvertDlg m_progress;
@@ -265,4 +293,5 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   std::unique_ptr<quandle::ConversionJob> m_job;
   std::unique_ptr<quandle::ConversionRunner> m_runner;
   quandle::PlayerRunner m_player;
+  std::unique_ptr<quandle::sound::ProbeWorker> m_probes;
 };

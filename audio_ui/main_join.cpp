@@ -30,17 +30,16 @@ std::string FormatExtension(const std::string& entry) {
 
 }  // namespace
 
-void CVelmoraConverterDlg::AppendJoinRow(const std::string& path) {
-  const quandle::ConversionJob& job = *m_job;
+void CVelmoraConverterDlg::AppendJoinRow(const quandle::sound::ProbeInfo& info) {
   const int row = m_joinList.GetItemCount();
   if (row > 0) m_joinList.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
   m_joinList.InsertItem(row, std::to_string(row + 1));
-  m_joinList.SetItemText(row, kPath, path);
-  m_joinList.SetItemText(row, kStart, quandle::FormatTimeMs(job.sourceStartUs / 1000));
-  m_joinList.SetItemText(row, kEnd, quandle::FormatTimeMs(job.sourceDurationUs / 1000));
+  m_joinList.SetItemText(row, kPath, info.path);
+  m_joinList.SetItemText(row, kStart, quandle::FormatTimeMs(info.startUs / 1000));
+  m_joinList.SetItemText(row, kEnd, quandle::FormatTimeMs(info.durationUs / 1000));
   m_joinList.SetItemText(row, kFormat, kFormatEntry);
   m_joinList.SetItemText(row, kStatus, m_texts.Text("JIEMIAN", "zb"));
-  m_joinList.SetItemText(row, kLengthMs, std::to_string(job.sourceLengthUs / 1000));
+  m_joinList.SetItemText(row, kLengthMs, std::to_string(info.lengthUs / 1000));
   m_joinList.SetCheck(row, TRUE);
 }
 
@@ -58,6 +57,11 @@ void CVelmoraConverterDlg::OnDelete() {
 
 void CVelmoraConverterDlg::OnRemoveAll() {
   if (JobRunning()) return;
+  // Files still waiting to be listed go too, and the one being probed is dropped when it comes.
+  if (!m_loadForCut && Loading()) {
+    m_pendingLoad.clear();
+    m_probeInFlight = 0;
+  }
   m_joinList.DeleteAllItems();
 }
 
@@ -81,7 +85,7 @@ void CVelmoraConverterDlg::OnSetting() {
 void CVelmoraConverterDlg::OnMerge() {
   UpdateData(TRUE);
   StopPlayback();
-  if (JobRunning()) return;
+  if (JobRunning() || Loading()) return;
   const int rows = m_joinList.GetItemCount();
   if (rows == 0) {
     Message(Tishi("qxtjsp"));

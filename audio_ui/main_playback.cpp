@@ -4,7 +4,6 @@
 
 #include "app/time_text.h"
 #include "audio_ui/main_dlg.h"
-#include "engine/media_probe.h"
 #include "platform/file_dialog.h"
 #include "platform/wait.h"
 #include "res/sound/resource_ids.h"
@@ -27,18 +26,10 @@ void CVelmoraConverterDlg::EnsureJob() {
   m_runner = std::make_unique<quandle::ConversionRunner>(*m_job);
 }
 
-bool CVelmoraConverterDlg::ProbeFile(const std::string& path) {
-  EnsureJob();
-  if (JobRunning()) return false;
-  m_job->probePath = path;
-  const int32_t result = quandle::MediaProbe(*m_job);
-  return result >= 0 && m_job->sourceStartUs >= 0 && m_job->sourceDurationUs > 0;
-}
-
 int64_t CVelmoraConverterDlg::LengthMs() const { return m_loaded.lengthMs; }
 
 void CVelmoraConverterDlg::OnOpen() {
-  if (JobRunning()) return;
+  if (JobRunning() || Loading()) return;
   const std::string filter = m_texts.Text("JIEMIAN", "symtwj") + "|" + kAudioPatterns + "|" +
                              m_texts.Text("JIEMIAN", "mp3wj") + "(*.mp3)|*.mp3|" +
                              m_texts.Text("JIEMIAN", "sywj") + "(*.*)|*.*|";
@@ -49,36 +40,10 @@ void CVelmoraConverterDlg::OnOpen() {
 }
 
 void CVelmoraConverterDlg::AddFiles(const std::vector<std::string>& paths) {
-  if (m_mode == kCutMode) {
-    LoadForCutting(paths);
-    return;
-  }
-  for (const std::string& path : paths) {
-    if (!ProbeFile(path)) {
-      Message(quandle::UnopenableFileMessage(m_texts, path));
-      return;
-    }
-    AppendJoinRow(path);
-  }
+  LoadFiles(paths, m_mode == kCutMode);
 }
 
-void CVelmoraConverterDlg::LoadForCutting(const std::vector<std::string>& paths) {
-  m_currentFile.clear();
-  for (const std::string& path : paths) {
-    if (!ProbeFile(path)) {
-      Message(quandle::UnopenableFileMessage(m_texts, path));
-      return;
-    }
-    m_currentFile = path;
-    // What cut mode needs of the file is kept apart from the job's probe fields, which the next
-    // probe (a file added to the join list) overwrites.
-    m_loaded.lengthMs = m_job->sourceLengthUs / 1000;
-    m_loaded.startMs = m_job->sourceStartUs / 1000;
-    m_loaded.endMs = m_job->sourceDurationUs / 1000;
-    m_loaded.formats = quandle::MislabelledMp3Formats(*m_job);
-    m_loaded.extension = m_job->sourceExtension;
-    ShowLoadedFile();
-  }
+void CVelmoraConverterDlg::PlayLoadedFile() {
   if (m_currentFile.empty()) return;
   const std::string loaded = m_currentFile;
   StopPlayback();

@@ -81,7 +81,7 @@ TEST(SoundWindow, OpenPlaysThenConvertCutsTheTypedRange) {
   ASSERT_TRUE(w.LoadAndPlay(Mp3()));
   EXPECT_TRUE(w.Visible(IDC_POSITION));
   EXPECT_FALSE(w.Visible(IDC_ADD_FILE));
-  EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(static_cast<int64_t>(w.dlg->Job()->sourceDurationUs / 1000)));
+  EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(w.dlg->LoadedEndMs()));
   EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "zanting"));
   // The position timer follows the player.
   ASSERT_TRUE(w.PumpUntil([&] { return w.Text(IDC_PLAY_TIME) != "00:00:00.000"; }));
@@ -174,7 +174,7 @@ TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   const int64_t at = static_cast<int64_t>(w.dlg->PlayPositionMs());
   w.Click(IDC_START_POINT);
   EXPECT_EQ(w.Text(IDC_START_TEXT), FormatTimeMs(at));
-  EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), FormatTimeMs(w.dlg->Job()->sourceLengthUs / 1000));
+  EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), FormatTimeMs(w.dlg->LoadedLengthMs()));
 
   // End Point before the start swaps the points.
   w.TypeTime(IDC_START_TIME, 3.0);
@@ -197,7 +197,7 @@ TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   w.Click(IDC_STOP);
   w.Click(IDC_PLAY);
   EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), "00:00:00.000");
-  EXPECT_EQ(w.Text(IDC_END_TEXT), FormatTimeMs(w.dlg->Job()->sourceDurationUs / 1000));
+  EXPECT_EQ(w.Text(IDC_END_TEXT), FormatTimeMs(w.dlg->LoadedEndMs()));
 }
 
 TEST(SoundWindow, SliderSeeksThePlayer) {
@@ -257,6 +257,7 @@ class WindowMessages : public ::testing::TestWithParam<MessageCase> {};
 TEST_P(WindowMessages, ShowsTheMessageAndStartsNothing) {
   SoundWindow w;
   GetParam().act(w);
+  ASSERT_TRUE(w.Settle());
   w.Pump(50);
   ASSERT_FALSE(w.boxes.shown.empty());
   EXPECT_EQ(w.boxes.shown.back().text, GetParam().expected(w));

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace quandle::test {
 
-SoundWindow::SoundWindow(std::vector<std::string> startFiles, const std::string& language) {
+SoundWindow::SoundWindow(std::vector<std::string> startFiles, const std::string& language,
+                               const std::function<void(const fs::path&)>& prepare) {
   EnsureQtApp();
   const fs::path res = fs::path(QUANDLE_SOURCE_DIR) / "res";
   fs::copy(res / "sound" / "languages", programDir.path() / "languages", fs::copy_options::recursive);
@@ -31,6 +32,7 @@ SoundWindow::SoundWindow(std::vector<std::string> startFiles, const std::string&
   SettingsFile settings(programDir.file("setting.ini"));
   settings.WriteString("LANGUAGE", "file", language);
   settings.WriteString("PATH", "name", outDir.path().string());
+  if (prepare) prepare(programDir.path());
   dlg = std::make_unique<CVelmoraConverterDlg>(std::move(startFiles));
   EXPECT_TRUE(dlg->Create(quandle::sound::IDD_MAIN));
   dlg->ShowWindow(SW_SHOW);
@@ -88,6 +90,11 @@ bool SoundWindow::LoadAndPlay(const std::string& path) {
 void SoundWindow::AddToJoinList(const std::vector<std::string>& paths) {
   files.Choose(paths);
   Click(quandle::sound::IDC_ADD);
+  EXPECT_TRUE(Settle());
+}
+
+bool SoundWindow::Settle() {
+  return PumpUntil([this] { return !dlg->Loading(); });
 }
 
 }  // namespace quandle::test

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,8 +19,10 @@
 namespace quandle::test {
 
 struct SoundWindow {
-  // `settingExtra`: more lines for setting.ini (the output folder is the test's own `outDir`).
-  explicit SoundWindow(std::vector<std::string> startFiles = {}, const std::string& language = "english.ini");
+  // `prepare` runs on the program folder once its files are in place, before the window is made
+  // (a test's own setting.ini or language file).
+  explicit SoundWindow(std::vector<std::string> startFiles = {}, const std::string& language = "english.ini",
+                  const std::function<void(const std::filesystem::path&)>& prepare = {});
   ~SoundWindow();
 
   // Sends a button command as a click would.
@@ -37,7 +40,9 @@ struct SoundWindow {
   void TypeTime(int editorId, double seconds);
   // Loads `path` for cutting through the open-file dialog and waits until it plays.
   bool LoadAndPlay(const std::string& path);
-  // Lists `paths` in join mode through the open-file dialog.
+  // Waits until every file opened, dropped or added has been probed.
+  bool Settle();
+  // Lists `paths` in join mode through the open-file dialog and waits until they are probed.
   void AddToJoinList(const std::vector<std::string>& paths);
 
   TempDir programDir;
