@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace quandle::test {
 
-ClipWindow::ClipWindow(std::vector<std::string> startFiles, const std::string& language) {
+ClipWindow::ClipWindow(std::vector<std::string> startFiles, const std::string& language,
+                              const std::function<void(const fs::path&)>& prepare) {
   EnsureQtApp();
   const fs::path res = fs::path(QUANDLE_SOURCE_DIR) / "res";
   fs::copy(res / "clip" / "languages", programDir.path() / "languages", fs::copy_options::recursive);
@@ -32,6 +33,7 @@ ClipWindow::ClipWindow(std::vector<std::string> startFiles, const std::string& l
   settings.WriteString("LANGUAGE", "file", language);
   settings.WriteString("PATH", "name", outDir.path().string());
   settings.WriteString("DIR", "open", "0");
+  if (prepare) prepare(programDir.path());
   dlg = std::make_unique<CVelmoraConverterDlg>(std::move(startFiles));
   EXPECT_TRUE(dlg->Create(quandle::clip::IDD_MAIN));
   dlg->ShowWindow(SW_SHOW);

@@ -5,6 +5,7 @@
 // preview worker, the player and the conversion thread work.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +19,10 @@
 namespace quandle::test {
 
 struct ClipWindow {
-  explicit ClipWindow(std::vector<std::string> startFiles = {}, const std::string& language = "english.ini");
+  // `prepare` runs on the program folder once its files are in place, before the window is made
+  // (a test's own setting.ini or language file).
+  explicit ClipWindow(std::vector<std::string> startFiles = {}, const std::string& language = "english.ini",
+                  const std::function<void(const std::filesystem::path&)>& prepare = {});
   ~ClipWindow();
 
   void Click(int id);
