@@ -89,6 +89,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   bool IsPlaying() const { return m_playState == kPauseState; }
   // Files opened, dropped or added are still being probed.
   bool Loading() const { return !m_pendingLoad.empty() || m_probeInFlight != 0; }
+  uint64_t ProbesOutstanding() const;
   CAVConvertDlg& ProgressDialog() { return m_progress; }
   CCheckListCtrl& JoinList() { return m_joinList; }
   CBitmapSlider& Slider() { return m_slider; }
@@ -277,10 +278,13 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   bool m_failureHandled = false;
   bool m_closing = false;
 
-  // Files waiting for their probe, the number of the probe with the worker (0: none), and what
-  // the batch is for.
+  // Files waiting for their probe, the probes with the worker, and what the batch is for.
   std::deque<std::string> m_pendingLoad;
+  // Probes asked of the worker and not yet taken: numbers m_probeOldest..m_probeInFlight (none
+  // when m_probeInFlight is 0). Several are asked ahead so that a batch of results arrives
+  // together and the join list takes them in one layout.
   uint64_t m_probeInFlight = 0;
+  uint64_t m_probeOldest = 0;
   bool m_loadForCut = false;
   bool m_loadAccepted = false;
 

@@ -1,5 +1,5 @@
 // Files opened, dropped, named on the command line or added to the join list: each is probed on
-// the probe worker, one after the other, while the window goes on answering the user; the
+// the probe worker, in order and a few ahead, while the window goes on answering the user; the
 // results load the file for cutting or add rows to the join list as they arrive.
 #include "audio_ui/main_dlg.h"
 #include "res/sound/resource_ids.h"
@@ -15,41 +15,68 @@ void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool
   ProbeNext();
 }
 
+namespace {
+
+// Probes asked of the worker ahead of the results: enough that a large drop is listed in batches
+// (one list layout per batch, not per file), few enough that Remove All or closing wastes little.
+constexpr uint64_t kProbesAhead = 64;
+
+}  // namespace
+
+uint64_t CVelmoraConverterDlg::ProbesOutstanding() const {
+  return m_probeInFlight == 0 ? 0 : m_probeInFlight - m_probeOldest + 1;
+}
+
 void CVelmoraConverterDlg::ProbeNext() {
-  if (m_pendingLoad.empty() || m_closing) {
-    m_pendingLoad.clear();
-    m_probeInFlight = 0;
+  if (m_closing) m_pendingLoad.clear();
+  if (m_probeInFlight == 0 && m_pendingLoad.empty()) {
     EndLoad();
     return;
   }
-  m_probeInFlight = m_probes->RequestProbe(m_pendingLoad.front());
-  m_pendingLoad.pop_front();
+  while (!m_pendingLoad.empty() && ProbesOutstanding() < kProbesAhead) {
+    const uint64_t request = m_probes->RequestProbe(m_pendingLoad.front());
+    m_pendingLoad.pop_front();
+    if (m_probeInFlight == 0) m_probeOldest = request;
+    m_probeInFlight = request;
+  }
 }
 
 LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
-  std::optional<quandle::sound::ProbeInfo> info = m_probes->TakeProbe();
-  // A result nobody waits for any more (Remove All, a closing window) is dropped.
-  if (!info.has_value() || info->request != m_probeInFlight || m_closing) return 0;
-  if (!info->accepted) {
-    m_pendingLoad.clear();
-    m_probeInFlight = 0;
-    Message(quandle::UnopenableFileMessage(m_texts, info->path));
-    EndLoad();
-    return 0;
+  // Every result ready by now is taken at once, so the join list lays out once for the batch.
+  bool took = false;
+  while (std::optional<quandle::sound::ProbeInfo> info = m_probes->TakeProbe()) {
+    // A result nobody waits for any more (Remove All, a refused file before it, a closing window)
+    // is dropped.
+    if (m_closing || m_probeInFlight == 0 || info->request < m_probeOldest || info->request > m_probeInFlight) {
+      continue;
+    }
+    took = true;
+    if (info->request == m_probeInFlight) {
+      m_probeInFlight = 0;
+    } else {
+      m_probeOldest = info->request + 1;
+    }
+    if (!info->accepted) {
+      m_pendingLoad.clear();
+      m_probeInFlight = 0;
+      Message(quandle::UnopenableFileMessage(m_texts, info->path));
+      EndLoad();
+      return 0;
+    }
+    if (m_loadForCut) {
+      m_currentFile = info->path;
+      m_loadAccepted = true;
+      m_loaded.lengthMs = info->lengthUs / 1000;
+      m_loaded.startMs = info->startUs / 1000;
+      m_loaded.endMs = info->durationUs / 1000;
+      m_loaded.formats = info->formats;
+      m_loaded.extension = info->sourceExtension;
+      ShowLoadedFile();
+    } else {
+      AppendJoinRow(*info);
+    }
   }
-  if (m_loadForCut) {
-    m_currentFile = info->path;
-    m_loadAccepted = true;
-    m_loaded.lengthMs = info->lengthUs / 1000;
-    m_loaded.startMs = info->startUs / 1000;
-    m_loaded.endMs = info->durationUs / 1000;
-    m_loaded.formats = info->formats;
-    m_loaded.extension = info->sourceExtension;
-    ShowLoadedFile();
-  } else {
-    AppendJoinRow(*info);
-  }
-  ProbeNext();
+  if (took) ProbeNext();
   return 0;
 }
 

@@ -63,6 +63,7 @@ BOOL CCheckListCtrl::InitHeaderCheck() {
   item.fmt |= HDF_IMAGE;
   m_header.SetItem(0, &item);
   m_initialized = true;
+  m_unchecked = CountUnchecked();
   return TRUE;
 }
 
@@ -70,31 +71,48 @@ BOOL CCheckListCtrl::IsHeaderChecked() const {
   return m_initialized && m_header.GetColumnImage(0) == CCheckHeadCtrl::kCheckedImage ? TRUE : FALSE;
 }
 
+int CCheckListCtrl::CountUnchecked() const {
+  int unchecked = 0;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    if (GetItemState(i, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(1)) ++unchecked;
+  }
+  return unchecked;
+}
+
 void CCheckListCtrl::SyncHeader() {
   if (!m_initialized) return;
-  bool allChecked = true;
-  for (int i = 0; i < GetItemCount() && allChecked; ++i) {
-    if (GetItemState(i, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(1)) allChecked = false;
-  }
-  m_header.SetColumnImage(0, allChecked ? CCheckHeadCtrl::kCheckedImage
-                                        : CCheckHeadCtrl::kUncheckedImage);
+  m_header.SetColumnImage(0, m_unchecked == 0 ? CCheckHeadCtrl::kCheckedImage : CCheckHeadCtrl::kUncheckedImage);
 }
 
 BOOL CCheckListCtrl::OnItemChanged(NMHDR* hdr, LRESULT* result) {
   if (result != nullptr) *result = 0;
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(hdr);
-  if (change->uChanged & LVIF_STATE) SyncHeader();
+  if (change->uChanged & LVIF_STATE) {
+    constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+    const UINT before = change->uOldState & LVIS_STATEIMAGEMASK;
+    const UINT after = change->uNewState & LVIS_STATEIMAGEMASK;
+    if (before != after) {
+      if (before == kUnchecked) --m_unchecked;
+      if (after == kUnchecked) ++m_unchecked;
+    }
+    SyncHeader();
+  }
   return FALSE;  // the parent sees the change as well
 }
 
 BOOL CCheckListCtrl::DeleteItem(int item) {
+  const bool unchecked = GetItemState(item, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(1);
   const BOOL deleted = CListCtrl::DeleteItem(item);
-  if (deleted) SyncHeader();
+  if (deleted) {
+    if (unchecked) --m_unchecked;
+    SyncHeader();
+  }
   return deleted;
 }
 
 BOOL CCheckListCtrl::DeleteAllItems() {
   const BOOL deleted = CListCtrl::DeleteAllItems();
+  m_unchecked = 0;
   SyncHeader();
   return deleted;
 }

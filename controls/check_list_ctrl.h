@@ -38,8 +38,8 @@ class CCheckListCtrl : public CListCtrl {
   BOOL InitHeaderCheck();
   BOOL IsHeaderChecked() const;
   // Row removal, keeping the header check in step with the rows that remain.
-  BOOL DeleteItem(int item);
-  BOOL DeleteAllItems();
+  BOOL DeleteItem(int item) override;
+  BOOL DeleteAllItems() override;
 
  protected:
   BOOL OnItemChanged(NMHDR* hdr, LRESULT* result);
@@ -49,8 +49,13 @@ class CCheckListCtrl : public CListCtrl {
  private:
   // Header checked exactly when no row is unchecked (after initialisation only).
   void SyncHeader();
+  // Unchecked rows by a walk over the list.
+  int CountUnchecked() const;
 
   bool m_initialized = false;
+  // Rows whose box is clear, kept from the change notices (inserts report 0 -> unchecked), so the
+  // header follows the rows without a walk over a list of thousands at every change.
+  int m_unchecked = 0;
   CImageList m_headerImages;
   CCheckHeadCtrl m_header;
 };

@@ -69,8 +69,9 @@ class CListCtrl : public CWnd {
   // Inserts a row at `item` (past the end: appended); returns its index or -1.
   int InsertItem(int item, const std::string& text);
   int InsertItem(const LVITEM* item);
-  BOOL DeleteItem(int item);
-  BOOL DeleteAllItems();
+  // Virtual so that a list keeping counts of its rows (CCheckListCtrl) sees every removal.
+  virtual BOOL DeleteItem(int item);
+  virtual BOOL DeleteAllItems();
   BOOL SetItemText(int item, int subItem, const std::string& text);
   std::string GetItemText(int item, int subItem) const;
   BOOL SetItem(const LVITEM* item);

@@ -78,6 +78,7 @@ BOOL CFileInfomation::OnInitDialog() {
   FillList(m_sampleRateList, kCutSampleRates, stored("samplerate"));
   SetDlgItemText(IDC_CS_FOLDER, StoredOutputFolder());
   SetDlgItemText(IDC_CS_NAME, m_fileName);
+  m_shownName = GetDlgItemText(IDC_CS_NAME);
 
   m_direct.EnableWindow(m_directAllowed);
   m_direct.SetCheck(m_directAllowed ? BST_CHECKED : BST_UNCHECKED);
@@ -140,7 +141,10 @@ void CFileInfomation::OnOK() { OnStart(); }
 
 void CFileInfomation::OnStart() {
   // A name that cleaning leaves empty would make a file of nothing but an extension.
-  const std::string name = CleanOutputName(GetDlgItemText(IDC_CS_NAME));
+  // A name left as shown keeps the proposed bytes: a file name that is not UTF-8 is shown with
+  // replacement marks, and the output must not take those over.
+  const std::string typed = GetDlgItemText(IDC_CS_NAME);
+  const std::string name = CleanOutputName(typed == m_shownName ? m_fileName : typed);
   if (name.empty()) {
     MessageBox(LanguageText("TISHI", "xsrwjm"), nullptr, MB_OK);
     return;

@@ -43,6 +43,8 @@ class CFileInfomation : public CSkinnedDialog {
 
  private:
   void OnStart();
+
+  std::string m_shownName;  // the name box as first shown (m_fileName as the box holds it)
   void OnBrowse();
   void OnDirect();
   void OnIndirect();

@@ -43,39 +43,63 @@ void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool
   ProbeNext();
 }
 
+namespace {
+
+// Probes asked of the worker ahead of the results: enough that a large drop is listed in batches
+// (one list layout per batch, not per file), few enough that a refused file wastes little.
+constexpr uint64_t kProbesAhead = 64;
+
+}  // namespace
+
 void CVelmoraConverterDlg::ProbeNext() {
-  if (m_pendingLoad.empty() || m_closing) {
-    m_pendingLoad.clear();
-    m_loadActive = false;
-    if (m_loadForCut && m_loadAccepted) LoadedForCut(m_loaded);
+  if (m_closing) m_pendingLoad.clear();
+  if (m_probeInFlight == 0 && m_pendingLoad.empty()) {
+    if (m_loadForCut && m_loadAccepted && !m_closing) LoadedForCut(m_loaded);
+    m_loadAccepted = false;
     return;
   }
-  m_loadActive = true;
-  m_worker->RequestProbe(m_pendingLoad.front());
+  while (!m_pendingLoad.empty() && (m_probeInFlight == 0 || m_probeInFlight - m_probeOldest + 1 < kProbesAhead)) {
+    const uint64_t request = m_worker->RequestProbe(m_pendingLoad.front());
+    m_pendingLoad.pop_front();
+    if (m_probeInFlight == 0) m_probeOldest = request;
+    m_probeInFlight = request;
+  }
 }
 
 LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
-  std::optional<quandle::video::ProbeInfo> info = m_worker->TakeProbe();
-  if (!info.has_value()) return 0;
-  if (!m_pendingLoad.empty()) m_pendingLoad.pop_front();
-  if (!info->accepted) {
-    // The first file the program does not take ends the batch; what came before stays.
-    m_pendingLoad.clear();
-    Message(quandle::UnopenableFileMessage(m_texts, info->path));
-    ProbeNext();
-    return 0;
+  // Every result ready by now is taken at once, so the join list lays out once for the batch.
+  bool took = false;
+  while (std::optional<quandle::video::ProbeInfo> info = m_worker->TakeProbe()) {
+    // A result of a batch that has ended (a refused file before it, a closing window) is dropped.
+    if (m_closing || m_probeInFlight == 0 || info->request < m_probeOldest || info->request > m_probeInFlight) {
+      continue;
+    }
+    took = true;
+    if (info->request == m_probeInFlight) {
+      m_probeInFlight = 0;
+    } else {
+      m_probeOldest = info->request + 1;
+    }
+    if (!info->accepted) {
+      // The first file the program does not take ends the batch; what came before stays.
+      m_pendingLoad.clear();
+      m_probeInFlight = 0;
+      Message(quandle::UnopenableFileMessage(m_texts, info->path));
+      ProbeNext();
+      return 0;
+    }
+    m_directAllowed = true;
+    if (m_loadForCut) {
+      m_loaded = *info;
+      m_currentFile = info->path;
+      m_loadAccepted = true;
+      SetText(IDC_FILE_NAME, quandle::FileNameOf(info->path));
+    } else {
+      if (m_btnAdd.GetSafeHwnd() != nullptr) m_btnAdd.ShowWindow(SW_HIDE);
+      AppendJoinRow(*info);
+    }
   }
-  m_directAllowed = true;
-  if (m_loadForCut) {
-    m_loaded = *info;
-    m_currentFile = info->path;
-    m_loadAccepted = true;
-    SetText(IDC_FILE_NAME, quandle::FileNameOf(info->path));
-  } else {
-    if (m_btnAdd.GetSafeHwnd() != nullptr) m_btnAdd.ShowWindow(SW_HIDE);
-    AppendJoinRow(*info);
-  }
-  ProbeNext();
+  if (took) ProbeNext();
   return 0;
 }
 

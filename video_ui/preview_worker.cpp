@@ -19,12 +19,13 @@ PreviewWorker::~PreviewWorker() {
 }
 
 uint64_t PreviewWorker::RequestProbe(const std::string& path) {
+  const uint64_t number = ++probeCount_;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    probes_.push_back(path);
+    probes_.emplace_back(number, path);
   }
   wake_.notify_all();
-  return ++probeCount_;
+  return number;
 }
 
 uint64_t PreviewWorker::RequestStill(const std::string& path, double seconds) {
@@ -61,12 +62,14 @@ void PreviewWorker::Run() {
     wake_.wait(lock, [this] { return stop_ || !probes_.empty() || still_.has_value(); });
     if (stop_) return;
     if (!probes_.empty()) {
-      const std::string path = std::move(probes_.front());
+      const uint64_t request = probes_.front().first;
+      const std::string path = std::move(probes_.front().second);
       probes_.pop_front();
       lock.unlock();
       job.probePath = path;
       const int32_t result = MediaProbe(job);
       ProbeInfo info;
+      info.request = request;
       info.path = path;
       info.accepted = result >= 0 && job.sourceStartUs >= 0 && job.sourceDurationUs > 0;
       info.pcmInMp4 = job.pcmInMp4;

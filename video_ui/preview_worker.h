@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/snapshot_picture.h"
 #include "platform/wnd.h"
@@ -28,6 +29,7 @@ namespace quandle::video {
 
 // What the probe found in one file: the probe fields the window uses.
 struct ProbeInfo {
+  uint64_t request = 0;        // the number RequestProbe gave
   std::string path;
   bool accepted = false;       // the program takes the file and its length is known
   bool pcmInMp4 = false;       // PCM sound in an MP4 container
@@ -81,7 +83,7 @@ class PreviewWorker {
   std::mutex mutex_;  // guards everything below
   std::condition_variable wake_;
   bool stop_ = false;
-  std::deque<std::string> probes_;
+  std::deque<std::pair<uint64_t, std::string>> probes_;  // number and path
   std::optional<StillRequest> still_;
   std::deque<ProbeInfo> probeResults_;
   std::optional<StillResult> stillResult_;
