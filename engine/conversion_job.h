@@ -119,6 +119,10 @@ struct ConversionJob {
   // ---- Probe: input `probePath`, results below; caller's thread ----
 
   std::string probePath;  // UTF-8
+  // Set by a caller that must be able to end a probe or a snapshot from elsewhere (quandle-trim
+  // on SIGINT or SIGTERM); null for none. Once it reads true, their open and reads of the file
+  // end at once with AVERROR_EXIT. Must outlive every probe and snapshot of this record.
+  const std::atomic<bool>* probeStop = nullptr;
   int32_t lastError = 0;  // last FFmpeg result of the probe (or the snapshot)
   // Content that does not match a ".mp3" name (Sound program).
   bool aacInMp3 = false;
