@@ -25,4 +25,14 @@ std::string FormatTimeMs(int64_t ms);
 // and results too large for int64_t give INT64_MAX.
 int64_t ParseTimeText(std::string_view text);
 
+// A time a user types where a wrong reading must not pass unnoticed (quandle-trim's times):
+//   seconds[.fraction]                  "12", "12.5", ".5", "1."  (seconds: up to 9 digits)
+//   minutes:ss[.fraction]               "00:01.000", "1:02"
+//   hours:mm:ss[.fraction]              "00:00:01.5", "25:01:01.001"  (hours: up to 9 digits)
+// where mm and ss are two digits below 60. The fraction is decimal ("00:00:01.5" is 1500 ms,
+// where ParseTimeText reads 1005) and is rounded to whole milliseconds; at least one digit
+// stands before or after the point. Every text FormatTimeMs writes reads back unchanged. False,
+// leaving `ms` alone, for anything else.
+bool ParseExactTimeText(std::string_view text, int64_t& ms);
+
 }  // namespace quandle

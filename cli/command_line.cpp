@@ -30,27 +30,6 @@ bool ReadNumber(std::string_view digits, int64_t limit, int64_t& value) {
   return true;
 }
 
-bool ParseTimeText(std::string_view text, double& seconds) {
-  // hh:mm:ss[.mmm]
-  const size_t first = text.find(':');
-  const size_t last = text.rfind(':');
-  if (first == last) return false;
-  const std::string_view hours = text.substr(0, first);
-  const std::string_view minutes = text.substr(first + 1, last - first - 1);
-  std::string_view rest = text.substr(last + 1);
-  std::string_view millis;
-  if (const size_t dot = rest.find('.'); dot != std::string_view::npos) {
-    millis = rest.substr(dot + 1);
-    rest = rest.substr(0, dot);
-    if (millis.size() != 3 || !IsDigits(millis)) return false;
-  }
-  if (hours.size() > 6 || !IsDigits(hours)) return false;
-  if (minutes.size() != 2 || !IsDigits(minutes) || rest.size() != 2 || !IsDigits(rest)) return false;
-  if (minutes[0] > '5' || rest[0] > '5') return false;
-  seconds = static_cast<double>(quandle::ParseTimeText(text)) / 1000.0;
-  return true;
-}
-
 bool ParseSeconds(std::string_view text, double& seconds) {
   const size_t dot = text.find('.');
   const std::string_view whole = text.substr(0, dot);
@@ -90,8 +69,10 @@ bool ParseVideoOption(int argc, const char* const* argv, int& i, std::string_vie
 }  // namespace
 
 bool ParseTimeArgument(std::string_view text, double& seconds) {
-  if (text.find(':') != std::string_view::npos) return ParseTimeText(text, seconds);
-  return ParseSeconds(text, seconds);
+  int64_t ms = 0;
+  if (!quandle::ParseExactTimeText(text, ms)) return false;
+  seconds = static_cast<double>(ms) / 1000.0;
+  return true;
 }
 
 bool ParseBitRate(std::string_view text, int& bitsPerSecond) {
@@ -264,7 +245,7 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
     } else if (options.command == Command::Snapshot && OptionValue(argc, argv, i, arg, "--at", value)) {
       double seconds = 0;
       if (!ParseTimeArgument(value, seconds)) {
-        error = "not a time: \"" + value + "\" (hh:mm:ss.mmm or seconds)";
+        error = "not a time: \"" + value + "\" (hh:mm:ss.mmm, mm:ss.mmm or seconds such as 12.5)";
         return false;
       }
       options.atSeconds = seconds;
@@ -289,7 +270,7 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
                                                    OptionValue(argc, argv, i, arg, "--end", value))) {
       double seconds = 0;
       if (!ParseTimeArgument(value, seconds)) {
-        error = "not a time: \"" + value + "\" (hh:mm:ss.mmm or seconds)";
+        error = "not a time: \"" + value + "\" (hh:mm:ss.mmm, mm:ss.mmm or seconds such as 12.5)";
         return false;
       }
       (arg.substr(0, 7) == "--start" ? options.startSeconds : options.endSeconds) = seconds;

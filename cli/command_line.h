@@ -51,8 +51,9 @@ struct TrimOptions {
 // Reads argv[1..argc). On a bad command line returns false with a one-line reason in `error`.
 bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, std::string& error);
 
-// A time: a time text hh:mm:ss.mmm (the milliseconds optional) or
-// seconds with an optional fraction ("12.5"). False for anything else.
+// A time as ParseExactTimeText (app/time_text.h) reads it: hh:mm:ss.mmm, mm:ss.mmm or seconds,
+// the fraction optional ("12.5", ".5", "1.", "00:00:01.5"), in whole milliseconds. False for
+// anything else.
 bool ParseTimeArgument(std::string_view text, double& seconds);
 
 // A bit rate in bits per second ("128000") or kilobits with a k suffix ("128k"); positive and

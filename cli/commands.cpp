@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "app/time_text.h"
 #include "app/unique_name.h"
+#include "cli/audio_settings.h"
 #include "cli/job_runner.h"
 #include "cli/probe_report.h"
 #include "engine/local_file.h"
@@ -17,6 +19,7 @@
 #include "engine/mislabel.h"
 #include "engine/video_codec_names.h"
 #include "engine/video_direct_join_rule.h"
+#include "engine/video_snapshot.h"
 
 extern "C" {
 #include <libavcodec/codec_id.h>
@@ -32,6 +35,12 @@ namespace fs = std::filesystem;
 int Failure(const std::string& file, const std::string& reason) {
   std::fprintf(stderr, "quandle-trim: %s: %s\n", file.c_str(), reason.c_str());
   return kExitFailure;
+}
+
+// After SIGINT or SIGTERM: one line on standard error, the signal's exit status.
+int Cancelled(const std::string& detail = "") {
+  std::fprintf(stderr, "quandle-trim: cancelled%s\n", detail.c_str());
+  return InterruptExitStatus();
 }
 
 std::string ErrorText(int code) {
@@ -55,6 +64,7 @@ struct Probed {
 Probed ProbeFile(ConversionJob& job, const std::string& path) {
   Probed probed;
   job.probePath = path;
+  job.probeStop = &InterruptFlag();
   // A video the Clip program decodes is a video, also when the Sound program would take its
   // Motion JPEG pictures for a cover (old cameras write Motion JPEG AVIs with one sound stream).
   job.program = Program::Clip;
@@ -119,6 +129,13 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
+// Why `folder` cannot take outputs ("" when it can): missing, or something else than a folder.
+std::string FolderRefusal(const std::string& folder) {
+  std::error_code ec;
+  if (IsFolder(folder)) return "";
+  return fs::exists(fs::symlink_status(folder, ec)) ? "is not a folder" : "no such folder";
+}
+
 // ---- Running ----
 
 void SetMp3Settings(ConversionJob& job, const TrimOptions& options) {
@@ -151,7 +168,7 @@ std::string FailureReason(const ConversionJob& job) {
   std::string reason = FailureStepText(step);
   if (!job.failureDetail.empty()) return reason + ": " + job.failureDetail;
   const int code = job.failureCode.load();
-  if (code < 0) reason += ": " + ErrorText(code);
+  if (code < 0 && step != FailureStep::NothingToCut) reason += ": " + ErrorText(code);
   return reason;
 }
 
@@ -161,13 +178,8 @@ int RunAndReport(ConversionJob& job, const char* label, bool quietFailure) {
   if (outcome == JobOutcome::Done) return -1;
   const std::string& output = job.outputPaths[0];
   if (outcome == JobOutcome::Cancelled) {
-    std::error_code ec;
-    if (fs::exists(output, ec)) {
-      std::fprintf(stderr, "quandle-trim: cancelled; the partial output is %s\n", output.c_str());
-    } else {
-      std::fprintf(stderr, "quandle-trim: cancelled\n");
-    }
-    return kExitCancelled;
+    if (job.partialOutputKept.load()) return Cancelled("; the partial output is " + output);
+    return Cancelled("; nothing was written, no output file is left");
   }
   if (quietFailure) return kExitFailure;
   const FailureStep step = job.failureStep.load();
@@ -218,7 +230,9 @@ int CutVideo(ConversionJob& job, const TrimOptions& options, const std::string& 
             false);
     const int status = RunAndReport(job, "cut", true);
     if (status < 0) return Succeeded(job);
-    if (status == kExitCancelled) return status;
+    if (Interrupted()) return status;
+    // Re-encoding finds no more packets in an empty range than copying did.
+    if (job.failureStep.load() == FailureStep::NothingToCut) return Failure(file, FailureReason(job));
     std::fprintf(stderr, "quandle-trim: %s: the direct cut failed (%s); re-encoding\n", file.c_str(),
                  FailureReason(job).c_str());
   }
@@ -259,12 +273,38 @@ int JoinVideo(ConversionJob& job, const TrimOptions& options, const std::vector<
   return status >= 0 ? status : Succeeded(job);
 }
 
+// The re-encoding settings checked against the audio encoder the output would get: MP3 for
+// sound alone, the chosen audio codec (AAC by default) for files with video.
+std::string SettingsRefusal(const TrimOptions& options, Program program) {
+  const int codec = program == Program::Sound ? AV_CODEC_ID_MP3
+                    : options.audioCodecId != 0 ? options.audioCodecId
+                                                : AV_CODEC_ID_AAC;
+  return AudioSettingsRefusal(codec, options.audioBitRate, options.sampleRate, options.channels);
+}
+
+// The picture type a snapshot's file name asks for; false for a name that asks for none the
+// program writes.
+bool PictureTypeOf(const std::string& path, video::PictureType& type) {
+  std::string extension = fs::u8path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".jpg" || extension == ".jpeg") {
+    type = video::PictureType::kJpeg;
+    return true;
+  }
+  if (extension == ".png") {
+    type = video::PictureType::kPng;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunProbe(const TrimOptions& options) {
   const std::string& file = options.files[0];
   ConversionJob job;
   const Probed probed = ProbeFile(job, file);
+  if (Interrupted()) return Cancelled();
   if (!probed.accepted && job.lastError < 0) return Failure(file, probed.reason);
 
   if (options.json) {
@@ -272,6 +312,7 @@ int RunProbe(const TrimOptions& options) {
     int error = 0;
     const std::optional<Program> program = probed.accepted ? std::optional<Program>(probed.program) : std::nullopt;
     if (!BuildProbeReport(file, job, program, probed.reason, report, &error)) {
+      if (Interrupted()) return Cancelled();
       return Failure(file, "cannot open it as media: " + ErrorText(error));
     }
     std::fputs(ProbeJson(report).c_str(), stdout);
@@ -306,10 +347,16 @@ int RunProbe(const TrimOptions& options) {
 
 int RunCut(const TrimOptions& options) {
   const std::string& file = options.files[0];
-  if (!IsFolder(options.outDir)) return Failure(options.outDir, "no such folder");
+  if (const std::string refusal = FolderRefusal(options.outDir); !refusal.empty()) {
+    return Failure(options.outDir, refusal);
+  }
   ConversionJob job;
   const Probed probed = ProbeFile(job, file);
+  if (Interrupted()) return Cancelled();
   if (!probed.accepted) return Failure(file, probed.reason);
+  if (const std::string refusal = SettingsRefusal(options, probed.program); !refusal.empty()) {
+    return Failure(file, refusal);
+  }
 
   const double length = job.sourceDurationUs / 1e6;
   const double start = *options.startSeconds;
@@ -330,7 +377,8 @@ int RunCut(const TrimOptions& options) {
             false);
     const int status = RunAndReport(job, "cut", true);
     if (status < 0) return Succeeded(job);
-    if (status == kExitCancelled) return status;
+    if (Interrupted()) return status;
+    if (job.failureStep.load() == FailureStep::NothingToCut) return Failure(file, FailureReason(job));
   }
   FillCut(job, file, formats.demuxer, start, end, OutputIn(options.outDir, base + ".mp3"), "", true);
   SetMp3Settings(job, options);
@@ -339,7 +387,9 @@ int RunCut(const TrimOptions& options) {
 }
 
 int RunJoin(const TrimOptions& options) {
-  if (!IsFolder(options.outDir)) return Failure(options.outDir, "no such folder");
+  if (const std::string refusal = FolderRefusal(options.outDir); !refusal.empty()) {
+    return Failure(options.outDir, refusal);
+  }
   if (options.files.size() > static_cast<size_t>(kMaxInputs)) {
     return Failure(options.files[kMaxInputs], "a join takes at most 9999 files");
   }
@@ -357,6 +407,7 @@ int RunJoin(const TrimOptions& options) {
   for (size_t n = 0; n < options.files.size(); ++n) {
     const std::string& file = options.files[n];
     const Probed probed = ProbeFile(job, file);
+    if (Interrupted()) return Cancelled();
     if (!probed.accepted) return Failure(file, probed.reason);
     const bool hasVideo = probed.program == Program::Clip;
     if (n > 0 && hasVideo != !videos.empty()) {
@@ -376,6 +427,10 @@ int RunJoin(const TrimOptions& options) {
       allPcmInMp4 = allPcmInMp4 && job.pcmInMp4;
     }
   }
+  const Program program = videos.empty() ? Program::Sound : Program::Clip;
+  if (const std::string refusal = SettingsRefusal(options, program); !refusal.empty()) {
+    return Failure(options.files[0], refusal);
+  }
   if (!videos.empty()) return JoinVideo(job, options, videos, allPcmInMp4);
   if (options.videoOptionGiven) return Failure(options.files[0], kNoVideo);
   job.program = Program::Sound;
@@ -392,21 +447,40 @@ int RunJoin(const TrimOptions& options) {
 
 int RunSnapshot(const TrimOptions& options) {
   const std::string& file = options.files[0];
-  const fs::path out = fs::u8path(options.outFile);
-  if (IsFolder(options.outFile)) return Failure(options.outFile, "is a folder; name the picture file");
+  const std::string& outFile = options.outFile;
+  const fs::path out = fs::u8path(outFile);
+  if (IsFolder(outFile)) return Failure(outFile, "is a folder; name the picture file");
   const fs::path folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
-  if (!IsFolder(folder.string())) return Failure(folder.string(), "no such folder");
+  if (const std::string refusal = FolderRefusal(folder.string()); !refusal.empty()) {
+    return Failure(folder.string(), refusal);
+  }
+  video::PictureType type = video::PictureType::kJpeg;
+  if (!PictureTypeOf(outFile, type)) {
+    return Failure(outFile, "names no picture type quandle-trim writes (.jpg, .jpeg or .png)");
+  }
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(out, ec))) {
+    return Failure(outFile, "already exists; quandle-trim never writes over a file");
+  }
   ConversionJob job;
-  job.program = Program::Clip;
-  job.probePath = file;
-  job.currentIndex = 0;
-  job.startSeconds = {*options.atSeconds};
-  job.snapshotPath = options.outFile;
-  if (!job.TakeSnapshot()) {
-    if (job.lastError < 0) return Failure(file, "no picture: " + ErrorText(job.lastError));
+  const Probed probed = ProbeFile(job, file);
+  if (Interrupted()) return Cancelled();
+  if (!probed.accepted) return Failure(file, probed.reason);
+  if (probed.program != Program::Clip) return Failure(file, "has no video stream to take a picture of");
+  if (*options.atSeconds * 1e6 > static_cast<double>(job.sourceDurationUs)) {
+    return Failure(file, "the time lies beyond the end (" + FormatTimeMs(job.sourceDurationUs / 1000) + ")");
+  }
+  const video::SnapshotOutcome outcome =
+      video::TakeSnapshotAt(file, *options.atSeconds, video::PictureFile{outFile, type, false}, &InterruptFlag());
+  if (Interrupted()) return Cancelled();
+  if (!outcome.written) {
+    if (outcome.lastError == AVERROR(EEXIST)) {
+      return Failure(outFile, "already exists; quandle-trim never writes over a file");
+    }
+    if (outcome.lastError < 0) return Failure(file, "no picture: " + ErrorText(outcome.lastError));
     return Failure(file, "has no video stream to take a picture of");
   }
-  std::printf("%s\n", options.outFile.c_str());
+  std::printf("%s\n", outFile.c_str());
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The commands of quandle-trim over the conversion engine. Each returns the process's exit
 // status: 0 success (the output path is the last line on standard output), 1 failure (one line
-// on standard error naming the file and the reason), 130 cancelled by Ctrl-C. Main thread.
+// on standard error naming the file and the reason), 2 a wrong command line (in main), and
+// 128 + the signal when SIGINT (130) or SIGTERM (143) cancelled it (job_runner.h). Main thread.
 #pragma once
 
 #include "cli/command_line.h"
@@ -9,7 +10,6 @@ namespace quandle::cli {
 
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitCancelled = 130;
 
 int RunProbe(const TrimOptions& options);
 int RunCut(const TrimOptions& options);

@@ -31,7 +31,9 @@ const std::vector<OptionDoc>& AudioOptions() {
   static const std::vector<OptionDoc> kOptions = {
       {"--audio-bitrate N", "Bit rate of re-encoded sound (default 128k)."},
       {"--sample-rate N", "Sample rate of re-encoded sound in Hz (default 44100)."},
-      {"--channels N", "Channels of re-encoded sound (default 2)."},
+      {"--channels N", "Channels of re-encoded sound (default 2). A value the audio encoder would change "
+                       "is refused with the values it takes: MP3 (sound alone) takes 8000 to 48000 Hz, 1 or 2 "
+                       "channels and 32k to 320k (8k to 160k below 32000 Hz)."},
   };
   return kOptions;
 }
@@ -59,8 +61,8 @@ std::vector<OptionDoc> Concat(std::vector<OptionDoc> a, const std::vector<Option
 
 const std::vector<OptionDoc>& ValueDocs() {
   static const std::vector<OptionDoc> kValues = {
-      {"T", "A time: hh:mm:ss.mmm (the milliseconds may be left out: 00:01:30) or seconds with an optional "
-            "fraction (90.5)."},
+      {"T", "A time: hh:mm:ss, mm:ss or seconds, each with an optional decimal fraction (00:01:30, "
+            "01:30.5, 90.5, .5); 00:00:01.5 is one and a half seconds."},
       {"N", "A bit rate in bits per second or in kilobits with k (128000 or 128k); for --sample-rate and "
             "--channels a whole number."},
       {"C", "A codec name as listed above, in any case."},
@@ -76,8 +78,10 @@ const std::vector<std::string>& OutputParagraphs() {
       "While a cut or a join runs, a progress bar is drawn on standard error when standard error is a "
       "terminal. In a pipe or a log file only plain lines go there: a failure is one line naming the file "
       "and the reason, and a direct video cut that falls back to re-encoding says so in one line.",
-      "Ctrl-C (or SIGTERM) stops the job; the partial output is kept, playable, and its path is printed on "
-      "standard error.",
+      "Ctrl-C (SIGINT) or SIGTERM stops whatever runs, also a probe or a read that waits: the partial output "
+      "of a cut or join is kept, playable, and its path is printed on standard error; when nothing was "
+      "written yet, no file is left and the line says so. A second signal ends quandle-trim at once.",
+      "Inputs must be regular files: a named pipe, socket, device or folder is refused before it is opened.",
       "Output names never overwrite a file: song.mp3, then song(0).mp3, song(1).mp3 and so on.",
   };
   return kParagraphs;
@@ -251,11 +255,13 @@ const std::vector<CommandDoc>& CommandDocs() {
               VideoOptions(true))},
       {Command::Snapshot,
        "snapshot",
-       {"snapshot FILE --at T --out FILE.jpg"},
-       "Save the picture of a video at a time as JPEG.",
-       {"Decodes the picture of FILE shown at --at, turned as the video asks, and writes it as a JPEG file."},
-       {{"--at T", "The time of the picture."},
-        {"--out FILE.jpg", "The picture file to write (replaced when it exists); its folder must exist."}}},
+       {"snapshot FILE --at T --out PICTURE"},
+       "Save the picture of a video at a time as JPEG or PNG.",
+       {"Decodes the picture of FILE shown at --at, turned as the video asks, and writes it as a JPEG or PNG "
+        "file, as the name of PICTURE says."},
+       {{"--at T", "The time of the picture, within the video's length."},
+        {"--out PICTURE", "The picture file to write: JPEG for .jpg or .jpeg, PNG for .png. It must not exist "
+                          "(a file is never written over); its folder must exist."}}},
   };
   return kDocs;
 }
@@ -276,7 +282,8 @@ const std::vector<OptionDoc>& ExitStatusDocs() {
       {"1", "Failure: a file could not be read, converted or written (one line on standard error says which "
             "and why)."},
       {"2", "A bad command line (the reason and the usage on standard error)."},
-      {"130", "Stopped by Ctrl-C or SIGTERM; the partial output is kept."},
+      {"130", "Stopped by Ctrl-C (SIGINT); a partial output with packets is kept."},
+      {"143", "Stopped by SIGTERM; a partial output with packets is kept."},
   };
   return kStatus;
 }

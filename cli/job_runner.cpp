@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,9 +15,22 @@ namespace quandle::cli {
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
+// Written by the signal handler only; lock-free, so a handler may store to it.
+std::atomic<bool> gInterrupted{false};
+std::atomic<int> gFirstSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-extern "C" void OnInterrupt(int) { gInterrupted = 1; }
+// Exit status of a process ended by signal `number`, as a shell reports it.
+constexpr int kSignalStatusBase = 128;
+
+extern "C" void OnInterrupt(int number) {
+  int expected = 0;
+  if (!gFirstSignal.compare_exchange_strong(expected, number)) {
+    // A second signal: whatever the first is still waiting for, end now.
+    _exit(kSignalStatusBase + expected);
+  }
+  gInterrupted.store(true);
+}
 
 // How often the waiting thread looks at the job.
 // Short, so a quick job (a direct cut takes a fraction of a second) is not kept waiting.
@@ -77,7 +91,14 @@ void InstallInterruptHandler() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-bool Interrupted() { return gInterrupted != 0; }
+bool Interrupted() { return gInterrupted.load(); }
+
+int InterruptExitStatus() {
+  const int number = gFirstSignal.load();
+  return kSignalStatusBase + (number != 0 ? number : SIGINT);
+}
+
+const std::atomic<bool>& InterruptFlag() { return gInterrupted; }
 
 JobOutcome RunJob(ConversionJob& job, const char* label) {
   job.currentIndex = -1;

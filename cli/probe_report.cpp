@@ -224,7 +224,7 @@ bool BuildProbeReport(const std::string& file, const ConversionJob& job, std::op
   const FormatOverride formats = program == Program::Sound ? MislabelledMp3Formats(job) : FormatOverride{};
   const AVInputFormat* demuxer = formats.demuxer.empty() ? nullptr : av_find_input_format(formats.demuxer.c_str());
   ff::InputFormatPtr input;
-  int result = OpenLocalInput(file, demuxer, input);
+  int result = OpenLocalInput(file, demuxer, input, job.probeStop);
   if (result >= 0) result = avformat_find_stream_info(input.get(), nullptr);
   if (result < 0) {
     if (error) *error = result;

@@ -101,9 +101,13 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
   if (!status.ok()) return status;
 
   cancelled = end == ReadEnd::Cancelled;
-  if (lastInput || cancelled) {
+  if (cancelled) return Ok();  // runConversion decides what the output keeps
+  // A header without a packet is no cut: a truncated file whose header promises more, or a seek
+  // that lands past the data, leaves the range empty.
+  if (!job.joinMode && state.output.packetsWritten() == 0) return Fail(FailureStep::NothingToCut, AVERROR_EOF);
+  if (lastInput) {
     const int result = state.output.finish();
-    if (result < 0 && !cancelled) return Fail(FailureStep::WriteOutput, result);
+    if (result < 0) return Fail(FailureStep::WriteOutput, result);
   }
   return Ok();
 }
@@ -126,6 +130,7 @@ void runConversion(ConversionJob& job) {
   job.failureStep.store(FailureStep::None, std::memory_order_relaxed);
   job.failureCode.store(0, std::memory_order_relaxed);
   job.failureDetail.clear();
+  job.partialOutputKept.store(false, std::memory_order_relaxed);
   job.percent.store(0, std::memory_order_relaxed);
   job.currentIndex.store(0, std::memory_order_release);
   if (!DescribesInputs(job)) {
@@ -136,9 +141,12 @@ void runConversion(ConversionJob& job) {
   }
 
   bool anyDone = false;
-  for (int index = 0; index < count; ++index) {
-    if (job.cancelRequested.load(std::memory_order_relaxed)) break;
-    bool cancelled = false;
+  bool cancelled = false;
+  for (int index = 0; index < count && !cancelled; ++index) {
+    if (job.cancelRequested.load(std::memory_order_relaxed)) {
+      cancelled = true;
+      break;
+    }
     Status status;
     try {
       status = ProcessInput(job, state, index, cancelled);
@@ -146,10 +154,16 @@ void runConversion(ConversionJob& job) {
       status = Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
     }
     state.releaseInput();
+    // An open or a read the input's interrupt callback ended is the cancel, not a failure.
+    if (status.code == AVERROR_EXIT && job.cancelRequested.load(std::memory_order_relaxed)) {
+      status = Ok();
+      cancelled = true;
+    }
     if (!status.ok()) {
       // Inputs already joined stay a complete file; otherwise nothing useful was written.
       if (anyDone && status.step != FailureStep::WriteOutput) {
         state.output.finish();
+        job.partialOutputKept.store(true, std::memory_order_relaxed);
       } else {
         state.output.discard();
       }
@@ -164,8 +178,12 @@ void runConversion(ConversionJob& job) {
     }
     job.currentIndex.store(index + 1, std::memory_order_release);
   }
-  // A cancel seen between two inputs leaves the output open: complete it.
-  state.output.finish();
+  if (cancelled) {
+    // What was written stays a complete, playable file; a file without a packet is removed.
+    job.partialOutputKept.store(state.output.finishCancelled(), std::memory_order_relaxed);
+  } else {
+    state.output.finish();
+  }
 }
 
 bool startConversionThread(ConversionJob& job) {

@@ -9,7 +9,12 @@
 //              on it, later inputs stay Pending. When no input was finished the output file is
 //              removed; a join that had finished inputs keeps them as a complete file.
 //   cancelled  the input being read stays Pending; what was written so far is a complete,
-//              playable file (the trailer is written whichever input was running).
+//              playable file (the trailer is written whichever input was running), and
+//              partialOutputKept is true. A cancel before any packet was written removes the
+//              file (partialOutputKept false). The cancel also ends an open or a read of an
+//              input that is under way (the inputs' interrupt callback reads the flag).
+//   empty cut  a cut whose range holds no packet fails with FailureStep::NothingToCut and
+//              leaves no file.
 // In every case the output file is closed and every FFmpeg object released before `running`
 // turns false.
 #pragma once

@@ -22,6 +22,7 @@ const char* FailureStepText(FailureStep step) {
     case FailureStep::Encode: return "encoding failed";
     case FailureStep::WriteOutput: return "cannot write the output file";
     case FailureStep::OutOfMemory: return "out of memory";
+    case FailureStep::NothingToCut: return "nothing to cut in that range";
   }
   return "unknown failure";
 }

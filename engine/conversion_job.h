@@ -48,6 +48,7 @@ enum class FailureStep : std::uint8_t {
   Encode,           // the encoder failed or the sample buffer could not grow
   WriteOutput,      // writing to the output file failed (disk full, I/O error)
   OutOfMemory,
+  NothingToCut,     // the cut's range of the input held no packet (a truncated file, a failed seek)
 };
 
 // A short English reason for `step` ("cannot open the input").
@@ -118,6 +119,10 @@ struct ConversionJob {
   // ---- Probe: input `probePath`, results below; caller's thread ----
 
   std::string probePath;  // UTF-8
+  // Set by a caller that must be able to end a probe or a snapshot from elsewhere (quandle-trim
+  // on SIGINT or SIGTERM); null for none. Once it reads true, their open and reads of the file
+  // end at once with AVERROR_EXIT. Must outlive every probe and snapshot of this record.
+  const std::atomic<bool>* probeStop = nullptr;
   int32_t lastError = 0;  // last FFmpeg result of the probe (or the snapshot)
   // Content that does not match a ".mp3" name (Sound program).
   bool aacInMp3 = false;
@@ -157,6 +162,11 @@ struct ConversionJob {
   // sentence for the user ("The H.263 encoder takes only the frame sizes ..."); empty otherwise.
   // Read it once the failed state is seen.
   std::string failureDetail;
+  // Written by the engine before `running` turns false: true when the job ended unfinished
+  // (cancelled, or a join failed after finishing inputs) and left its output file with what was
+  // written; false when the job finished, or ended leaving no output file (a cancel before any
+  // packet was written removes the file it had begun).
+  std::atomic<bool> partialOutputKept{false};
   // True from startConversionThread until the thread has released everything (output file
   // closed). Written by startConversionThread and the conversion thread.
   std::atomic<bool> running{false};

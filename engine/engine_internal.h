@@ -24,7 +24,7 @@ inline Status Fail(FailureStep step, int code) { return {step, code}; }
 enum class ReadEnd { EndOfInput, RangeEnd, Cancelled };
 
 // Reads the next packet of the input into `packet` for a read loop. False when the loop ends,
-// with `end` saying why: the job was cancelled, or the input ended (at its end, or at a read
+// with `end` saying why: the job was cancelled (also while a read was under way), or the input ended (at its end, or at a read
 // error that ends it where it is). EAGAIN is read again.
 inline bool ReadNextPacket(const ConversionJob& job, AVFormatContext* input, AVPacket* packet, ReadEnd& end) {
   for (;;) {
@@ -35,7 +35,8 @@ inline bool ReadNextPacket(const ConversionJob& job, AVFormatContext* input, AVP
     const int read = av_read_frame(input, packet);
     if (read == AVERROR(EAGAIN)) continue;
     if (read < 0) {
-      end = ReadEnd::EndOfInput;
+      // AVERROR_EXIT: the input's interrupt callback saw the cancel flag during the read.
+      end = read == AVERROR_EXIT ? ReadEnd::Cancelled : ReadEnd::EndOfInput;
       return false;
     }
     return true;

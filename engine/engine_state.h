@@ -51,10 +51,19 @@ class OutputFile {
   // Opens the file for writing (unless the muxer needs none).
   int open();
   int writeHeader();
+  // av_interleaved_write_frame; counts the packets the muxer took.
+  int writePacket(AVPacket* packet);
   // Writes the trailer once (when the header was written) and closes the file.
   int finish();
   // Closes the file and removes it when this object created it: what a failed job leaves.
   void discard();
+  // What a cancelled job leaves: the file completed (trailer written) when it holds packets, and
+  // true; otherwise, a header without streams' data being of no use, the file removed as
+  // discard() does, and false.
+  bool finishCancelled();
+
+  // Packets the muxer took since create().
+  int64_t packetsWritten() const { return packetsWritten_; }
 
   AVFormatContext* get() const { return context_; }
   bool created() const { return context_ != nullptr; }
@@ -69,6 +78,7 @@ class OutputFile {
   bool fileWasNew_ = false;  // nothing was at path_ before open()
   bool headerWritten_ = false;
   bool trailerWritten_ = false;
+  int64_t packetsWritten_ = 0;
 };
 
 // Timestamp state of a re-encoding join.

@@ -21,7 +21,7 @@ Status OpenInput(const ConversionJob& job, EngineState& state, int index) {
     demuxer = av_find_input_format(job.inputFormats[index].c_str());
     if (!demuxer) return Fail(FailureStep::OpenInput, AVERROR_DEMUXER_NOT_FOUND);
   }
-  int result = OpenLocalInput(job.inputPaths[index], demuxer, state.input);
+  int result = OpenLocalInput(job.inputPaths[index], demuxer, state.input, &job.cancelRequested);
   if (result < 0) return Fail(FailureStep::OpenInput, result);
   AVFormatContext* input = state.input.get();
   result = avformat_find_stream_info(input, nullptr);

@@ -4,6 +4,7 @@
 // playlist inside a file cannot make the program fetch from the network). Any thread.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "engine/ffmpeg_ptr.h"
@@ -22,7 +23,10 @@ std::string LocalFileUrl(const std::string& path);
 
 // avformat_open_input on the local file `path`, with the demuxer `demuxer` when not null.
 // Returns FFmpeg's result (kErrorNotRegularFile, without opening it, for anything but a regular
-// file or a link to one); on success `input` owns the context.
-int OpenLocalInput(const std::string& path, const AVInputFormat* demuxer, ff::InputFormatPtr& input);
+// file or a link to one); on success `input` owns the context. When `stop` is given it becomes
+// the context's interrupt callback for its whole life: once it reads true, the open and every
+// later read of the input end with AVERROR_EXIT. `stop` must outlive the context.
+int OpenLocalInput(const std::string& path, const AVInputFormat* demuxer, ff::InputFormatPtr& input,
+                   const std::atomic<bool>* stop = nullptr);
 
 }  // namespace quandle

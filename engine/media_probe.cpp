@@ -63,7 +63,7 @@ int32_t Probe(ConversionJob& job) {
   const AVStream* lastVideo = nullptr;
 
   ff::InputFormatPtr input;
-  job.lastError = OpenLocalInput(job.probePath, nullptr, input);
+  job.lastError = OpenLocalInput(job.probePath, nullptr, input, job.probeStop);
   if (job.lastError < 0) return kProbeRefused;
   job.lastError = avformat_find_stream_info(input.get(), nullptr);
   if (job.lastError < 0) return kProbeNoStreamInfo;

@@ -38,6 +38,12 @@ int OutputFile::writeHeader() {
   return result;
 }
 
+int OutputFile::writePacket(AVPacket* packet) {
+  const int result = av_interleaved_write_frame(context_, packet);
+  if (result >= 0) ++packetsWritten_;
+  return result;
+}
+
 int OutputFile::finish() {
   int result = 0;
   if (headerWritten_ && !trailerWritten_) {
@@ -56,6 +62,15 @@ void OutputFile::discard() {
   if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, ec))) {
     std::filesystem::remove(path_, ec);
   }
+}
+
+bool OutputFile::finishCancelled() {
+  if (packetsWritten_ == 0) {
+    discard();
+    return false;
+  }
+  finish();
+  return true;
 }
 
 int OutputFile::close() {

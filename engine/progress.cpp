@@ -24,7 +24,7 @@ void PublishProgress(ConversionJob& job, const EngineState& state, int index) {
 }
 
 Status WriteOutputPacket(EngineState& state, AVPacket* packet) {
-  const int result = av_interleaved_write_frame(state.output.get(), packet);
+  const int result = state.output.writePacket(packet);
   if (result < 0 && result != AVERROR(EINVAL)) return Fail(FailureStep::WriteOutput, result);
   return Ok();
 }

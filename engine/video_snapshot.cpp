@@ -14,6 +14,7 @@ extern "C" {
 #include <libavfilter/buffersrc.h>
 }
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ using FilterGraphPtr = std::unique_ptr<AVFilterGraph, FilterGraphFree>;
 using FilterInOutPtr = std::unique_ptr<AVFilterInOut, FilterInOutFree>;
 
 constexpr AVPixelFormat kJpegFormat = AV_PIX_FMT_YUVJ420P;
+constexpr AVPixelFormat kPngFormat = AV_PIX_FMT_RGB24;
 // JPEG quality scale (2 best .. 31 worst): 3 keeps a preview sharp at a few hundred kilobytes.
 constexpr int kJpegQuality = 3;
 
@@ -131,9 +133,11 @@ ff::FramePtr Turn(const AVFrame& frame, int quarterTurn, int* error) {
   return turned;
 }
 
-// One JPEG image of `frame` (already in kJpegFormat) as bytes.
-int EncodeJpeg(const AVFrame& frame, std::vector<uint8_t>* bytes) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+// One picture of `frame` (already in the encoder's pixel format: kJpegFormat for JPEG,
+// kPngFormat for PNG) as bytes.
+int EncodePicture(const AVFrame& frame, PictureType type, std::vector<uint8_t>* bytes) {
+  const bool jpeg = type == PictureType::kJpeg;
+  const AVCodec* codec = avcodec_find_encoder(jpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_PNG);
   if (!codec) return AVERROR_ENCODER_NOT_FOUND;
   ff::CodecContextPtr enc(avcodec_alloc_context3(codec));
   ff::FramePtr input(av_frame_clone(&frame));
@@ -141,12 +145,14 @@ int EncodeJpeg(const AVFrame& frame, std::vector<uint8_t>* bytes) {
   if (!enc || !input || !packet) return AVERROR(ENOMEM);
   enc->width = frame.width;
   enc->height = frame.height;
-  enc->pix_fmt = kJpegFormat;
-  enc->color_range = AVCOL_RANGE_JPEG;
+  enc->pix_fmt = static_cast<AVPixelFormat>(frame.format);
   enc->time_base = {1, 25};
   enc->sample_aspect_ratio = frame.sample_aspect_ratio;
-  enc->flags |= AV_CODEC_FLAG_QSCALE;
-  enc->global_quality = FF_QP2LAMBDA * kJpegQuality;
+  if (jpeg) {
+    enc->color_range = AVCOL_RANGE_JPEG;
+    enc->flags |= AV_CODEC_FLAG_QSCALE;
+    enc->global_quality = FF_QP2LAMBDA * kJpegQuality;
+  }
   int rc = avcodec_open2(enc.get(), codec, nullptr);
   if (rc < 0) return rc;
   input->quality = enc->global_quality;
@@ -162,8 +168,19 @@ int EncodeJpeg(const AVFrame& frame, std::vector<uint8_t>* bytes) {
   return bytes->empty() ? AVERROR(EIO) : 0;
 }
 
-// Writes `bytes` next to `path` and renames the result over it.
-int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+// Moves `temp` to `path` unless a file is there (AVERROR(EEXIST) then).
+int MoveIntoPlace(const std::string& temp, const std::string& path) {
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return AVERROR(errno);
+  // A file system without RENAME_NOREPLACE: a hard link is never made over a file either.
+  if (link(temp.c_str(), path.c_str()) != 0) return AVERROR(errno);
+  unlink(temp.c_str());
+  return 0;
+}
+
+// Writes `bytes` next to `path` and renames the result to it: over a file there when `replace`,
+// never over one otherwise.
+int PlaceFile(const std::string& path, const std::vector<uint8_t>& bytes, bool replace) {
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return AVERROR(errno);
@@ -178,16 +195,23 @@ int ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     }
   }
   if (close(fd) != 0 && rc == 0) rc = AVERROR(errno);
-  if (rc == 0 && std::rename(temp.c_str(), path.c_str()) != 0) rc = AVERROR(errno);
+  if (rc == 0) {
+    if (replace) {
+      if (std::rename(temp.c_str(), path.c_str()) != 0) rc = AVERROR(errno);
+    } else {
+      rc = MoveIntoPlace(temp, path);
+    }
+  }
   if (rc != 0) unlink(temp.c_str());
   return rc;
 }
 
 }  // namespace
 
-int WriteSnapshotJpeg(const AVFrame& frame, int rotation, const std::string& jpegPath) {
+int WriteSnapshotPicture(const AVFrame& frame, int rotation, const PictureFile& file) {
   int error = 0;
-  ff::FramePtr picture = ToJpegFormat(frame, &error);
+  const bool jpeg = file.type == PictureType::kJpeg;
+  ff::FramePtr picture = jpeg ? ToJpegFormat(frame, &error) : ConvertFrame(frame, kPngFormat, &error);
   if (!picture) return error;
   int turn = QuarterTurns(rotation);
   if (TurnFilter(turn)) {
@@ -195,17 +219,23 @@ int WriteSnapshotJpeg(const AVFrame& frame, int rotation, const std::string& jpe
     if (!picture) return error;
   }
   std::vector<uint8_t> bytes;
-  if ((error = EncodeJpeg(*picture, &bytes)) < 0) return error;
-  return ReplaceFile(jpegPath, bytes);
+  if ((error = EncodePicture(*picture, file.type, &bytes)) < 0) return error;
+  return PlaceFile(file.path, bytes, file.replace);
+}
+
+int WriteSnapshotJpeg(const AVFrame& frame, int rotation, const std::string& jpegPath) {
+  return WriteSnapshotPicture(frame, rotation, PictureFile{jpegPath, PictureType::kJpeg, true});
 }
 
 namespace {
 
 // The first frame decoded from the key frame at or before `seconds` of `mediaPath`; nullptr on
 // failure (outcome.lastError tells where). Fills rotation, frame size and the input start.
-ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, SnapshotOutcome& outcome) {
+// `stop`, when given, ends the open and the reads once it reads true.
+ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, SnapshotOutcome& outcome,
+                           const std::atomic<bool>* stop = nullptr) {
   ff::InputFormatPtr input;
-  outcome.lastError = OpenLocalInput(mediaPath, nullptr, input);
+  outcome.lastError = OpenLocalInput(mediaPath, nullptr, input, stop);
   if (outcome.lastError < 0) return nullptr;
   if ((outcome.lastError = avformat_find_stream_info(input.get(), nullptr)) < 0) return nullptr;
 
@@ -278,14 +308,19 @@ ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, Snapsho
 
 }  // namespace
 
-SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds,
-                               const std::string& jpegPath) {
+SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds, const PictureFile& picture,
+                               const std::atomic<bool>* stop) {
   SnapshotOutcome outcome;
-  ff::FramePtr frame = DecodeFrameAt(mediaPath, seconds, outcome);
+  ff::FramePtr frame = DecodeFrameAt(mediaPath, seconds, outcome, stop);
   if (!frame) return outcome;
-  outcome.lastError = WriteSnapshotJpeg(*frame, outcome.rotation, jpegPath);
+  outcome.lastError = WriteSnapshotPicture(*frame, outcome.rotation, picture);
   outcome.written = outcome.lastError == 0;
   return outcome;
+}
+
+SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds,
+                               const std::string& jpegPath) {
+  return TakeSnapshotAt(mediaPath, seconds, PictureFile{jpegPath, PictureType::kJpeg, true});
 }
 
 SnapshotPicture DecodeSnapshotPicture(const std::string& mediaPath, double seconds) {

@@ -82,5 +82,36 @@ TEST(TimeText, HugeNumbersSaturateInsteadOfWrapping) {
   EXPECT_EQ(ParseTimeText(FormatTimeMs(kMax)), kMax);
 }
 
+// The exact reading: what FormatTimeMs writes reads back; a decimal fraction is not taken for
+// whole milliseconds; a text that is only partly a time is refused instead of read as 0 or less.
+TEST(ExactTimeText, ReadsFormattedTimesBack) {
+  for (int64_t ms : {int64_t{0}, int64_t{1}, int64_t{999}, int64_t{3723004}, int64_t{90061001},
+                     int64_t{359999999}, int64_t{360000000}, int64_t{123456789012}}) {
+    int64_t read = -1;
+    EXPECT_TRUE(ParseExactTimeText(FormatTimeMs(ms), read)) << ms;
+    EXPECT_EQ(read, ms);
+  }
+}
+
+TEST(ExactTimeText, Forms) {
+  struct Row {
+    const char* text;
+    bool valid;
+    int64_t ms;
+  } rows[] = {
+      {"00:00:01.5", true, 1500},  {"00:00:01.1234", true, 1123}, {"00:01.000", true, 1000},
+      {".5", true, 500},           {"1.", true, 1000},            {"7.250", true, 7250},
+      {"1:30", true, 90000},       {"00:00:01", true, 1000},      {"0.9996", true, 1000},
+      {"", false, 0},              {"abc", false, 0},             {"::.", false, 0},
+      {" 1", false, 0},            {"00:90:00.000", false, 0},    {"00:00:75.000", false, 0},
+      {"00:5:07.000", false, 0},   {"-1", false, 0},              {"9999999999", false, 0},
+  };
+  for (const Row& row : rows) {
+    int64_t ms = -1;
+    EXPECT_EQ(ParseExactTimeText(row.text, ms), row.valid) << "'" << row.text << "'";
+    if (row.valid) EXPECT_EQ(ms, row.ms) << row.text;
+  }
+}
+
 }  // namespace
 }  // namespace quandle

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "tests/cli/trim_run.h"
 #include "tests/engine/engine_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -15,6 +17,20 @@ namespace quandle::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A named pipe nobody writes to: opening it would wait for a writer forever.
+std::string Fifo() {
+  const fs::path path = fs::path(TaggedMp3()).parent_path() / "pipe.mp3";
+  std::error_code ec;
+  if (!fs::is_fifo(path, ec) && mkfifo(path.c_str(), 0644) != 0) ADD_FAILURE() << "mkfifo " << path;
+  return path.string();
+}
+
+std::vector<std::string> CutTagged(const std::string& folder, std::vector<std::string> extra) {
+  std::vector<std::string> args = {"cut", TaggedMp3(), "--start", "1", "--end", "2", "--out-dir", folder};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
 
 // PCM in an ".m4a": the MP4 audio muxer does not take it, so the copy fails.
 std::string PcmM4a() { return MakeMedia("pcm.m4a", Tone(2.0) + Args{"-c:a", "pcm_s16le", "-f", "mov"}); }
@@ -158,6 +174,7 @@ struct FailureCase {
   std::vector<std::string> (*args)(const std::string& folder);
   int status;
   const char* named;  // the file the error line names (file name only), "" for usage errors
+  const char* says = nullptr;  // a part of the error line, when it matters
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -174,6 +191,7 @@ TEST_P(TrimFailure, SaysWhatAndExitsNonZero) {
   } else {
     ASSERT_EQ(run.errLines().size(), 1u) << run.err;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    if (c.says != nullptr) EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
@@ -234,8 +252,146 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& d) {
                       return std::vector<std::string>{"join", TaggedMp3(), "--out-dir", d};
                     },
-                    2, ""}),
+                    2, ""},
+        // Not regular files are refused before anything opens them (a pipe would block).
+        FailureCase{"pipe_probe", [](const std::string&) { return std::vector<std::string>{"probe", Fifo()}; }, 1,
+                    "pipe.mp3", "not a regular file"},
+        FailureCase{"pipe_cut",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", Fifo(), "--start", "1", "--end", "2", "--out-dir", d};
+                    },
+                    1, "pipe.mp3", "not a regular file"},
+        FailureCase{"pipe_snapshot",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"snapshot", Fifo(), "--at", "1", "--out", d + "/x.jpg"};
+                    },
+                    1, "pipe.mp3", "not a regular file"},
+        FailureCase{"out_dir_is_a_file",
+                    [](const std::string&) {
+                      return std::vector<std::string>{"cut", TaggedMp3(), "--start", "1", "--end", "2", "--out-dir",
+                                                      TaggedMp3()};
+                    },
+                    1, "tagged.mp3", "is not a folder"},
+        // Settings the encoder would replace are refused, naming what it takes.
+        FailureCase{"bit_rate_1", [](const std::string& d) { return CutTagged(d, {"--audio-bitrate", "1"}); }, 1,
+                    "tagged.mp3", "(32k, 40k, 48k"},
+        FailureCase{"mp3_rate_96000", [](const std::string& d) { return CutTagged(d, {"--sample-rate", "96000"}); },
+                    1, "tagged.mp3", "(8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000 Hz)"},
+        FailureCase{"mp3_six_channels", [](const std::string& d) { return CutTagged(d, {"--channels", "6"}); }, 1,
+                    "tagged.mp3", "(1, 2 channels)"},
+        FailureCase{"aac_rate_5000",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", VideoMp4(), "--start", "0.5", "--end", "1", "--out-dir",
+                                                      d, "--sample-rate", "5000"};
+                    },
+                    1, "video.mp4", "AAC takes ("},
+        // The MP3's header promises 3 s (so the probe says 3 s), the data ends at 1.5 s.
+        FailureCase{"nothing_in_range",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"cut", TruncatedMp3(), "--start", "2", "--end", "2.8",
+                                                      "--out-dir", d, "--reencode"};
+                    },
+                    1, "truncated.mp3", "nothing to cut in that range"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct SnapshotCase {
+  const char* name;
+  const char* out;       // file name in a fresh folder
+  const char* existing;  // bytes already at `out`, nullptr for no file
+  const char* at;
+  int status;
+  const char* codec;  // ffprobe codec_name of the picture written, or a part of the error line
+};
+void PrintTo(const SnapshotCase& c, std::ostream* os) { *os << c.name; }
+
+class TrimSnapshot : public ::testing::TestWithParam<SnapshotCase> {};
+
+// The picture has the type its name says, an existing file is never written over, and a time
+// past the end is an error rather than the last picture.
+TEST_P(TrimSnapshot, WritesANewPictureOfTheNamedType) {
+  const SnapshotCase& c = GetParam();
+  TempDir dir;
+  const std::string out = dir.file(c.out);
+  if (c.existing != nullptr) WriteFile(out, c.existing);
+  const TrimResult run = RunTrim({"snapshot", VideoMp4(), "--at", c.at, "--out", out});
+  EXPECT_EQ(run.status, c.status) << run.err;
+  if (c.status == 0) {
+    EXPECT_EQ(run.lastLine(), out);
+    EXPECT_EQ(ProbeValue(out, "stream=codec_name,width,height"), std::string(c.codec) + "\n160\n120");
+  } else {
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.codec), std::string::npos) << run.err;
+    if (c.existing != nullptr) {
+      EXPECT_EQ(ReadFile(out), c.existing);
+    } else {
+      EXPECT_FALSE(fs::exists(out));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), c.existing ? 1 : 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, TrimSnapshot,
+    ::testing::Values(SnapshotCase{"jpeg", "still.jpg", nullptr, "1", 0, "mjpeg"},
+                      SnapshotCase{"png", "still.png", nullptr, "00:01.000", 0, "png"},
+                      SnapshotCase{"png_upper_case", "STILL.PNG", nullptr, ".5", 0, "png"},
+                      SnapshotCase{"existing_file", "still.png", "keep me", "1", 1, "already exists"},
+                      SnapshotCase{"past_the_end", "still.jpg", nullptr, "00:00:05", 1, "beyond the end"},
+                      SnapshotCase{"unknown_type", "still.gif", nullptr, "1", 1, ".jpg, .jpeg or .png"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrimSnapshot, NeverWritesOverItsInput) {
+  TempDir dir;
+  const std::string input = dir.file("clip.jpg");  // a video under a picture's name
+  fs::copy_file(VideoMp4(), input);
+  const std::string before = ReadFile(input);
+  const TrimResult run = RunTrim({"snapshot", input, "--at", "1", "--out", input});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("already exists"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(input), before);
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+  int times;   // signals sent one after the other
+  int status;  // 128 + the signal
+};
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class TrimSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// A signal while re-encoding cancels the job; a second one ends the process at once. Either way
+// the process ends with the signal's status (the wait has a generous limit only as a hang guard).
+TEST_P(TrimSignal, EndsWithTheSignalsStatus) {
+  const SignalCase& c = GetParam();
+  TempDir dir;
+  TempDir logs;
+  const std::string out = dir.file("long-120.mp3");
+  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
+                               dir.path().string(), "--reencode"},
+                              logs.path().string());
+  ASSERT_GT(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::error_code ec;
+  while (std::chrono::steady_clock::now() < deadline && !(fs::exists(out, ec) && fs::file_size(out, ec) > 50000)) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  for (int n = 0; n < c.times; ++n) kill(pid, c.signal);
+  const TrimResult run = FinishTrim(pid, logs.path().string());
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_EQ(run.out, "");
+  if (c.times == 1) {
+    EXPECT_NE(run.err.find("cancelled; the partial output is " + out), std::string::npos) << run.err;
+    EXPECT_GT(DecodedSeconds(out), 2.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, TrimSignal,
+                         ::testing::Values(SignalCase{"sigint", SIGINT, 1, 130},
+                                           SignalCase{"sigterm", SIGTERM, 1, 143},
+                                           SignalCase{"sigterm_twice", SIGTERM, 2, 143}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrimCancel, CtrlCLeavesAPlayablePartialCut) {
   TempDir dir;

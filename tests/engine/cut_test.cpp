@@ -214,6 +214,41 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"rate_mp3_lacks", TaggedMp3, "cut.mp3", "", true, 12345, FailureStep::OpenEncoder}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A range where the input holds no packet: the header promises more than the file has. The cut
+// fails, naming why, and leaves no header-only file.
+struct EmptyRangeCase {
+  const char* name;
+  std::string (*input)();
+  const char* output;
+  bool reencode;
+  double start, end;
+};
+void PrintTo(const EmptyRangeCase& c, std::ostream* os) { *os << c.name; }
+
+class EmptyRange : public ::testing::TestWithParam<EmptyRangeCase> {};
+
+TEST_P(EmptyRange, FailsWithNothingToCut) {
+  const EmptyRangeCase& c = GetParam();
+  TempDir dir;
+  const std::string out = dir.file(c.output);
+  ConversionJob job;
+  FillCut(job, c.input(), out, c.start, c.end, c.reencode);
+  runConversion(job);
+
+  EXPECT_EQ(job.fileState[0].load(), FileState::Failed);
+  EXPECT_EQ(job.failureStep.load(), FailureStep::NothingToCut) << FailureStepText(job.failureStep);
+  EXPECT_STREQ(FailureStepText(job.failureStep), "nothing to cut in that range");
+  EXPECT_FALSE(job.partialOutputKept.load());
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EmptyRange,
+    ::testing::Values(EmptyRangeCase{"truncated_mp3_reencode", TruncatedMp3, "cut.mp3", true, 2.0, 2.8},
+                      EmptyRangeCase{"truncated_wav_copy", TruncatedWav, "cut.wav", false, 2.0, 2.8},
+                      EmptyRangeCase{"truncated_wav_reencode", TruncatedWav, "cut.mp3", true, 2.0, 2.8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FailedCut, NeverWritesOverItsInput) {
   TempDir dir;
   const std::string input = dir.file("song.mp3");

@@ -80,6 +80,10 @@ std::string TruncatedM4a() {
   const std::string full = AacM4a();
   return Derived(full, "truncated.m4a", ReadFile(full).size() * 3 / 4, 0, 0);
 }
+std::string TruncatedWav() {
+  const std::string full = WavAsMp3();
+  return Derived(full, "truncated.wav", ReadFile(full).size() * 2 / 5, 0, 0);
+}
 std::string EmptyFile() { return Derived(TaggedMp3(), "empty.mp3", 0, 0, 0); }
 std::string TextFile() {
   const std::filesystem::path path = std::filesystem::path(TaggedMp3()).parent_path() / "notes.mp3";

@@ -25,6 +25,7 @@ std::string LongWav(double seconds);  // 16-bit 44100 Hz stereo WAV of `seconds`
 std::string CorruptMp3();    // TaggedMp3 with garbage over a stretch in the middle
 std::string TruncatedMp3();  // the first half of TaggedMp3
 std::string TruncatedM4a();  // AacM4a cut off before its index
+std::string TruncatedWav();  // the first 40 % of a 3 s WAV whose header still promises 3 s
 std::string EmptyFile();     // 0 bytes, named .mp3
 std::string TextFile();      // plain text, named .mp3
 

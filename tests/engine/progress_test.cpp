@@ -9,6 +9,7 @@
 
 #include "engine/conversion.h"
 #include "engine/conversion_runner.h"
+#include "engine/engine_state.h"
 #include "tests/engine/engine_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -123,6 +124,7 @@ TEST(Cancel, BeforeTheFirstInputWritesNothing) {
   ASSERT_TRUE(RunToEnd(job));
   EXPECT_EQ(job.currentIndex.load(), 0);
   EXPECT_EQ(job.fileState[0].load(), FileState::Pending);
+  EXPECT_FALSE(job.partialOutputKept.load());
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -140,6 +142,7 @@ TEST(Cancel, DuringACutLeavesAPlayablePartialFile) {
 
   EXPECT_EQ(job.fileState[0].load(), FileState::Pending);
   EXPECT_EQ(job.currentIndex.load(), 1);
+  EXPECT_TRUE(job.partialOutputKept.load());
   // An MP4 plays only with its index, which the trailer writes.
   const double decoded = DecodedSeconds(out);
   EXPECT_GT(decoded, 2.0);
@@ -162,10 +165,57 @@ TEST(Cancel, DuringAJoinLeavesAPlayableFileOfWhatWasJoined) {
   EXPECT_EQ(job.fileState[0].load(), FileState::Done);
   EXPECT_EQ(job.fileState[1].load(), FileState::Pending);
   EXPECT_EQ(job.fileState[2].load(), FileState::Pending);
+  EXPECT_TRUE(job.partialOutputKept.load());
   const double decoded = DecodedSeconds(out);
   EXPECT_GT(decoded, 11.0);
   EXPECT_LT(decoded, 20.0);
 }
+
+// What a cancel leaves depends on whether a packet reached the output: a header alone (a WAV
+// header says nothing without its data) is removed, anything more is completed.
+struct CancelledOutputCase {
+  const char* name;
+  int packets;  // packets written before the cancel
+  bool kept;
+};
+void PrintTo(const CancelledOutputCase& c, std::ostream* os) { *os << c.name; }
+
+class CancelledOutput : public ::testing::TestWithParam<CancelledOutputCase> {};
+
+TEST_P(CancelledOutput, KeepsOnlyAFileWithPackets) {
+  const CancelledOutputCase& c = GetParam();
+  TempDir dir;
+  const std::string path = dir.file("cut.wav");
+  OutputFile output;
+  ASSERT_GE(output.create(path, ""), 0);
+  AVStream* stream = avformat_new_stream(output.get(), nullptr);
+  ASSERT_NE(stream, nullptr);
+  stream->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+  stream->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
+  stream->codecpar->sample_rate = 8000;
+  av_channel_layout_default(&stream->codecpar->ch_layout, 1);
+  stream->time_base = {1, 8000};
+  ASSERT_GE(output.open(), 0);
+  ASSERT_GE(output.writeHeader(), 0);
+  constexpr int kSamples = 800;  // 0.1 s of 16-bit mono at 8000 Hz
+  for (int n = 0; n < c.packets; ++n) {
+    ff::PacketPtr packet(av_packet_alloc());
+    ASSERT_GE(av_new_packet(packet.get(), kSamples * 2), 0);
+    std::fill(packet->data, packet->data + packet->size, 0);
+    packet->pts = packet->dts = static_cast<int64_t>(n) * kSamples;
+    packet->duration = kSamples;
+    packet->stream_index = stream->index;
+    ASSERT_GE(output.writePacket(packet.get()), 0);
+  }
+  EXPECT_EQ(output.finishCancelled(), c.kept);
+  EXPECT_EQ(fs::exists(path), c.kept);
+  if (c.kept) EXPECT_NEAR(ProbeDuration(path), c.packets * 0.1, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, CancelledOutput,
+                         ::testing::Values(CancelledOutputCase{"header_only", 0, false},
+                                           CancelledOutputCase{"some_packets", 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quandle::test

@@ -1,0 +1,15 @@
+// quandle-trim's check of the re-encoding audio settings against what the output's audio
+// encoder takes. A value the encoder would silently round, clamp or replace is refused with the
+// values it takes instead. Main thread.
+#pragma once
+
+#include <string>
+
+namespace quandle::cli {
+
+// "" when the encoder of `codecId` (AVCodecID) takes `bitsPerSecond`, `sampleRateHz` and
+// `channels`; otherwise one sentence naming the value and the allowed ones ("the sample rate
+// 96000 Hz is not one MP3 takes (8000, 11025, ... Hz)").
+std::string AudioSettingsRefusal(int codecId, int bitsPerSecond, int sampleRateHz, int channels);
+
+}  // namespace quandle::cli
