@@ -5,6 +5,7 @@
 
 #include "engine/engine_internal.h"
 #include "engine/stream_rules.h"
+#include "engine/tag_copy.h"
 
 namespace quandle::engine {
 
@@ -109,8 +110,8 @@ Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool first
     if (!job.joinMode && type == AVMEDIA_TYPE_AUDIO) PrepareFlacCopy(state, out);
     out->time_base = in->time_base;
     state.slots[i].outputIndex = out->index;
+    CopyUserTags(in->metadata, &out->metadata, true);
     if (type == AVMEDIA_TYPE_VIDEO) {
-      av_dict_copy(&out->metadata, in->metadata, 0);
       CopyDisplayMatrix(in, out);
       out->avg_frame_rate = in->avg_frame_rate;
       state.videoOutputOf[i] = out->index;
@@ -121,12 +122,7 @@ Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool first
     }
   }
 
-  if (job.program == Program::Sound) {
-    if (!state.title.empty()) av_dict_set(&output->metadata, "title", state.title.c_str(), 0);
-    if (!state.artist.empty()) av_dict_set(&output->metadata, "artist", state.artist.c_str(), 0);
-    if (!state.album.empty()) av_dict_set(&output->metadata, "album", state.album.c_str(), 0);
-  }
-  return Ok();
+  return CopyTagsForCopy(state);
 }
 
 Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end) {

@@ -97,8 +97,6 @@ struct EngineState {
   int inputVideoStream = -1;      // last decodable video stream
   int inputAudioStream = -1;      // first decodable audio stream
   int rotation = 0;               // "rotate" tag of the video stream, degrees
-  // Sound program: the first input's container tags, copied by a direct cut.
-  std::string title, artist, album;
   double inputStartSeconds = 0;  // container start time, seconds (0 when it has none)
   int currentStream = -1;        // input stream of the packet being decoded
 
@@ -127,6 +125,8 @@ struct EngineState {
   std::vector<int> audioOutputOf;
   std::vector<int> videoOutputOf;
   int videoCodecId = 0;  // the job's videoCodecId, taken at the first input
+  // The first input's cover picture (output stream index set), written once the header is.
+  ff::PacketPtr coverPacket;
   // Direct cut into a FLAC file: the output stream and its STREAMINFO with the samples so far.
   int flacStream = -1;
   std::array<uint8_t, 34> flacStreamInfo{};
