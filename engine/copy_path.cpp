@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
+
 #include "engine/engine_internal.h"
 #include "engine/stream_rules.h"
 #include "engine/tag_copy.h"
@@ -80,6 +84,28 @@ void UpdateFlacStreamInfo(EngineState& state, AVPacket* packet, const AVStream* 
   }
 }
 
+// An MPEG audio decoder puts out this many samples (528 + 1) before the first one the encoder
+// was given; LAME headers count the encoder's own delay after them.
+constexpr uint32_t kMp3DecoderDelay = 529;
+constexpr int kSkipSamplesSize = 10;  // AV_PKT_DATA_SKIP_SAMPLES: skip, discard (LE 32 bit), two reasons
+
+// The MP3 muxer takes the LAME header's encoder delay from the first copied packet with
+// skip-samples side data (its skip less 529) and the padding from the last packet written (0 when
+// that one has none). The demuxer puts the source's delay on the file's first frame only, and its
+// padding, with a skip of 0, on the real last frames, where a skip of 0 would give a delay of -529
+// (written as 3567). So every packet's skip says the output's own delay: the source's when the
+// output starts at the source's first frame, otherwise none; padding stays where the demuxer put it.
+void KeepMp3Delay(EngineState& state, AVPacket* packet) {
+  if (packet->stream_index != state.mp3Stream) return;
+  size_t size = 0;
+  uint8_t* side = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+  const bool hasSkip = side && size >= kSkipSamplesSize;
+  if (state.mp3StartSkip < 0) {
+    state.mp3StartSkip = hasSkip && AV_RL32(side) > kMp3DecoderDelay ? AV_RL32(side) : kMp3DecoderDelay;
+  }
+  if (hasSkip) AV_WL32(side, static_cast<uint32_t>(state.mp3StartSkip));
+}
+
 void CopyDisplayMatrix(const AVStream* from, AVStream* to) {
   size_t size = 0;
   const uint8_t* matrix = av_stream_get_side_data(from, AV_PKT_DATA_DISPLAYMATRIX, &size);
@@ -108,6 +134,9 @@ Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool first
     if (result < 0) return Fail(FailureStep::AddOutputStream, result);
     out->codecpar->codec_tag = 0;
     if (!job.joinMode && type == AVMEDIA_TYPE_AUDIO) PrepareFlacCopy(state, out);
+    if (out->codecpar->codec_id == AV_CODEC_ID_MP3 && std::strcmp(output->oformat->name, "mp3") == 0) {
+      state.mp3Stream = out->index;
+    }
     out->time_base = in->time_base;
     state.slots[i].outputIndex = out->index;
     CopyUserTags(in->metadata, &out->metadata, true);
@@ -168,6 +197,7 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
     packet->duration = av_rescale_q(packet->duration, in->time_base, out->time_base);
     packet->pos = -1;
     packet->stream_index = outIndex;
+    KeepMp3Delay(state, packet);
 
     if (job.joinMode) {
       const Status joined = JoinCopyPacket(state, packet, type, stream);

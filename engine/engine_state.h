@@ -131,6 +131,11 @@ struct EngineState {
   int flacStream = -1;
   std::array<uint8_t, 34> flacStreamInfo{};
   int64_t flacSamples = 0;
+  // Copy into an MP3 file: the output stream, and the samples its LAME header tells players to
+  // skip at the start (encoder plus decoder delay, 1/sample rate), taken from the first packet
+  // written; -1 before it.
+  int mp3Stream = -1;
+  int64_t mp3StartSkip = -1;
 
   // ---- Positions, seconds of output time of the last packet written ----
   // Three of each for the video program's first three audio / video streams; slot 0 otherwise.
