@@ -11,6 +11,7 @@ extern "C" {
 
 #include "engine/engine_internal.h"
 #include "engine/stream_rules.h"
+#include "engine/flac_frame.h"
 #include "engine/pcm_trim.h"
 #include "engine/tag_copy.h"
 
@@ -76,6 +77,7 @@ void PrepareFlacCopy(EngineState& state, AVStream* out) {
   state.flacStream = out->index;
   std::memcpy(state.flacStreamInfo.data(), info, kStreamInfoSize);
   state.flacSamples = 0;
+  state.flacFrames = 0;
 }
 
 void UpdateFlacStreamInfo(EngineState& state, AVPacket* packet, const AVStream* out) {
@@ -261,6 +263,10 @@ Status WriteSoundCutPacket(ConversionJob& job, EngineState& state, int index, AV
     }
   }
   RebaseCutAudio(state, packet);
+  if (packet->stream_index == state.flacStream) {
+    // Frame headers count from the output's start; a packet that is not one clean frame keeps its own.
+    RenumberFlacFrame(packet, static_cast<uint64_t>(state.flacFrames++), static_cast<uint64_t>(state.flacSamples));
+  }
   UpdateFlacStreamInfo(state, packet, out);
   state.audioTimeBase = out->time_base;
   if (TimestampInRange(packet->pts)) state.audioPosSeconds[0] = packet->pts * av_q2d(out->time_base);

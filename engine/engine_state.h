@@ -127,10 +127,12 @@ struct EngineState {
   int videoCodecId = 0;  // the job's videoCodecId, taken at the first input
   // The first input's cover picture (output stream index set), written once the header is.
   ff::PacketPtr coverPacket;
-  // Direct cut into a FLAC file: the output stream and its STREAMINFO with the samples so far.
+  // Direct cut into a FLAC file: the output stream and its STREAMINFO with the samples so far
+  // (1/sample rate).
   int flacStream = -1;
   std::array<uint8_t, 34> flacStreamInfo{};
   int64_t flacSamples = 0;
+  int64_t flacFrames = 0;  // frames written, the next frame's number
   // Copy into an MP3 file: the output stream, and the samples its LAME header tells players to
   // skip at the start (encoder plus decoder delay, 1/sample rate), taken from the first packet
   // written; -1 before it.

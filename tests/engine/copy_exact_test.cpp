@@ -188,7 +188,7 @@ TEST(PcmCopyCut, PcmInMovWithPicturesEndsAtTheEnd) {
 
 struct FlacCase {
   const char* name;
-  const char* encoderOptions;  // fixed or variable block size
+  const char* frameSize;  // samples per frame; from 128 frames on a number takes two bytes
   double start, end;
 };
 void PrintTo(const FlacCase& c, std::ostream* os) { *os << c.name; }
@@ -197,8 +197,8 @@ class FlacCopyCut : public ::testing::TestWithParam<FlacCase> {};
 
 TEST_P(FlacCopyCut, StartsAtZeroAndDecodesCleanly) {
   const FlacCase& c = GetParam();
-  const std::string input = MakeMedia(std::string("flac-") + c.name + ".flac",
-                                      Tone(3.0) + Args{"-c:a", "flac", "-lpc_type", c.encoderOptions});
+  const std::string input = MakeMedia(std::string("flac-") + c.frameSize + ".flac",
+                                      Tone(3.0) + Args{"-c:a", "flac", "-frame_size", c.frameSize});
   TempDir dir;
   const std::string out = dir.file("cut.flac");
   ConversionJob job;
@@ -216,12 +216,13 @@ TEST_P(FlacCopyCut, StartsAtZeroAndDecodesCleanly) {
   const double packets = StreamSeconds(out, "a:0");
   EXPECT_NEAR(std::atof(ProbeValue(out, "format=duration").c_str()), packets, 0.001);
   EXPECT_GE(packets, c.end - c.start);
-  EXPECT_LE(packets, c.end - c.start + 0.25);  // whole frames of 4608 samples at each side
+  EXPECT_LE(packets, c.end - c.start + 0.25);  // whole frames at each side
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, FlacCopyCut,
-                         ::testing::Values(FlacCase{"middle", "levinson", 1.0, 2.0},
-                                           FlacCase{"late", "cholesky", 2.2, 2.9}),
+                         ::testing::Values(FlacCase{"middle", "4608", 1.0, 2.0},
+                                           FlacCase{"to_the_short_last_frame", "4608", 2.2, 3.0},
+                                           FlacCase{"two_byte_frame_numbers", "256", 1.5, 2.5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
