@@ -22,9 +22,6 @@ void ResetForInput(EngineState& state) {
   state.inputVideoStream = -1;
   state.inputAudioStream = -1;
   state.rotation = 0;
-  state.title.clear();
-  state.artist.clear();
-  state.album.clear();
   state.currentStream = -1;
   state.packetCounter = 0;
   state.firstAudioSeconds = kUnsetSeconds;

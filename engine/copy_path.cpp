@@ -1,10 +1,19 @@
 // Direct mode: packets of the range are copied into the output without decoding; only their
 // timestamps are rewritten so the output starts at 0.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <deque>
+
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
 
 #include "engine/engine_internal.h"
 #include "engine/stream_rules.h"
+#include "engine/flac_frame.h"
+#include "engine/pcm_trim.h"
+#include "engine/tag_copy.h"
 
 namespace quandle::engine {
 
@@ -68,6 +77,7 @@ void PrepareFlacCopy(EngineState& state, AVStream* out) {
   state.flacStream = out->index;
   std::memcpy(state.flacStreamInfo.data(), info, kStreamInfoSize);
   state.flacSamples = 0;
+  state.flacFrames = 0;
 }
 
 void UpdateFlacStreamInfo(EngineState& state, AVPacket* packet, const AVStream* out) {
@@ -77,6 +87,28 @@ void UpdateFlacStreamInfo(EngineState& state, AVPacket* packet, const AVStream* 
   if (uint8_t* side = av_packet_new_side_data(packet, AV_PKT_DATA_NEW_EXTRADATA, kStreamInfoSize)) {
     std::memcpy(side, state.flacStreamInfo.data(), kStreamInfoSize);
   }
+}
+
+// An MPEG audio decoder puts out this many samples (528 + 1) before the first one the encoder
+// was given; LAME headers count the encoder's own delay after them.
+constexpr uint32_t kMp3DecoderDelay = 529;
+constexpr int kSkipSamplesSize = 10;  // AV_PKT_DATA_SKIP_SAMPLES: skip, discard (LE 32 bit), two reasons
+
+// The MP3 muxer takes the LAME header's encoder delay from the first copied packet with
+// skip-samples side data (its skip less 529) and the padding from the last packet written (0 when
+// that one has none). The demuxer puts the source's delay on the file's first frame only, and its
+// padding, with a skip of 0, on the real last frames, where a skip of 0 would give a delay of -529
+// (written as 3567). So every packet's skip says the output's own delay: the source's when the
+// output starts at the source's first frame, otherwise none; padding stays where the demuxer put it.
+void KeepMp3Delay(EngineState& state, AVPacket* packet) {
+  if (packet->stream_index != state.mp3Stream) return;
+  size_t size = 0;
+  uint8_t* side = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+  const bool hasSkip = side && size >= kSkipSamplesSize;
+  if (state.mp3StartSkip < 0) {
+    state.mp3StartSkip = hasSkip && AV_RL32(side) > kMp3DecoderDelay ? AV_RL32(side) : kMp3DecoderDelay;
+  }
+  if (hasSkip) AV_WL32(side, static_cast<uint32_t>(state.mp3StartSkip));
 }
 
 void CopyDisplayMatrix(const AVStream* from, AVStream* to) {
@@ -107,10 +139,13 @@ Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool first
     if (result < 0) return Fail(FailureStep::AddOutputStream, result);
     out->codecpar->codec_tag = 0;
     if (!job.joinMode && type == AVMEDIA_TYPE_AUDIO) PrepareFlacCopy(state, out);
+    if (out->codecpar->codec_id == AV_CODEC_ID_MP3 && std::strcmp(output->oformat->name, "mp3") == 0) {
+      state.mp3Stream = out->index;
+    }
     out->time_base = in->time_base;
     state.slots[i].outputIndex = out->index;
+    CopyUserTags(in->metadata, &out->metadata, true);
     if (type == AVMEDIA_TYPE_VIDEO) {
-      av_dict_copy(&out->metadata, in->metadata, 0);
       CopyDisplayMatrix(in, out);
       out->avg_frame_rate = in->avg_frame_rate;
       state.videoOutputOf[i] = out->index;
@@ -121,13 +156,124 @@ Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool first
     }
   }
 
-  if (job.program == Program::Sound) {
-    if (!state.title.empty()) av_dict_set(&output->metadata, "title", state.title.c_str(), 0);
-    if (!state.artist.empty()) av_dict_set(&output->metadata, "artist", state.artist.c_str(), 0);
-    if (!state.album.empty()) av_dict_set(&output->metadata, "album", state.album.c_str(), 0);
+  return CopyTagsForCopy(state);
+}
+
+namespace {
+
+// A direct cut with pictures (the Clip program): what the read loop keeps between packets.
+struct PictureCut {
+  bool hasAudio = false;
+  bool audioEnded = false;
+  bool videoEnded = false;
+};
+
+// Sound the demuxer gives before the cut's first key frame is held, not dropped: some files
+// (phones) store up to a second of sound ahead of the pictures it goes with. Held sound older than
+// this behind the newest is let go: no file stores its sound that far ahead.
+constexpr double kHeldSoundSeconds = 5.0;
+
+void HoldSound(EngineState& state, const AVPacket* packet, AVRational timeBase) {
+  ff::PacketPtr copy(av_packet_clone(packet));
+  if (!copy) return;  // out of memory: that sound is lost, as before the key frame it would be
+  std::deque<ff::PacketPtr>& held = state.video.heldSound;
+  held.push_back(std::move(copy));
+  const int64_t newest = held.back()->pts;
+  while (held.size() > 1 && TimestampInRange(newest) && TimestampInRange(held.front()->pts) &&
+         (newest - held.front()->pts) * av_q2d(timeBase) > kHeldSoundSeconds) {
+    held.pop_front();
+  }
+}
+
+// Cuts a PCM packet at the cut's edges: [from, to) in the output stream's time base. False when
+// none of it lies there; other codecs pass whole.
+bool TrimPcm(const AVStream* out, AVPacket* packet, int64_t from, int64_t to) {
+  const int frameBytes = PcmFrameBytes(out->codecpar);
+  if (frameBytes == 0 || !TimestampInRange(packet->pts)) return true;
+  return TrimPcmPacket(packet, out->time_base, out->codecpar->sample_rate, frameBytes, from, to);
+}
+
+// One packet of a direct cut with pictures, its times already in the output stream's time base:
+// admitted to the cut clock, kept within the range, written. `ended` turns true once both sound
+// and pictures have passed the cut's end.
+Status WriteClockedPacket(ConversionJob& job, EngineState& state, int index, PictureCut& cut, AVPacket* packet,
+                          bool audio, int slot, bool& ended) {
+  VideoWork& video = state.video;
+  const AVStream* out = state.output.get()->streams[packet->stream_index];
+  if (audio && !video.cutClock.started()) {
+    HoldSound(state, packet, out->time_base);
+    return Ok();
+  }
+  const bool started = video.cutClock.started();
+  if (!video.cutClock.Admit(audio ? video::CopyCutClock::Kind::kAudio : video::CopyCutClock::Kind::kVideo,
+                            audio ? packet->stream_index : slot, out->time_base, packet->flags & AV_PKT_FLAG_KEY,
+                            &packet->pts, &packet->dts, packet->duration)) {
+    return Ok();
+  }
+  // The cut ends at its chosen end: what lies between the key frame and the start is extra.
+  if (!started) video.cutPrerollSeconds = std::max(0.0, job.startSeconds[index] - video.cutClock.startSeconds());
+  // Sound ends with the last packet that starts before the end; pictures with the last
+  // packet decoded before it (a reordered picture needs the one decoded after it).
+  const double limit = job.durationSeconds[index] + video.cutPrerollSeconds;
+  const int64_t t = audio || !TimestampInRange(packet->dts) ? packet->pts : packet->dts;
+  bool pastEnd = TimestampInRange(t) && t * av_q2d(out->time_base) >= limit;
+  if (!pastEnd && audio && !TrimPcm(out, packet, 0, std::llround(limit / av_q2d(out->time_base)))) {
+    if (packet->pts < 0) return Ok();  // PCM wholly before the key frame
+    pastEnd = true;
+  }
+  if (pastEnd) {
+    (audio ? cut.audioEnded : cut.videoEnded) = true;
+    ended = cut.videoEnded && (cut.audioEnded || !cut.hasAudio);
+    return Ok();
+  }
+  if ((audio && cut.audioEnded) || (!audio && cut.videoEnded)) return Ok();
+
+  if (audio) {
+    state.audioTimeBase = out->time_base;
+    if (TimestampInRange(packet->pts)) state.audioPosSeconds[slot] = packet->pts * av_q2d(out->time_base);
+  } else {
+    state.videoTimeBase = out->time_base;
+    if (TimestampInRange(packet->pts)) state.videoPosSeconds[slot] = packet->pts * av_q2d(out->time_base);
+  }
+  const Status written = WriteOutputPacket(state, packet);
+  if (!written.ok() || audio || started || !video.cutClock.started()) return written;
+
+  // The first key frame fixed the cut's start: the sound held before it goes in now.
+  std::deque<ff::PacketPtr> held = std::move(video.heldSound);
+  video.heldSound.clear();
+  for (ff::PacketPtr& sound : held) {
+    const Status status = WriteClockedPacket(job, state, index, cut, sound.get(), true, 0, ended);
+    if (!status.ok()) return status;
   }
   return Ok();
 }
+
+// One sound packet of a direct cut of sound alone, its times in the output stream's time base.
+// PCM is cut at the range's exact samples; `rangeEnd` turns true when a PCM packet lies wholly
+// after the range.
+Status WriteSoundCutPacket(ConversionJob& job, EngineState& state, int index, AVPacket* packet, bool& rangeEnd) {
+  const AVStream* out = state.output.get()->streams[packet->stream_index];
+  if (PcmFrameBytes(out->codecpar) > 0 && TimestampInRange(packet->pts)) {
+    const double startSeconds = job.startSeconds[index] > 0 ? job.startSeconds[index] : state.inputStartSeconds;
+    const int64_t from = std::llround(startSeconds / av_q2d(out->time_base));
+    const int64_t to = from + std::llround(job.durationSeconds[index] / av_q2d(out->time_base));
+    if (!TrimPcm(out, packet, from, to)) {
+      rangeEnd = packet->pts >= to;
+      return Ok();
+    }
+  }
+  RebaseCutAudio(state, packet);
+  if (packet->stream_index == state.flacStream) {
+    // Frame headers count from the output's start; a packet that is not one clean frame keeps its own.
+    RenumberFlacFrame(packet, static_cast<uint64_t>(state.flacFrames++), static_cast<uint64_t>(state.flacSamples));
+  }
+  UpdateFlacStreamInfo(state, packet, out);
+  state.audioTimeBase = out->time_base;
+  if (TimestampInRange(packet->pts)) state.audioPosSeconds[0] = packet->pts * av_q2d(out->time_base);
+  return WriteOutputPacket(state, packet);
+}
+
+}  // namespace
 
 Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end) {
   AVFormatContext* input = state.input.get();
@@ -138,11 +284,8 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
   const bool pictureClock = !job.joinMode && job.program == Program::Clip &&
                             std::any_of(state.videoOutputOf.begin(), state.videoOutputOf.end(),
                                         [](int out) { return out >= 0; });
-  VideoWork& video = state.video;
-  const bool hasAudio = std::any_of(state.audioOutputOf.begin(), state.audioOutputOf.end(),
-                                    [](int out) { return out >= 0; });
-  bool audioEnded = false;
-  bool videoEnded = false;
+  PictureCut cut;
+  cut.hasAudio = std::any_of(state.audioOutputOf.begin(), state.audioOutputOf.end(), [](int out) { return out >= 0; });
 
   while (ReadNextPacket(job, input, packet, end)) {
     ff::PacketRef ref(packet);
@@ -172,50 +315,28 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
     packet->duration = av_rescale_q(packet->duration, in->time_base, out->time_base);
     packet->pos = -1;
     packet->stream_index = outIndex;
+    KeepMp3Delay(state, packet);
 
+    Status status;
+    bool rangeEnd = false;
     if (job.joinMode) {
-      const Status joined = JoinCopyPacket(state, packet, type, stream);
-      if (!joined.ok()) return joined;
+      status = JoinCopyPacket(state, packet, type, stream);
+      if (status.ok()) status = WriteOutputPacket(state, packet);
+    } else if (pictureClock) {
+      const int slot = video::SlotOf(stream, SeparateSlots(job, input, type));
+      status = WriteClockedPacket(job, state, index, cut, packet, type == AVMEDIA_TYPE_AUDIO, slot, rangeEnd);
+    } else if (type == AVMEDIA_TYPE_AUDIO) {
+      status = WriteSoundCutPacket(job, state, index, packet, rangeEnd);
     } else {
-      const bool separate = SeparateSlots(job, input, type);
-      const int slot = video::SlotOf(stream, separate);
-      if (pictureClock) {
-        const bool started = video.cutClock.started();
-        const bool audio = type == AVMEDIA_TYPE_AUDIO;
-        if (!video.cutClock.Admit(audio ? video::CopyCutClock::Kind::kAudio : video::CopyCutClock::Kind::kVideo,
-                                  audio ? outIndex : slot, out->time_base, packet->flags & AV_PKT_FLAG_KEY,
-                                  &packet->pts, &packet->dts, packet->duration)) {
-          continue;
-        }
-        // The cut ends at its chosen end: what lies between the key frame and the start is extra.
-        if (!started) video.cutPrerollSeconds = std::max(0.0, job.startSeconds[index] - video.cutClock.startSeconds());
-        // Sound ends with the last packet that starts before the end; pictures with the last
-        // packet decoded before it (a reordered picture needs the one decoded after it).
-        const double limit = job.durationSeconds[index] + video.cutPrerollSeconds;
-        const int64_t t = audio || !TimestampInRange(packet->dts) ? packet->pts : packet->dts;
-        if (TimestampInRange(t) && t * av_q2d(out->time_base) >= limit) {
-          (audio ? audioEnded : videoEnded) = true;
-          if (videoEnded && (audioEnded || !hasAudio)) {
-            end = ReadEnd::RangeEnd;
-            return Ok();
-          }
-          continue;
-        }
-        if ((audio && audioEnded) || (!audio && videoEnded)) continue;
-      } else if (type == AVMEDIA_TYPE_AUDIO) {
-        RebaseCutAudio(state, packet);
-      }
-      if (type == AVMEDIA_TYPE_AUDIO) {
-        UpdateFlacStreamInfo(state, packet, out);
-        state.audioTimeBase = out->time_base;
-        if (TimestampInRange(packet->pts)) state.audioPosSeconds[slot] = packet->pts * av_q2d(out->time_base);
-      } else {
-        state.videoTimeBase = out->time_base;
-        if (TimestampInRange(packet->pts)) state.videoPosSeconds[slot] = packet->pts * av_q2d(out->time_base);
-      }
+      state.videoTimeBase = out->time_base;
+      if (TimestampInRange(packet->pts)) state.videoPosSeconds[0] = packet->pts * av_q2d(out->time_base);
+      status = WriteOutputPacket(state, packet);
     }
-    const Status written = WriteOutputPacket(state, packet);
-    if (!written.ok()) return written;
+    if (!status.ok()) return status;
+    if (rangeEnd) {
+      end = ReadEnd::RangeEnd;
+      return Ok();
+    }
   }
   return Ok();
 }

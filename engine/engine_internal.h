@@ -45,7 +45,7 @@ inline bool ReadNextPacket(const ConversionJob& job, AVFormatContext* input, AVP
 
 // ---- input.cpp ----
 // Opens input `index` (its demuxer when the job names one), reads its streams, fills the slots
-// with opened decoders, the audio/video stream choice, the rotation and (Sound) the tags.
+// with opened decoders, the audio/video stream choice and the rotation.
 Status OpenInput(const ConversionJob& job, EngineState& state, int index);
 
 // ---- progress.cpp ----

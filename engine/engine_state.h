@@ -107,8 +107,6 @@ struct EngineState {
   int inputVideoStream = -1;      // last decodable video stream
   int inputAudioStream = -1;      // first decodable audio stream
   int rotation = 0;               // "rotate" tag of the video stream, degrees
-  // Sound program: the first input's container tags, copied by a direct cut.
-  std::string title, artist, album;
   double inputStartSeconds = 0;  // container start time, seconds (0 when it has none)
   int currentStream = -1;        // input stream of the packet being decoded
 
@@ -137,10 +135,19 @@ struct EngineState {
   std::vector<int> audioOutputOf;
   std::vector<int> videoOutputOf;
   int videoCodecId = 0;  // the job's videoCodecId, taken at the first input
-  // Direct cut into a FLAC file: the output stream and its STREAMINFO with the samples so far.
+  // The first input's cover picture (output stream index set), written once the header is.
+  ff::PacketPtr coverPacket;
+  // Direct cut into a FLAC file: the output stream and its STREAMINFO with the samples so far
+  // (1/sample rate).
   int flacStream = -1;
   std::array<uint8_t, 34> flacStreamInfo{};
   int64_t flacSamples = 0;
+  int64_t flacFrames = 0;  // frames written, the next frame's number
+  // Copy into an MP3 file: the output stream, and the samples its LAME header tells players to
+  // skip at the start (encoder plus decoder delay, 1/sample rate), taken from the first packet
+  // written; -1 before it.
+  int mp3Stream = -1;
+  int64_t mp3StartSkip = -1;
 
   // ---- Positions, seconds of output time of the last packet written ----
   // Three of each for the video program's first three audio / video streams; slot 0 otherwise.

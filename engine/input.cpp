@@ -6,15 +6,6 @@
 
 namespace quandle::engine {
 
-namespace {
-
-std::string ContainerTag(const AVFormatContext* input, const char* key) {
-  const AVDictionaryEntry* entry = av_dict_get(input->metadata, key, nullptr, 0);
-  return entry ? entry->value : "";
-}
-
-}  // namespace
-
 Status OpenInput(const ConversionJob& job, EngineState& state, int index) {
   const AVInputFormat* demuxer = nullptr;
   if (index < static_cast<int>(job.inputFormats.size()) && !job.inputFormats[index].empty()) {
@@ -59,12 +50,6 @@ Status OpenInput(const ConversionJob& job, EngineState& state, int index) {
       }
     }
     state.slots[i].decoder = std::move(decoder);
-  }
-
-  if (job.program == Program::Sound) {
-    state.title = ContainerTag(input, "title");
-    state.artist = ContainerTag(input, "artist");
-    state.album = ContainerTag(input, "album");
   }
   return Ok();
 }

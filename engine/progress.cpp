@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/engine_internal.h"
+#include "engine/tag_copy.h"
 
 namespace quandle::engine {
 
@@ -24,6 +25,8 @@ void PublishProgress(ConversionJob& job, const EngineState& state, int index) {
 }
 
 Status WriteOutputPacket(EngineState& state, AVPacket* packet) {
+  const Status cover = WritePendingCover(state);
+  if (!cover.ok()) return cover;
   const int result = state.output.writePacket(packet);
   if (result < 0 && result != AVERROR(EINVAL)) return Fail(FailureStep::WriteOutput, result);
   return Ok();

@@ -1,6 +1,7 @@
 // Indirect mode: the input's chosen audio stream (and, in the Clip program, its video stream)
 // is decoded and encoded with the job's settings into the output streams of the first input.
 #include "engine/engine_internal.h"
+#include "engine/tag_copy.h"
 
 namespace quandle::engine {
 
@@ -35,7 +36,7 @@ Status SetUpReencodeStreams(ConversionJob& job, EngineState& state, int index) {
                                 : SetUpVideoEncoder(job, state, index, stream, out, firstInput);
     if (!status.ok()) return status;
   }
-  return Ok();
+  return firstInput ? CopyTagsForReencode(state) : Ok();
 }
 
 Status ReencodePackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,9 @@ struct VideoWork {
   // Seconds from the key frame the cut starts at to the chosen start: the output runs this much
   // longer, so it still ends at the chosen end.
   double cutPrerollSeconds = 0;
+  // Sound packets read before the first key frame (times in their output stream's time base),
+  // written once it comes.
+  std::deque<ff::PacketPtr> heldSound;
 
   // ---- Direct join, whole job ----
   video::CopyJoinTimeline joinTimeline;
@@ -43,6 +47,7 @@ struct VideoWork {
     rangeFull = false;
     cutClock = video::CopyCutClock{};
     cutPrerollSeconds = 0;
+    heldSound.clear();
     joinInputStarted = false;
   }
 };

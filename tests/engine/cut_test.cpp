@@ -25,7 +25,7 @@ struct CopyCutCase {
   const char* output;   // file name in a fresh folder
   const char* demuxer;  // job.inputFormats[0]
   const char* muxer;    // job.outputFormat
-  const char* codec;    // expected codec of the only output stream
+  const char* codecs;   // expected codecs of the output streams (sound, then a kept cover)
 };
 void PrintTo(const CopyCutCase& c, std::ostream* os) { *os << c.name; }
 
@@ -44,7 +44,7 @@ TEST_P(CopyCut, WritesTheRangeWithTheSourceCodec) {
   ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep);
   EXPECT_EQ(job.currentIndex.load(), 1);
   EXPECT_GE(job.percent.load(), 90);
-  EXPECT_EQ(ProbeValue(out, "stream=codec_name"), c.codec);  // one stream: covers are not copied
+  EXPECT_EQ(ProbeValue(out, "stream=codec_name"), c.codecs);
   // From where the seek landed to the first packet that reaches the end: up to a packet more at
   // each side (FLAC packets are 0.1 s long).
   const double length = c.end - c.start;
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Engine, CopyCut,
     ::testing::Values(CopyCutCase{"mp3", TaggedMp3, 1.0, 2.5, "cut.mp3", "", "", "mp3"},
                       CopyCutCase{"mp3_from_start", TaggedMp3, 0.0, 1.0, "cut.mp3", "", "", "mp3"},
-                      CopyCutCase{"png_cover", PngCoverMp3, 0.5, 2.0, "cut.mp3", "", "", "mp3"},
-                      CopyCutCase{"mjpeg_cover", MjpegCoverMp3, 0.5, 2.0, "cut.mp3", "", "", "mp3"},
+                      CopyCutCase{"png_cover", PngCoverMp3, 0.5, 2.0, "cut.mp3", "", "", "mp3\npng"},
+                      CopyCutCase{"mjpeg_cover", MjpegCoverMp3, 0.5, 2.0, "cut.mp3", "", "", "mp3\nmjpeg"},
                       CopyCutCase{"m4a", AacM4a, 1.0, 2.0, "cut.m4a", "", "", "aac"},
                       CopyCutCase{"ogg", OggVorbis, 0.5, 1.5, "cut.ogg", "", "", "vorbis"},
                       CopyCutCase{"mono_22050", MonoMp3, 0.5, 1.5, "cut.mp3", "", "", "mp3"},
