@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefusedCase{"cover_picture_only",
                     [](const fs::path& d) {
-                      const fs::path to = d / "cover.mka";
-                      fs::copy_file(MakeMedia("cover.mka", Args{"-f", "lavfi", "-i", "testsrc2=s=64x64:d=0.04",
+                      const fs::path to = d / "cover.m4a";
+                      fs::copy_file(MakeMedia("cover.m4a", Args{"-f", "lavfi", "-i", "testsrc2=s=64x64:d=0.04",
                                                                 "-frames:v", "1", "-c:v", "mjpeg", "-disposition:v",
                                                                 "attached_pic"}),
                                     to);
@@ -111,7 +111,7 @@ TEST_P(OddName, CutsAndKeepsTheName) {
   const fs::path out = w.outDir.path() / input.filename();
   ASSERT_EQ(FilesIn(w.outDir.path()), std::vector<fs::path>{out});
   EXPECT_NEAR(ProbeDuration(out.string()), 1.5, 0.1);
-  EXPECT_EQ(ReadFile(input), before);
+  EXPECT_TRUE(ReadFile(input) == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundWindow, OddName,

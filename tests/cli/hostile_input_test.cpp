@@ -33,9 +33,10 @@ namespace fs = std::filesystem;
 constexpr int kHangGuardSeconds = 120;
 
 // Runs quandle-trim; a run still going after the guard is killed and reported as status -2.
-TrimResult RunGuarded(const std::vector<std::string>& args, const std::function<void()>& whileRunning = {}) {
-  TempDir logs;
-  const pid_t pid = StartTrim(args, logs.path().string());
+// Its standard output and error go to files in `logFolder`.
+TrimResult RunGuardedIn(const fs::path& logFolder, const std::vector<std::string>& args,
+                        const std::function<void()>& whileRunning = {}) {
+  const pid_t pid = StartTrim(args, logFolder.string());
   if (pid <= 0) return {};
   if (whileRunning) whileRunning();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangGuardSeconds);
@@ -43,7 +44,7 @@ TrimResult RunGuarded(const std::vector<std::string>& args, const std::function<
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
-      FinishTrim(pid, logs.path().string());
+      FinishTrim(pid, logFolder.string());
       TrimResult hung;
       hung.status = -2;
       return hung;
@@ -52,9 +53,14 @@ TrimResult RunGuarded(const std::vector<std::string>& args, const std::function<
   }
   TrimResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadFile(logs.path() / "stdout.txt");
-  result.err = ReadFile(logs.path() / "stderr.txt");
+  result.out = ReadFile(logFolder / "stdout.txt");
+  result.err = ReadFile(logFolder / "stderr.txt");
   return result;
+}
+
+TrimResult RunGuarded(const std::vector<std::string>& args, const std::function<void()>& whileRunning = {}) {
+  TempDir logs;
+  return RunGuardedIn(logs.path(), args, whileRunning);
 }
 
 // Bytes of a regular file, or a marker for anything else, to compare before and after a job.
@@ -172,11 +178,12 @@ const std::vector<HostileCase>& Cases() {
        Expect::kRefused},
       {"cover_picture_only",
        [](const fs::path& in, const fs::path& out) {
-         const std::string made =
-             MakeMedia("cover-only.mka", Args{"-f", "lavfi", "-i", "testsrc2=s=64x64:d=0.04", "-frames:v", "1",
-                                              "-c:v", "mjpeg", "-disposition:v", "attached_pic"});
-         CopyInto(made, in / "cover-only.mka");
-         return Cut(in / "cover-only.mka", out, 0.0, 1.0);
+         // An MP3 cut off right after its ID3 tag: the cover picture and nothing to hear.
+         const std::string bytes = ReadFile(PngCoverMp3());
+         const auto b = [&](int i) { return static_cast<size_t>(static_cast<unsigned char>(bytes.at(i))); };
+         const size_t tagSize = 10 + (b(6) << 21 | b(7) << 14 | b(8) << 7 | b(9));
+         WriteFile(in / "cover-only.mp3", bytes.substr(0, tagSize));
+         return Cut(in / "cover-only.mp3", out, 0.0, 1.0);
        },
        Expect::kRefused},
       {"name_with_spaces_and_quotes",
@@ -224,7 +231,7 @@ void CheckOutcome(const TrimResult& run, Expect expect, const fs::path& input, c
                   const fs::path& out, const std::vector<fs::path>& outBefore) {
   ASSERT_NE(run.status, -2) << "hung";
   EXPECT_LT(run.status, 128) << "crashed\n" << run.err;
-  EXPECT_EQ(Snapshot(input), inputBefore) << "the input changed";
+  EXPECT_TRUE(Snapshot(input) == inputBefore) << "the input changed";
   const bool produced = run.status == 0;
   if (expect == Expect::kOutput) EXPECT_TRUE(produced) << run.err;
   if (expect == Expect::kRefused) EXPECT_EQ(run.status, 1) << run.out << run.err;
@@ -234,7 +241,8 @@ void CheckOutcome(const TrimResult& run, Expect expect, const fs::path& input, c
   }
   if (produced) {
     ASSERT_EQ(added.size(), 1u) << run.out;
-    EXPECT_EQ(run.lastLine(), added[0].string());
+    // The output's path is the last thing printed (a name may hold a newline).
+    EXPECT_TRUE(run.out.ends_with(added[0].string() + "\n")) << run.out;
     EXPECT_GT(DecodedSeconds(added[0].string()), 0.1);
   } else {
     EXPECT_TRUE(added.empty()) << added.front();
@@ -271,15 +279,17 @@ TEST(HostileRights, UnreadableInputAndReadOnlyFolderAreRefused) {
   fs::permissions(locked, fs::perms::none);
   fs::permissions(song, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const std::string songBefore = ReadFile(song);
+  TempDir logs;
+  fs::permissions(logs.path(), fs::perms::all);
   const std::optional<bool> ok = RunUnprivileged([&] {
-    const TrimResult unreadable = RunGuarded(Cut(locked, in.path(), 0.5, 1.0));
-    const TrimResult readOnly = RunGuarded(Cut(song, out.path(), 0.5, 1.0));
+    const TrimResult unreadable = RunGuardedIn(logs.path(), Cut(locked, in.path(), 0.5, 1.0));
+    const TrimResult readOnly = RunGuardedIn(logs.path(), Cut(song, out.path(), 0.5, 1.0));
     return unreadable.status == 1 && unreadable.err.find("locked.mp3") != std::string::npos &&
            readOnly.status == 1 && readOnly.err.find(out.path().string()) != std::string::npos;
   });
   if (!ok) GTEST_SKIP() << "cannot drop rights here";
   EXPECT_TRUE(*ok);
-  EXPECT_EQ(ReadFile(song), songBefore);
+  EXPECT_TRUE(ReadFile(song) == songBefore);
   EXPECT_TRUE(FilesIn(out.path()).empty());
   EXPECT_EQ(FilesIn(in.path()).size(), 2u);
 }
@@ -301,7 +311,7 @@ TEST(HostileRights, FullFolderFailsAndLeavesNothing) {
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_FALSE(run.err.empty());
   EXPECT_TRUE(left.empty()) << left.front();
-  EXPECT_EQ(ReadFile(wav), before);
+  EXPECT_TRUE(ReadFile(wav) == before);
 }
 
 // Files that change while they are read, and an output folder deleted during the job: the

@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefusedCase{"CoverPictureOnly",
                     [](const fs::path& d) {
-                      const fs::path to = d / "cover.mka";
-                      fs::copy_file(MakeMedia("cover.mka", Args{"-f", "lavfi", "-i", "testsrc2=s=64x64:d=0.04",
+                      const fs::path to = d / "cover.mp4";
+                      fs::copy_file(MakeMedia("cover.mp4", Args{"-f", "lavfi", "-i", "testsrc2=s=64x64:d=0.04",
                                                                 "-frames:v", "1", "-c:v", "mjpeg", "-disposition:v",
                                                                 "attached_pic"}),
                                     to);
@@ -115,7 +115,7 @@ TEST_P(OddName, CutsAndKeepsTheName) {
   const fs::path out = w.outDir.path() / input.filename();
   ASSERT_EQ(FilesIn(w.outDir.path()), std::vector<fs::path>{out});
   EXPECT_NEAR(ProbeDuration(out.string()), 1.0, 0.2);
-  EXPECT_EQ(ReadFile(input), before);
+  EXPECT_TRUE(ReadFile(input) == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, OddName,
