@@ -262,6 +262,12 @@ Status WriteSoundCutPacket(ConversionJob& job, EngineState& state, int index, AV
       return Ok();
     }
   }
+  // A packet that ends before the range starts holds none of it: the seek found nothing nearer
+  // (a file cut short, a gap in the sound).
+  if (job.startSeconds[index] > 0 && TimestampInRange(packet->pts) && packet->duration > 0 &&
+      (packet->pts + packet->duration) * av_q2d(out->time_base) <= job.startSeconds[index]) {
+    return Ok();
+  }
   RebaseCutAudio(state, packet);
   if (packet->stream_index == state.flacStream) {
     // Frame headers count from the output's start; a packet that is not one clean frame keeps its own.

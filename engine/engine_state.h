@@ -5,6 +5,8 @@
 // the job runs). Engine-side header: includes FFmpeg.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -53,12 +55,13 @@ class OutputFile {
   int writeHeader();
   // av_interleaved_write_frame; counts the packets the muxer took.
   int writePacket(AVPacket* packet);
-  // Writes the trailer once (when the header was written) and closes the file.
+  // Writes the trailer once (when the header was written) and closes the file. Fails with
+  // ENOENT when the file is no longer at its path (removed, or its folder deleted, meanwhile).
   int finish();
   // Closes the file and removes it when this object created it: what a failed job leaves.
   void discard();
   // What a cancelled job leaves: the file completed (trailer written) when it holds packets, and
-  // true; otherwise, a header without streams' data being of no use, the file removed as
+  // true (false when it is no longer at its path); otherwise, a header without streams' data being of no use, the file removed as
   // discard() does, and false.
   bool finishCancelled();
 
@@ -71,11 +74,16 @@ class OutputFile {
 
  private:
   int close();
+  // True while path_ names the file open() made.
+  bool atPath() const;
 
   AVFormatContext* context_ = nullptr;
   std::string path_;
   bool fileOpened_ = false;
   bool fileWasNew_ = false;  // nothing was at path_ before open()
+  // The opened file's identity, to tell it from whatever holds its path later (0: unknown).
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
   bool headerWritten_ = false;
   bool trailerWritten_ = false;
   int64_t packetsWritten_ = 0;

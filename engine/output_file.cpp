@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -29,7 +31,17 @@ int OutputFile::open() {
   const std::string url = LocalFileUrl(path_);
   const int result = avio_open(&context_->pb, url.c_str(), AVIO_FLAG_WRITE);
   fileOpened_ = result >= 0;
+  struct stat opened {};
+  if (fileOpened_ && ::stat(path_.c_str(), &opened) == 0) {
+    device_ = opened.st_dev;
+    inode_ = opened.st_ino;
+  }
   return result;
+}
+
+bool OutputFile::atPath() const {
+  struct stat now {};
+  return inode_ != 0 && ::stat(path_.c_str(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_;
 }
 
 int OutputFile::writeHeader() {
@@ -45,19 +57,25 @@ int OutputFile::writePacket(AVPacket* packet) {
 }
 
 int OutputFile::finish() {
+  const bool hadFile = fileOpened_;
   int result = 0;
   if (headerWritten_ && !trailerWritten_) {
     trailerWritten_ = true;
     result = av_write_trailer(context_);
   }
   const int closed = close();
-  return result < 0 ? result : closed;
+  if (result < 0) return result;
+  if (closed < 0) return closed;
+  // Removed or replaced while it was written (its folder deleted, say): the work is not there.
+  if (hadFile && !atPath()) return AVERROR(ENOENT);
+  return 0;
 }
 
 void OutputFile::discard() {
   const bool remove = fileOpened_ && fileWasNew_;
   close();
-  if (!remove) return;
+  // Only the file this object made; whatever took its name since is someone else's.
+  if (!remove || !atPath()) return;
   std::error_code ec;
   if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, ec))) {
     std::filesystem::remove(path_, ec);
@@ -69,8 +87,7 @@ bool OutputFile::finishCancelled() {
     discard();
     return false;
   }
-  finish();
-  return true;
+  return finish() >= 0;
 }
 
 int OutputFile::close() {
