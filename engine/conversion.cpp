@@ -26,11 +26,8 @@ void ResetForInput(EngineState& state) {
   state.artist.clear();
   state.album.clear();
   state.currentStream = -1;
-  state.packetCounter = 0;
   state.firstAudioSeconds = kUnsetSeconds;
   state.firstVideoSeconds = kUnsetSeconds;
-  state.join.firstAudioPacket = true;
-  state.join.firstVideoPacket = true;
   state.cut = CutBases{};
   state.video.resetInput();
 }
@@ -58,13 +55,9 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
   const bool firstInput = index == 0;
   const bool lastInput = index == job.inputCount - 1;
   ResetForInput(state);
-  if (job.joinMode) {
-    if (!job.reencode) {
-      const Status carried = engine::CarryCopyJoinBoundary(state, firstInput);
-      if (!carried.ok()) return carried;
-    } else if (!firstInput) {
-      engine::CarryJoinBoundary(state);
-    }
+  if (job.joinMode && !job.reencode) {
+    const Status carried = engine::CarryCopyJoinBoundary(state, firstInput);
+    if (!carried.ok()) return carried;
   }
 
   Status status = engine::OpenInput(job, state, index);
@@ -102,10 +95,21 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
 
   cancelled = end == ReadEnd::Cancelled;
   if (lastInput || cancelled) {
+    if (job.reencode) {
+      status = engine::DrainReencoders(state);
+      if (!status.ok() && !cancelled) return status;
+    }
     const int result = state.output.finish();
     if (result < 0 && !cancelled) return Fail(FailureStep::WriteOutput, result);
   }
   return Ok();
+}
+
+// Completes the output of a job that ends early with inputs written: what the encoders still
+// hold, then the trailer.
+void CompleteOutput(const ConversionJob& job, EngineState& state) {
+  if (job.reencode && state.output.headerWritten()) engine::DrainReencoders(state);
+  state.output.finish();
 }
 
 // The job description must cover every input it counts.
@@ -149,7 +153,7 @@ void runConversion(ConversionJob& job) {
     if (!status.ok()) {
       // Inputs already joined stay a complete file; otherwise nothing useful was written.
       if (anyDone && status.step != FailureStep::WriteOutput) {
-        state.output.finish();
+        CompleteOutput(job, state);
       } else {
         state.output.discard();
       }
@@ -165,7 +169,7 @@ void runConversion(ConversionJob& job) {
     job.currentIndex.store(index + 1, std::memory_order_release);
   }
   // A cancel seen between two inputs leaves the output open: complete it.
-  state.output.finish();
+  CompleteOutput(job, state);
 }
 
 bool startConversionThread(ConversionJob& job) {
