@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/conversion.h"
+#include "tests/engine/picture_stats.h"
 #include "tests/engine/video_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,6 +80,49 @@ INSTANTIATE_TEST_SUITE_P(
         // Each input keeps its own frame rate and is scaled to the chosen size.
         JoinCase{"indirect_mixed", {H264AacBFrames, NtscMp4, FastMp4}, true, "join.mp4", 9.0, 0.09}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ContainerCase {
+  const char* name;
+  std::string (*second)();  // a 2 s input joined after the 4 s MP4
+};
+void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
+
+// Grey-level difference below which two pictures are the same test pattern (a frame apart at
+// most, through two lossy encoders); a picture decoded with another encoder's parameter sets is
+// grey blocks, far above it.
+constexpr double kSamePicture = 16;
+
+class IndirectJoinAfterMp4 : public ::testing::TestWithParam<ContainerCase> {};
+
+// One H.264 stream for the whole join, in the first input's size and rate: every input's pictures
+// decode cleanly and look as they did.
+TEST_P(IndirectJoinAfterMp4, EveryInputDecodesAsItWas) {
+  const ContainerCase& c = GetParam();
+  const std::string first = H264AacBFrames();
+  const std::string second = c.second();
+  TempDir dir;
+  const std::string out = dir.file("join.mp4");
+  ConversionJob job;
+  FillVideoJoin(job, {first, second}, out, true);  // the source's size and rate
+  runConversion(job);
+  ASSERT_EQ(job.currentIndex.load(), 2) << FailureStepText(job.failureStep) << " " << job.failureDetail;
+
+  EXPECT_TRUE(DecodesCleanly(out));
+  EXPECT_EQ(ProbeValue(out, "stream=codec_name,width,height", "v"), "h264\n320\n240");
+  for (const double t : {0.5, 1.5}) {
+    EXPECT_LT(PictureDifference(out, t, first, t), kSamePicture) << "first input at " << t << " s";
+    EXPECT_LT(PictureDifference(out, 4.0 + t, second, t), kSamePicture) << "second input at " << t << " s";
+  }
+  EXPECT_NEAR(StreamSeconds(out, "v:0"), 6.0, 0.1);
+  EXPECT_NEAR(StreamSeconds(out, "a:0"), 6.0, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, IndirectJoinAfterMp4,
+                         ::testing::Values(ContainerCase{"webm_vp8", Vp8Webm}, ContainerCase{"webm_vp9", Vp9Webm},
+                                           ContainerCase{"ogg_theora", TheoraOgg},
+                                           ContainerCase{"asf_wmv2", Wmv2Asf},
+                                           ContainerCase{"asf_msmpeg4", Msmpeg4Asf}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quandle::test
