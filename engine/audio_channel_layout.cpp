@@ -31,6 +31,7 @@ void ChooseEncoderLayout(const AVCodec* codec, const AVChannelLayout& source, in
   }
   av_channel_layout_uninit(&wanted);
   av_channel_layout_default(out, kDownmixChannels);
+  if (!CodecLists(codec, *out)) av_channel_layout_copy(out, &codec->ch_layouts[0]);  // e.g. mono only
 }
 
 bool SameLayout(const AVChannelLayout& a, const AVChannelLayout& b) {

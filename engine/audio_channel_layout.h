@@ -17,7 +17,8 @@ inline constexpr int kDownmixChannels = 2;
 //   forcedChannels > 0   that many channels in their default layout;
 //   otherwise            `source` when the codec lists it among its layouts or lists none (a
 //                        source without channel order gets the default layout of its count;
-//                        one without channels counts as stereo), else stereo.
+//                        one without channels counts as stereo), else stereo (or, for a
+//                        codec without stereo, the first layout it lists).
 // The caller still opens the encoder and falls back to stereo when it refuses the layout.
 void ChooseEncoderLayout(const AVCodec* codec, const AVChannelLayout& source, int forcedChannels,
                          AVChannelLayout* out);
