@@ -79,6 +79,12 @@ std::string OddSizeMp4() {
                                     kAac);
 }
 
+std::string ShortSoundMp4() {
+  return MakeMedia("v-short-sound.mp4", Pattern(3) + Tone(2.0) + kH264 + kAac);
+}
+std::string ShortPicturesMp4() {
+  return MakeMedia("v-short-pictures.mp4", Pattern(2) + Tone(3.0) + kH264 + kAac);
+}
 std::string Vp8Webm() {
   return MakeMedia("v-vp8.webm", PatternWithTone(2, 352, 288, 30) + Args{"-c:v", "libvpx", "-deadline", "realtime", "-cpu-used",
                                                           "8", "-b:v", "500k", "-c:a", "libvorbis"});

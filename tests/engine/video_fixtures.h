@@ -22,6 +22,9 @@ std::string StartTimeTs();      // MPEG-2 + MP2 in MPEG-TS, starting at 1.4 s
 std::string PcmMp4();           // H.264 + 16-bit PCM, a MOV file named .mp4
 std::string TwoAudioMp4();      // H.264 + two AAC streams
 std::string OddSizeMp4();       // 321x241 H.264 4:4:4 + AAC
+// H.264 + AAC in .mp4 whose sound and pictures differ in length.
+std::string ShortSoundMp4();     // 3 s of pictures, 2 s of sound
+std::string ShortPicturesMp4();  // 2 s of pictures, 3 s of sound
 // 2 s each at 352x288 and 30 fps, in the containers a join meets besides MP4.
 std::string Vp8Webm();          // VP8 + Vorbis in .webm
 std::string Vp9Webm();          // VP9 + Opus in .webm (48000 Hz sound)

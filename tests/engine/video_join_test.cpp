@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The sound encoders' start delays (23 ms for AAC) come on top.
         JoinCase{"indirect", {H264AacBFrames, Mpeg4Mp3Avi}, true, "join.mp4", 8.0, 0.09},
         // Each input keeps its own frame rate and is scaled to the chosen size.
-        JoinCase{"indirect_mixed", {H264AacBFrames, NtscMp4, FastMp4}, true, "join.mp4", 9.0, 0.09}),
+        JoinCase{"indirect_mixed", {H264AacBFrames, NtscMp4, FastMp4}, true, "join.mp4", 9.0, 0.09},
+        // Silence where an input's sound ends before its pictures, its last picture held where
+        // the pictures end first: each next input starts in step.
+        JoinCase{"indirect_uneven", {ShortSoundMp4, ShortPicturesMp4, H264AacBFrames}, true, "join.mp4", 10.0, 0.04}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ContainerCase {
