@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"indirect_mixed", {H264AacBFrames, NtscMp4, FastMp4}, true, "join.mp4", 9.0, 0.09},
         // Silence where an input's sound ends before its pictures, its last picture held where
         // the pictures end first: each next input starts in step.
+        // Each input starts at 1.4 s, its sound a little after its pictures.
+        JoinCase{"indirect_start_time", {StartTimeTs, StartTimeTs}, true, "join.mp4", 6.0, 0.04},
         JoinCase{"indirect_uneven", {ShortSoundMp4, ShortPicturesMp4, H264AacBFrames}, true, "join.mp4", 10.0, 0.04}),
     [](const auto& info) { return std::string(info.param.name); });
 
