@@ -86,6 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"indirect_uneven", {ShortSoundMp4, ShortPicturesMp4, H264AacBFrames}, true, "join.mp4", 10.0, 0.04}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The encoders hold the end of what was joined until the job ends: a failed input still leaves
+// the inputs before it whole.
+TEST(VideoJoinFailure, KeepsTheInputsBeforeTheFailedOneWhole) {
+  TempDir dir;
+  const std::string out = dir.file("join.mp4");
+  ConversionJob job;
+  FillVideoJoin(job, {H264AacBFrames(), H264AacBFrames(), H264AacBFrames()}, out, true);
+  job.inputPaths[1] = dir.file("gone.mp4");
+  runConversion(job);
+  EXPECT_EQ(job.fileState[0].load(), FileState::Done);
+  EXPECT_EQ(job.fileState[1].load(), FileState::Failed);
+  EXPECT_EQ(job.failureStep.load(), FailureStep::OpenInput);
+
+  EXPECT_TRUE(DecodesCleanly(out));
+  EXPECT_EQ(CountFrames(out), 100);  // 4 s at 25 fps
+  EXPECT_NEAR(StreamSeconds(out, "v:0"), 4.0, 0.05);
+  EXPECT_NEAR(StreamSeconds(out, "a:0"), 4.0, 0.05);
+}
+
 struct ContainerCase {
   const char* name;
   std::string (*second)();  // a 2 s input joined after the 4 s MP4
