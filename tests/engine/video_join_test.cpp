@@ -118,8 +118,9 @@ constexpr double kSamePicture = 16;
 
 class IndirectJoinAfterMp4 : public ::testing::TestWithParam<ContainerCase> {};
 
-// One H.264 stream for the whole join, in the first input's size and rate: every input's pictures
-// decode cleanly and look as they did.
+// One H.264 stream for the whole join, in the first input's size, rate and bit rate (the WebM and
+// Ogg inputs state none, and an encoder of their own would write other parameter sets): every
+// input's pictures decode cleanly and look as they did.
 TEST_P(IndirectJoinAfterMp4, EveryInputDecodesAsItWas) {
   const ContainerCase& c = GetParam();
   const std::string first = H264AacBFrames();
@@ -127,7 +128,8 @@ TEST_P(IndirectJoinAfterMp4, EveryInputDecodesAsItWas) {
   TempDir dir;
   const std::string out = dir.file("join.mp4");
   ConversionJob job;
-  FillVideoJoin(job, {first, second}, out, true);  // the source's size and rate
+  FillVideoJoin(job, {first, second}, out, true);
+  job.videoBitRate = 0;  // the windows' "keep": the source's size, rate and bit rate
   runConversion(job);
   ASSERT_EQ(job.currentIndex.load(), 2) << FailureStepText(job.failureStep) << " " << job.failureDetail;
 
