@@ -121,11 +121,14 @@ bool IsFolder(const std::string& path) {
 
 // ---- Running ----
 
+// Channels of the audio program's re-encoded MP3 when --channels is not given, as its windows.
+constexpr int kSoundChannels = 2;
+
 void SetMp3Settings(ConversionJob& job, const TrimOptions& options) {
   job.audioCodecId = AV_CODEC_ID_MP3;
   job.audioBitRate = options.audioBitRate;
   job.sampleRate = options.sampleRate;
-  job.channels = options.channels;
+  job.channels = options.channels > 0 ? options.channels : kSoundChannels;
 }
 
 void FillCut(ConversionJob& job, const std::string& input, const std::string& demuxer, double start, double end,
@@ -197,7 +200,7 @@ void SetVideoSettings(ConversionJob& job, const TrimOptions& options) {
   job.outFrameRate = options.frameRate;
   job.audioBitRate = options.audioBitRate;
   job.sampleRate = options.sampleRate;
-  job.channels = options.channels;
+  job.channels = options.channels;  // 0: the source's, downmixed only for a codec that cannot carry them
 }
 
 std::string ReencodedExtension(const TrimOptions& options) {

@@ -31,7 +31,8 @@ const std::vector<OptionDoc>& AudioOptions() {
   static const std::vector<OptionDoc> kOptions = {
       {"--audio-bitrate N", "Bit rate of re-encoded sound (default 128k)."},
       {"--sample-rate N", "Sample rate of re-encoded sound in Hz (default 44100)."},
-      {"--channels N", "Channels of re-encoded sound (default 2)."},
+      {"--channels N", "Channels of re-encoded sound (default: 2 for sound alone; for a video the "
+                       "source's, or 2 when its sound codec cannot carry them)."},
   };
   return kOptions;
 }
