@@ -51,7 +51,7 @@ std::string AudioSettingsRefusal(int codecId, int bitsPerSecond, int sampleRateH
              List(rates, " Hz") + ")";
     }
   }
-  if (encoder->ch_layouts != nullptr) {
+  if (encoder->ch_layouts != nullptr && channels > 0) {
     std::set<int> counts;
     for (const AVChannelLayout* l = encoder->ch_layouts; l->nb_channels != 0; ++l) counts.insert(l->nb_channels);
     if (counts.count(channels) == 0) {

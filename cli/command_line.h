@@ -33,7 +33,7 @@ struct TrimOptions {
   // Re-encoding settings (the audio program's defaults).
   int audioBitRate = 128000;  // bits per second
   int sampleRate = 44100;     // Hz
-  int channels = 2;
+  int channels = 0;  // 0: not given (see kSoundChannels; a video keeps the source's)
   // Files with video.
   VideoMode videoMode = VideoMode::Default;
   bool videoOptionGiven = false;  // any of the options below, or --direct / --indirect

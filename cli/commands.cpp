@@ -138,11 +138,14 @@ std::string FolderRefusal(const std::string& folder) {
 
 // ---- Running ----
 
+// Channels of the audio program's re-encoded MP3 when --channels is not given, as its windows.
+constexpr int kSoundChannels = 2;
+
 void SetMp3Settings(ConversionJob& job, const TrimOptions& options) {
   job.audioCodecId = AV_CODEC_ID_MP3;
   job.audioBitRate = options.audioBitRate;
   job.sampleRate = options.sampleRate;
-  job.channels = options.channels;
+  job.channels = options.channels > 0 ? options.channels : kSoundChannels;
 }
 
 void FillCut(ConversionJob& job, const std::string& input, const std::string& demuxer, double start, double end,
@@ -209,7 +212,7 @@ void SetVideoSettings(ConversionJob& job, const TrimOptions& options) {
   job.outFrameRate = options.frameRate;
   job.audioBitRate = options.audioBitRate;
   job.sampleRate = options.sampleRate;
-  job.channels = options.channels;
+  job.channels = options.channels;  // 0: the source's, downmixed only for a codec that cannot carry them
 }
 
 std::string ReencodedExtension(const TrimOptions& options) {
@@ -279,7 +282,8 @@ std::string SettingsRefusal(const TrimOptions& options, Program program) {
   const int codec = program == Program::Sound ? AV_CODEC_ID_MP3
                     : options.audioCodecId != 0 ? options.audioCodecId
                                                 : AV_CODEC_ID_AAC;
-  return AudioSettingsRefusal(codec, options.audioBitRate, options.sampleRate, options.channels);
+  const int channels = program == Program::Sound && options.channels == 0 ? kSoundChannels : options.channels;
+  return AudioSettingsRefusal(codec, options.audioBitRate, options.sampleRate, channels);
 }
 
 // The picture type a snapshot's file name asks for; false for a name that asks for none the

@@ -31,9 +31,10 @@ const std::vector<OptionDoc>& AudioOptions() {
   static const std::vector<OptionDoc> kOptions = {
       {"--audio-bitrate N", "Bit rate of re-encoded sound (default 128k)."},
       {"--sample-rate N", "Sample rate of re-encoded sound in Hz (default 44100)."},
-      {"--channels N", "Channels of re-encoded sound (default 2). A value the audio encoder would change "
-                       "is refused with the values it takes: MP3 (sound alone) takes 8000 to 48000 Hz, 1 or 2 "
-                       "channels and 32k to 320k (8k to 160k below 32000 Hz)."},
+      {"--channels N", "Channels of re-encoded sound (default: 2 for sound alone; for a video the "
+                       "source's, or 2 when its sound codec cannot carry them). A value the audio encoder "
+                       "would change is refused with the values it takes: MP3 (sound alone) takes 8000 to "
+                       "48000 Hz, 1 or 2 channels and 32k to 320k (8k to 160k below 32000 Hz)."},
   };
   return kOptions;
 }

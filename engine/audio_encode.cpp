@@ -1,9 +1,12 @@
 // Re-encoding of the input's audio stream: decoder -> (resampler) -> FIFO -> encoder frames of
-// the encoder's size -> output. At the end of each input the decoder, resampler, FIFO and encoder
-// are all drained, the last frame padded with silence for encoders that need whole frames.
+// the encoder's size -> output. The job has one encoder and one FIFO, fed from every input in
+// turn; at the end of each input its decoder and resampler are drained into the FIFO, and only
+// at the end of the job the FIFO (its last frame padded with silence for encoders that need
+// whole frames) and the encoder.
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio_channel_layout.h"
 #include "engine/engine_internal.h"
 
 extern "C" {
@@ -40,14 +43,14 @@ bool TakesShortFrames(const AVCodecContext* encoder) {
 // ---- FIFO input ----
 
 // Writes `count` samples in the encoder's format to the FIFO, no more than a cut still needs.
-Status WriteToFifo(StreamSlot& slot, uint8_t** planes, int count, bool& full) {
-  if (slot.samplesLeft >= 0) {
-    count = static_cast<int>(std::min<int64_t>(count, slot.samplesLeft));
-    slot.samplesLeft -= count;
-    full = slot.samplesLeft == 0;
+Status WriteToFifo(AudioEncoding& audio, uint8_t** planes, int count, bool& full) {
+  if (audio.samplesLeft >= 0) {
+    count = static_cast<int>(std::min<int64_t>(count, audio.samplesLeft));
+    audio.samplesLeft -= count;
+    full = audio.samplesLeft == 0;
   }
   if (count <= 0) return Ok();
-  const int written = av_audio_fifo_write(slot.fifo.get(), reinterpret_cast<void**>(planes), count);
+  const int written = av_audio_fifo_write(audio.fifo.get(), reinterpret_cast<void**>(planes), count);
   if (written < count) return Fail(FailureStep::Encode, written < 0 ? written : AVERROR(ENOMEM));
   return Ok();
 }
@@ -65,16 +68,16 @@ Status ReserveConvertBuffer(EngineState& state, const AVCodecContext* encoder, i
   return Ok();
 }
 
-Status FlushResampler(EngineState& state, StreamSlot& slot, bool& full) {
+Status FlushResampler(EngineState& state, bool& full) {
   if (!state.resampler) return Ok();
-  constexpr int kFlushChunk = 4096;
-  Status status = ReserveConvertBuffer(state, slot.encoder.get(), kFlushChunk);
+  constexpr int kFlushChunk = 4096;  // samples per swr_convert call while draining
+  Status status = ReserveConvertBuffer(state, state.audio.encoder.get(), kFlushChunk);
   if (!status.ok()) return status;
   for (;;) {
     const int got = swr_convert(state.resampler.get(), state.convertPlanes.data(), state.convertCapacity, nullptr, 0);
     if (got < 0) return Fail(FailureStep::Resample, got);
     if (got == 0) return Ok();
-    status = WriteToFifo(slot, state.convertPlanes.data(), got, full);
+    status = WriteToFifo(state.audio, state.convertPlanes.data(), got, full);
     if (!status.ok()) return status;
   }
 }
@@ -105,12 +108,12 @@ Status CreateResampler(EngineState& state, const AVCodecContext* encoder, const 
   return Ok();
 }
 
-// Puts the samples of `frame` from sample `skip` on into the FIFO, converted to the encoder's
+// Puts the samples of `frame` from sample `skip` up to sample `end` into the FIFO, converted to the encoder's
 // rate, layout and format when they differ (the resampler follows format changes mid-stream).
-Status PushSamples(EngineState& state, StreamSlot& slot, const AVFrame* frame, int skip, bool& full) {
-  const AVCodecContext* encoder = slot.encoder.get();
+Status PushSamples(EngineState& state, const AVFrame* frame, int skip, int end, bool& full) {
+  const AVCodecContext* encoder = state.audio.encoder.get();
   const int channels = frame->ch_layout.nb_channels;
-  const int count = frame->nb_samples - skip;
+  const int count = end - skip;
   if (channels <= 0 || channels > kMaxAudioPlanes || frame->sample_rate <= 0) {
     return Fail(FailureStep::Resample, AVERROR(EINVAL));
   }
@@ -121,15 +124,15 @@ Status PushSamples(EngineState& state, StreamSlot& slot, const AVFrame* frame, i
   for (int c = 0; c < (planar ? channels : 1); ++c) planes[c] = frame->extended_data[c] + offset;
 
   const bool matches = frame->format == encoder->sample_fmt && frame->sample_rate == encoder->sample_rate &&
-                       channels == encoder->ch_layout.nb_channels;
+                       SameLayout(frame->ch_layout, encoder->ch_layout);
   const bool resamplerFits = state.resampler && state.resamplerFormat == frame->format &&
                              state.resamplerRate == frame->sample_rate && state.resamplerChannels == channels;
   if (state.resampler && !resamplerFits) {
-    const Status flushed = FlushResampler(state, slot, full);
+    const Status flushed = FlushResampler(state, full);
     if (!flushed.ok()) return flushed;
     state.resampler.reset();
   }
-  if (matches && !state.resampler) return WriteToFifo(slot, planes.data(), count, full);
+  if (matches && !state.resampler) return WriteToFifo(state.audio, planes.data(), count, full);
   if (!state.resampler) {
     const Status created = CreateResampler(state, encoder, frame);
     if (!created.ok()) return created;
@@ -143,46 +146,43 @@ Status PushSamples(EngineState& state, StreamSlot& slot, const AVFrame* frame, i
   const int got = swr_convert(state.resampler.get(), state.convertPlanes.data(), state.convertCapacity,
                               const_cast<const uint8_t**>(planes.data()), count);
   if (got < 0) return Fail(FailureStep::Resample, got);
-  return WriteToFifo(slot, state.convertPlanes.data(), got, full);
+  return WriteToFifo(state.audio, state.convertPlanes.data(), got, full);
 }
 
 // ---- Encoder output ----
 
-Status WriteEncodedAudio(ConversionJob& job, EngineState& state, StreamSlot& slot, AVPacket* packet) {
-  const AVCodecContext* encoder = slot.encoder.get();
+Status WriteEncodedAudio(EngineState& state, AVPacket* packet) {
+  const AVCodecContext* encoder = state.audio.encoder.get();
   AVStream* out = state.output.get()->streams[state.outputAudioStream];
   if (packet->duration <= 0) packet->duration = EncoderFrameSize(encoder);
-  if (job.joinMode) {
-    JoinAudioPacket(state, packet, encoder->time_base, out->time_base);
-  } else {
-    av_packet_rescale_ts(packet, encoder->time_base, out->time_base);
-  }
+  av_packet_rescale_ts(packet, encoder->time_base, out->time_base);
   packet->stream_index = out->index;
   state.audioTimeBase = out->time_base;
   if (TimestampInRange(packet->pts)) state.audioPosSeconds[0] = packet->pts * av_q2d(out->time_base);
   return WriteOutputPacket(state, packet);
 }
 
-Status ReceiveEncodedAudio(ConversionJob& job, EngineState& state, StreamSlot& slot) {
+Status ReceiveEncodedAudio(EngineState& state) {
   AVPacket* packet = state.encodedPacket.get();
   for (;;) {
-    const int result = avcodec_receive_packet(slot.encoder.get(), packet);
+    const int result = avcodec_receive_packet(state.audio.encoder.get(), packet);
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return Ok();
     if (result < 0) return Fail(FailureStep::Encode, result);
     ff::PacketRef ref(packet);
-    const Status written = WriteEncodedAudio(job, state, slot, packet);
+    const Status written = WriteEncodedAudio(state, packet);
     if (!written.ok()) return written;
   }
 }
 
 // Sends whole encoder frames from the FIFO; with `flush` also the remainder, as a short last
 // frame or, for encoders that take only whole frames, padded with silence.
-Status EncodeFromFifo(ConversionJob& job, EngineState& state, StreamSlot& slot, bool flush) {
-  AVCodecContext* encoder = slot.encoder.get();
+Status EncodeFromFifo(EngineState& state, bool flush) {
+  AudioEncoding& audio = state.audio;
+  AVCodecContext* encoder = audio.encoder.get();
   const int frameSize = EncoderFrameSize(encoder);
   AVFrame* frame = state.encoderFrame.get();
   for (;;) {
-    const int available = av_audio_fifo_size(slot.fifo.get());
+    const int available = av_audio_fifo_size(audio.fifo.get());
     if (available <= 0 || (available < frameSize && !flush)) return Ok();
     const int take = std::min(available, frameSize);
     const int samples = take < frameSize && !TakesShortFrames(encoder) ? frameSize : take;
@@ -197,63 +197,67 @@ Status EncodeFromFifo(ConversionJob& job, EngineState& state, StreamSlot& slot, 
       if (result >= 0) result = av_frame_get_buffer(frame, 0);
       if (result < 0) return Fail(FailureStep::Encode, result);
     }
-    const int read = av_audio_fifo_read(slot.fifo.get(), reinterpret_cast<void**>(frame->extended_data), take);
+    const int read = av_audio_fifo_read(audio.fifo.get(), reinterpret_cast<void**>(frame->extended_data), take);
     if (read < take) return Fail(FailureStep::Encode, read < 0 ? read : AVERROR(EIO));
     if (samples > take) {
       av_samples_set_silence(frame->extended_data, take, samples - take, encoder->ch_layout.nb_channels,
                              encoder->sample_fmt);
     }
-    frame->pts = slot.sampleCounter;  // encoder time base: 1 / sample rate
-    slot.sampleCounter += samples;
+    frame->pts = audio.sampleCounter;  // encoder time base: 1 / sample rate
+    audio.sampleCounter += samples;
     // A frame the encoder refuses is dropped; the FIFO has moved on either way.
     if (avcodec_send_frame(encoder, frame) < 0) continue;
-    const Status received = ReceiveEncodedAudio(job, state, slot);
+    const Status received = ReceiveEncodedAudio(state);
     if (!received.ok()) return received;
   }
 }
 
 // ---- Decoder output ----
 
-Status HandleDecodedAudio(ConversionJob& job, EngineState& state, int index, StreamSlot& slot,
-                          const AVFrame* frame, bool& full) {
+Status HandleDecodedAudio(ConversionJob& job, EngineState& state, int index, const AVFrame* frame, bool& full) {
   int skip = 0;
-  if (!job.joinMode && frame->best_effort_timestamp != AV_NOPTS_VALUE) {
-    // Cut start, in the input's own time (startSeconds includes its start time by now).
-    const double time = frame->best_effort_timestamp * av_q2d(slot.decoder->pkt_timebase);
-    const double start = job.startSeconds[index];
+  int end = frame->nb_samples;
+  if (frame->best_effort_timestamp != AV_NOPTS_VALUE && frame->sample_rate > 0) {
+    // In the input's own time (a cut's startSeconds includes its start time by now).
+    const double time =
+        frame->best_effort_timestamp * av_q2d(state.slots[state.inputAudioStream].decoder->pkt_timebase);
+    const double start = job.joinMode ? -INFINITY : job.startSeconds[index];
     if (time > 0 && time < start) {
       const double before = (start - time) * frame->sample_rate;
       if (before >= frame->nb_samples) return Ok();
       skip = static_cast<int>(before);
     }
+    // The encoder's padding at the end of the source, which its decoder does not drop.
+    const double after = (state.audioEndSeconds - time) * frame->sample_rate;
+    if (after < end) end = std::max(skip, static_cast<int>(std::lround(after)));
   }
-  const Status pushed = PushSamples(state, slot, frame, skip, full);
+  if (end <= skip) return Ok();
+  const Status pushed = PushSamples(state, frame, skip, end, full);
   if (!pushed.ok()) return pushed;
-  return EncodeFromFifo(job, state, slot, false);
+  return EncodeFromFifo(state, false);
 }
 
-Status ReceiveDecodedAudio(ConversionJob& job, EngineState& state, int index, StreamSlot& slot, bool& full) {
+Status ReceiveDecodedAudio(ConversionJob& job, EngineState& state, int index, bool& full) {
+  AVCodecContext* decoder = state.slots[state.inputAudioStream].decoder.get();
   AVFrame* frame = state.decodedFrame.get();
   while (!full) {
     // EAGAIN and EOF end the packet; so does a decoding error (the next packet may decode).
-    if (avcodec_receive_frame(slot.decoder.get(), frame) < 0) return Ok();
-    const Status handled = HandleDecodedAudio(job, state, index, slot, frame, full);
+    if (avcodec_receive_frame(decoder, frame) < 0) return Ok();
+    const Status handled = HandleDecodedAudio(job, state, index, frame, full);
     av_frame_unref(frame);
     if (!handled.ok()) return handled;
   }
   return Ok();
 }
 
-}  // namespace
-
-Status SetUpAudioEncoder(const ConversionJob& job, EngineState& state, int index, int stream,
-                         AVStream* output, bool firstInput) {
-  const AVCodec* codec = avcodec_find_encoder(static_cast<AVCodecID>(job.audioCodecId));
-  if (!codec) return Fail(FailureStep::OpenEncoder, AVERROR_ENCODER_NOT_FOUND);
+// Opens `codec` for the job's rate and bit rate with `layout`.
+int OpenEncoder(const ConversionJob& job, const EngineState& state, const AVCodec* codec,
+                const AVChannelLayout& layout, ff::CodecContextPtr& opened) {
   ff::CodecContextPtr encoder(avcodec_alloc_context3(codec));
-  if (!encoder) return Fail(FailureStep::OpenEncoder, AVERROR(ENOMEM));
+  if (!encoder) return AVERROR(ENOMEM);
   encoder->sample_rate = job.sampleRate;
-  if (job.channels > 0) av_channel_layout_default(&encoder->ch_layout, job.channels);
+  int result = av_channel_layout_copy(&encoder->ch_layout, &layout);
+  if (result < 0) return result;
   encoder->sample_fmt = ChooseSampleFormat(codec);
   encoder->time_base = AVRational{1, job.sampleRate > 0 ? job.sampleRate : 1};
   encoder->bit_rate = job.audioBitRate;
@@ -261,53 +265,105 @@ Status SetUpAudioEncoder(const ConversionJob& job, EngineState& state, int index
   encoder->thread_count = 4;
   ff::Dictionary options;
   av_dict_set(&options.value, "preset", "veryfast", 0);
-  int result = avcodec_open2(encoder.get(), codec, &options.value);
-  if (result < 0) return Fail(FailureStep::OpenEncoder, result);
-  if (firstInput) {
-    result = avcodec_parameters_from_context(output->codecpar, encoder.get());
-    if (result < 0) return Fail(FailureStep::OpenEncoder, result);
-    output->time_base = encoder->time_base;
-  }
+  result = avcodec_open2(encoder.get(), codec, &options.value);
+  if (result < 0) return result;
+  opened = std::move(encoder);
+  return 0;
+}
 
-  StreamSlot& slot = state.slots[stream];
-  slot.fifo.reset(av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels,
-                                      EncoderFrameSize(encoder.get())));
-  if (!slot.fifo) return Fail(FailureStep::Encode, AVERROR(ENOMEM));
-  slot.sampleCounter = 0;
-  slot.samplesLeft = -1;
+}  // namespace
+
+Status SetUpAudioEncoder(const ConversionJob& job, EngineState& state, int index, int stream,
+                         AVStream* output, bool firstInput) {
+  if (!firstInput) return Ok();  // the job's encoder takes every input's sound
+  const AVCodec* codec = avcodec_find_encoder(static_cast<AVCodecID>(job.audioCodecId));
+  if (!codec) return Fail(FailureStep::OpenEncoder, AVERROR_ENCODER_NOT_FOUND);
+  const AVChannelLayout& source = state.slots[stream].decoder->ch_layout;
+  ff::ChannelLayout layout;
+  ChooseEncoderLayout(codec, source, job.channels, &layout.value);
+  ff::CodecContextPtr encoder;
+  int result = OpenEncoder(job, state, codec, layout.value, encoder);
+  if (result < 0 && job.channels <= 0 && layout.value.nb_channels != kDownmixChannels) {
+    // The encoder refused the source's layout after all: the usual downmix then.
+    av_channel_layout_uninit(&layout.value);
+    av_channel_layout_default(&layout.value, kDownmixChannels);
+    result = OpenEncoder(job, state, codec, layout.value, encoder);
+  }
+  if (result < 0) return Fail(FailureStep::OpenEncoder, result);
+  result = avcodec_parameters_from_context(output->codecpar, encoder.get());
+  if (result < 0) return Fail(FailureStep::OpenEncoder, result);
+  output->time_base = encoder->time_base;
+
+  AudioEncoding& audio = state.audio;
+  audio.fifo.reset(av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels,
+                                       EncoderFrameSize(encoder.get())));
+  if (!audio.fifo) return Fail(FailureStep::Encode, AVERROR(ENOMEM));
+  audio.sampleCounter = 0;
+  audio.samplesLeft = -1;
+  audio.drained = false;
   if (!job.joinMode) {
     // A cut takes exactly its range's length at the output rate.
     const double samples = std::max(0.0, job.durationSeconds[index]) * encoder->sample_rate;
-    if (samples < 1e15) slot.samplesLeft = std::llround(samples);
+    if (samples < 1e15) audio.samplesLeft = std::llround(samples);
   }
-  slot.encoder = std::move(encoder);
+  audio.encoder = std::move(encoder);
   return Ok();
 }
 
 Status DecodeAudioPacket(ConversionJob& job, EngineState& state, int index, const AVPacket* packet,
                          bool& rangeFull) {
-  StreamSlot& slot = state.slots[state.inputAudioStream];
-  if (!slot.encoder) return Ok();
-  const int sent = avcodec_send_packet(slot.decoder.get(), packet);
+  if (!state.audio.encoder) return Ok();
+  const int sent = avcodec_send_packet(state.slots[state.inputAudioStream].decoder.get(), packet);
   if (sent < 0 && sent != AVERROR(EAGAIN)) return Ok();  // a damaged packet is skipped
-  return ReceiveDecodedAudio(job, state, index, slot, rangeFull);
+  return ReceiveDecodedAudio(job, state, index, rangeFull);
 }
 
-Status FinishAudio(ConversionJob& job, EngineState& state, int index, bool drainDecoder) {
-  if (state.inputAudioStream < 0) return Ok();
-  StreamSlot& slot = state.slots[state.inputAudioStream];
-  if (!slot.encoder) return Ok();
-  bool full = slot.samplesLeft == 0;
-  if (drainDecoder && !full && avcodec_send_packet(slot.decoder.get(), nullptr) >= 0) {
-    const Status drained = ReceiveDecodedAudio(job, state, index, slot, full);
+Status EndAudioInput(ConversionJob& job, EngineState& state, int index, bool drainDecoder) {
+  if (!state.audio.encoder || state.inputAudioStream < 0) return Ok();
+  AVCodecContext* decoder = state.slots[state.inputAudioStream].decoder.get();
+  if (!decoder) return Ok();
+  bool full = state.audio.samplesLeft == 0;
+  if (drainDecoder && !full && avcodec_send_packet(decoder, nullptr) >= 0) {
+    const Status drained = ReceiveDecodedAudio(job, state, index, full);
     if (!drained.ok()) return drained;
   }
-  Status status = FlushResampler(state, slot, full);
-  if (status.ok()) status = EncodeFromFifo(job, state, slot, true);
+  const Status flushed = FlushResampler(state, full);
+  if (!flushed.ok()) return flushed;
+  state.resampler.reset();
+  return EncodeFromFifo(state, false);
+}
+
+Status PadAudioWithSilence(EngineState& state, double untilSeconds) {
+  AudioEncoding& audio = state.audio;
+  if (!audio.encoder) return Ok();
+  const AVCodecContext* encoder = audio.encoder.get();
+  const int64_t target = std::llround(untilSeconds * encoder->sample_rate);
+  int64_t missing = target - audio.sampleCounter - av_audio_fifo_size(audio.fifo.get());
+  if (missing <= 0) return Ok();
+  constexpr int kSilenceChunk = 4096;  // samples written to the FIFO at a time
+  Status status = ReserveConvertBuffer(state, encoder, kSilenceChunk);
   if (!status.ok()) return status;
-  const int result = avcodec_send_frame(slot.encoder.get(), nullptr);
+  bool full = false;
+  while (missing > 0 && !full) {
+    const int count = static_cast<int>(std::min<int64_t>(missing, state.convertCapacity));
+    av_samples_set_silence(state.convertPlanes.data(), 0, count, encoder->ch_layout.nb_channels,
+                           encoder->sample_fmt);
+    status = WriteToFifo(audio, state.convertPlanes.data(), count, full);
+    if (!status.ok()) return status;
+    missing -= count;
+  }
+  return EncodeFromFifo(state, false);
+}
+
+Status DrainAudioEncoder(EngineState& state) {
+  AudioEncoding& audio = state.audio;
+  if (!audio.encoder || audio.drained) return Ok();
+  audio.drained = true;
+  const Status status = EncodeFromFifo(state, true);
+  if (!status.ok()) return status;
+  const int result = avcodec_send_frame(audio.encoder.get(), nullptr);
   if (result < 0 && result != AVERROR_EOF) return Fail(FailureStep::Encode, result);
-  return ReceiveEncodedAudio(job, state, slot);
+  return ReceiveEncodedAudio(state);
 }
 
 }  // namespace quandle::engine

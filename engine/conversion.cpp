@@ -23,11 +23,8 @@ void ResetForInput(EngineState& state) {
   state.inputAudioStream = -1;
   state.rotation = 0;
   state.currentStream = -1;
-  state.packetCounter = 0;
   state.firstAudioSeconds = kUnsetSeconds;
   state.firstVideoSeconds = kUnsetSeconds;
-  state.join.firstAudioPacket = true;
-  state.join.firstVideoPacket = true;
   state.cut = CutBases{};
   state.video.resetInput();
 }
@@ -55,13 +52,9 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
   const bool firstInput = index == 0;
   const bool lastInput = index == job.inputCount - 1;
   ResetForInput(state);
-  if (job.joinMode) {
-    if (!job.reencode) {
-      const Status carried = engine::CarryCopyJoinBoundary(state, firstInput);
-      if (!carried.ok()) return carried;
-    } else if (!firstInput) {
-      engine::CarryJoinBoundary(state);
-    }
+  if (job.joinMode && !job.reencode) {
+    const Status carried = engine::CarryCopyJoinBoundary(state, firstInput);
+    if (!carried.ok()) return carried;
   }
 
   Status status = engine::OpenInput(job, state, index);
@@ -99,6 +92,10 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
 
   cancelled = end == ReadEnd::Cancelled;
   if (cancelled) return Ok();  // runConversion decides what the output keeps
+  if (lastInput && job.reencode) {
+    status = engine::DrainReencoders(state);
+    if (!status.ok()) return status;
+  }
   // A header without a packet is no cut: a truncated file whose header promises more, or a seek
   // that lands past the data, leaves the range empty.
   if (!job.joinMode && state.output.packetsWritten() == 0) return Fail(FailureStep::NothingToCut, AVERROR_EOF);
@@ -107,6 +104,14 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
     if (result < 0) return Fail(FailureStep::WriteOutput, result);
   }
   return Ok();
+}
+
+// Completes the output of a job that ends early (cancelled, or failed with inputs written): what
+// the encoders still hold, then the trailer. A cancelled output without a packet is removed.
+// True when a playable file is left.
+bool CompleteOutput(const ConversionJob& job, EngineState& state, bool cancelled) {
+  if (job.reencode && state.output.headerWritten()) engine::DrainReencoders(state);
+  return cancelled ? state.output.finishCancelled() : state.output.finish() >= 0;
 }
 
 // The job description must cover every input it counts.
@@ -159,8 +164,7 @@ void runConversion(ConversionJob& job) {
     if (!status.ok()) {
       // Inputs already joined stay a complete file; otherwise nothing useful was written.
       if (anyDone && status.step != FailureStep::WriteOutput) {
-        state.output.finish();
-        job.partialOutputKept.store(true, std::memory_order_relaxed);
+        job.partialOutputKept.store(CompleteOutput(job, state, false), std::memory_order_relaxed);
       } else {
         state.output.discard();
       }
@@ -177,7 +181,7 @@ void runConversion(ConversionJob& job) {
   }
   if (cancelled) {
     // What was written stays a complete, playable file; a file without a packet is removed.
-    job.partialOutputKept.store(state.output.finishCancelled(), std::memory_order_relaxed);
+    job.partialOutputKept.store(CompleteOutput(job, state, true), std::memory_order_relaxed);
   } else {
     state.output.finish();
   }

@@ -96,6 +96,8 @@ struct ConversionJob {
   int32_t audioCodecId = 0;  // AVCodecID; 86017 = MP3
   int32_t audioBitRate = 0;  // bits per second
   int32_t sampleRate = 0;    // Hz
+  // Channels of the re-encoded sound; 0 keeps the source's layout (a join: the first input's),
+  // downmixed to stereo only when the audio encoder cannot carry it (MP3: mono and stereo).
   int32_t channels = 0;
   // Video program. Written by its window; the video pipeline writes back the values it used
   // (read them after the thread has ended).

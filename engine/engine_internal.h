@@ -1,9 +1,11 @@
 // Contracts between the engine's source files. Everything here runs on the conversion thread
 // and works on the job and the EngineState that runConversion owns.
 //
-// The video pipeline (video_pipeline.cpp): reencode.cpp calls SetUpVideoEncoder,
-// DecodeVideoPacket and FinishVideo for the input's video stream; copy_path.cpp calls
-// CarryCopyJoinBoundary and JoinCopyPacket for a direct join.
+// The re-encoding path: conversion.cpp calls SetUpReencodeStreams, ReencodePackets and
+// FinishReencodedInput for every input and DrainReencoders once before the trailer; reencode.cpp
+// drives the audio (audio_encode.cpp) and video (video_pipeline.cpp) encoders and, for a join,
+// the seams (join.cpp). copy_path.cpp calls CarryCopyJoinBoundary and JoinCopyPacket for a direct
+// join.
 #pragma once
 
 #include "engine/conversion_job.h"
@@ -62,42 +64,62 @@ Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool first
 Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end);
 
 // ---- reencode.cpp (indirect mode) ----
+// Output streams and encoders at the first input (from its streams and the job's settings); at
+// every input the way from its decoders to the job's encoders, and for a join where it starts.
 Status SetUpReencodeStreams(ConversionJob& job, EngineState& state, int index);
 Status ReencodePackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end);
-// After the read loop: drains the decoders (when the input was read to its end), the
-// resampler, the FIFO and the encoders, so nothing is lost at the end of an input.
+// After the read loop: drains the input's decoders (when it was read to its end) and resampler
+// into the job's encoders; in a join, sound and pictures then both reach the later of their ends.
+// The encoders keep going for the next input.
 Status FinishReencodedInput(ConversionJob& job, EngineState& state, int index, ReadEnd end);
+// Once, before the trailer (after the last input, a cancel, or a failure that keeps what was
+// written): the FIFO, the held picture's last slot and both encoders are drained into the output.
+Status DrainReencoders(EngineState& state);
 
 // ---- audio_encode.cpp ----
+// First input: opens the job's audio encoder for input stream `stream` (channel layout: the job's
+// forced count, else the source's when the encoder takes it) and fills `output` from it. Later
+// inputs use that encoder.
 Status SetUpAudioEncoder(const ConversionJob& job, EngineState& state, int index, int stream,
                          AVStream* output, bool firstInput);
 // Sends one packet of the input's audio stream through decoder, resampler, FIFO and encoder.
 // `rangeFull` turns true when a cut has all the samples of its range.
 Status DecodeAudioPacket(ConversionJob& job, EngineState& state, int index, const AVPacket* packet,
                          bool& rangeFull);
-Status FinishAudio(ConversionJob& job, EngineState& state, int index, bool drainDecoder);
+// End of an input: its decoder (when `drainDecoder`) and resampler are drained into the FIFO.
+Status EndAudioInput(ConversionJob& job, EngineState& state, int index, bool drainDecoder);
+// Silence into the FIFO until the sound queued lasts `untilSeconds` of output time.
+Status PadAudioWithSilence(EngineState& state, double untilSeconds);
+// End of the job: the FIFO's remainder and the encoder are drained (once).
+Status DrainAudioEncoder(EngineState& state);
 
 // ---- join.cpp (re-encoding join) ----
-// Start of each input after the first: both streams of the new input start at the later end.
-void CarryJoinBoundary(EngineState& state);
-// An encoded audio packet, still in the encoder's time base `from`, gets the next continuous
-// timestamp in the output stream's time base `to`.
-void JoinAudioPacket(EngineState& state, AVPacket* packet, AVRational from, AVRational to);
-// The same for an encoded video packet (one picture each).
-void JoinVideoPacket(EngineState& state, AVPacket* packet, AVRational from, AVRational to);
+// Start of every input of a join: where its time starts in the output (sound and pictures of
+// the inputs before it end there), and silence when its sound starts after its pictures.
+Status StartJoinInput(EngineState& state);
+// End of every input of a join: the shorter of sound and pictures is made as long as the other
+// (silence, or the last picture held), so the next input starts in step.
+Status EndJoinInput(ConversionJob& job, EngineState& state);
 
 // ---- video_pipeline.cpp ----
-// Opens the video encoder of input stream `stream` (a failure the user can act on leaves its
-// reason in job.failureDetail) and, at the first input, fills the output stream from it.
+// First input: opens the job's video encoder for input stream `stream` (a failure the user can
+// act on leaves its reason in job.failureDetail) and fills `output` from it. Every input: the
+// scaler from its pictures to the encoder's.
 Status SetUpVideoEncoder(ConversionJob& job, EngineState& state, int index, int stream,
                          AVStream* output, bool firstInput);
 // Sends one packet of the input's video stream through decoder, pacing, scaler and encoder.
 // `rangeFull` turns true when a cut has all the pictures of its range.
 Status DecodeVideoPacket(ConversionJob& job, EngineState& state, int index, const AVPacket* packet,
                          bool& rangeFull);
-// After the read loop: drains the decoder (when the input was read to its end), gives the last
-// picture its slots (to the cut's end, and as long as the input's sound) and drains the encoder.
-Status FinishVideo(ConversionJob& job, EngineState& state, int index, bool drainDecoder);
+// End of an input: drains its decoder (when `drainDecoder`) and gives the last picture its
+// slots: to the cut's end or one source frame, and to `soundSeconds` of output time (NaN: none).
+Status EndVideoInput(ConversionJob& job, EngineState& state, int index, bool drainDecoder, double soundSeconds);
+// The held picture fills the slots until `outputSeconds` of output time.
+Status HoldPictureUntil(EngineState& state, double outputSeconds);
+// Output seconds the pictures sent so far cover; 0 without a video encoder.
+double VideoCoveredSeconds(const EngineState& state);
+// End of the job: the encoder is drained (once).
+Status DrainVideoEncoder(EngineState& state);
 // Direct join: start of each input (the first has nothing to carry over), and the timestamps of
 // each copied packet.
 Status CarryCopyJoinBoundary(EngineState& state, bool firstInput);

@@ -2,6 +2,12 @@
 
 namespace quandle {
 
+double AudioEncoding::queuedSeconds() const {
+  if (!encoder || encoder->sample_rate <= 0) return 0;
+  const int64_t waiting = fifo ? av_audio_fifo_size(fifo.get()) : 0;
+  return static_cast<double>(sampleCounter + waiting) / encoder->sample_rate;
+}
+
 void EngineState::releaseInput() {
   resampler.reset();
   resamplerRate = 0;
@@ -12,9 +18,7 @@ void EngineState::releaseInput() {
   convertPlanes.fill(nullptr);
   video.resetInput();
   packet.reset();
-  encodedPacket.reset();
   decodedFrame.reset();
-  encoderFrame.reset();
   slots.clear();
   input.reset();
 }

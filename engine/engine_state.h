@@ -1,5 +1,5 @@
 // The engine's working state for one running job: the open input with one StreamSlot per
-// stream, the output file, the positions and the join counters.
+// stream, the output file with the re-encoding job's encoders, and the positions.
 //
 // Owned by the conversion thread (runConversion makes one per job; nothing else touches it while
 // the job runs). Engine-side header: includes FFmpeg.
@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,13 +32,23 @@ inline bool TimestampInRange(int64_t ts) { return ts >= kTimestampFloor && ts <=
 // One per stream of the current input.
 struct StreamSlot {
   ff::CodecContextPtr decoder;  // null when the stream is skipped
-  ff::CodecContextPtr encoder;  // re-encoding only
-  ff::AudioFifoPtr fifo;        // audio being re-encoded: samples waiting for a whole frame
-  // Samples sent to the encoder during this input, in 1/sample rate: the frames' pts.
+  int outputIndex = -1;  // copy mode: output stream carrying this stream, -1 when dropped
+};
+
+// The audio encoder of a re-encoding job. Opened at the first input (from its audio stream and
+// the job's settings), fed from every input in turn, drained once after the last input (or when
+// the job is cancelled or fails with inputs already written), so a join is one continuous stream.
+struct AudioEncoding {
+  ff::CodecContextPtr encoder;  // null when the job carries no sound
+  ff::AudioFifoPtr fifo;        // samples in the encoder's format waiting for a whole frame
+  // Samples sent to the encoder so far, in 1/sample rate: the next frame's pts.
   int64_t sampleCounter = 0;
   // Samples the FIFO may still take in a cut (the range's length at the output rate); -1: no limit.
   int64_t samplesLeft = -1;
-  int outputIndex = -1;  // copy mode: output stream carrying this stream, -1 when dropped
+  bool drained = false;  // the encoder has had its end-of-stream
+
+  // Output length of the sound queued so far (sent to the encoder or waiting in the FIFO), seconds.
+  double queuedSeconds() const;
 };
 
 // The output file of the job: context, the file behind it, header and trailer.
@@ -89,19 +100,6 @@ class OutputFile {
   int64_t packetsWritten_ = 0;
 };
 
-// Timestamp state of a re-encoding join.
-struct JoinCounters {
-  // Next audio timestamp, counted in the audio encoders' time base (1 / sample rate) so that a
-  // container with a coarse time base (Matroska: 1/1000) does not accumulate rounding.
-  int64_t nextAudioTs = 0;
-  AVRational audioCountBase{0, 1};
-  int64_t nextVideoTs = 0;  // output video time base
-  int64_t audioOffset = 0;  // output audio time base
-  int64_t videoOffset = 0;  // output video time base
-  bool firstAudioPacket = true;  // set again when each input starts
-  bool firstVideoPacket = true;
-};
-
 // Timestamp base of a direct cut of audio alone, per input (with video: VideoWork::cutClock).
 struct CutBases {
   bool audioSet = false;
@@ -117,13 +115,17 @@ struct EngineState {
   int rotation = 0;               // "rotate" tag of the video stream, degrees
   double inputStartSeconds = 0;  // container start time, seconds (0 when it has none)
   int currentStream = -1;        // input stream of the packet being decoded
+  // Where the chosen audio stream's sound ends by its container (an MP4 edit list), input
+  // seconds; +inf when the container does not say. Its decoder may give more: the source
+  // encoder's padding.
+  double audioEndSeconds = INFINITY;
 
   ff::PacketPtr packet;         // read from the input
-  ff::PacketPtr encodedPacket;  // received from an encoder
+  ff::PacketPtr encodedPacket;  // received from an encoder (whole job)
 
-  // Re-encoding working objects of the current input.
+  // Re-encoding working objects of the current input: the sound's way to the job's encoder.
   ff::FramePtr decodedFrame;
-  ff::FramePtr encoderFrame; // audio: one encoder frame taken from the FIFO
+  ff::FramePtr encoderFrame; // audio: one encoder frame taken from the FIFO (whole job)
   ff::SwrPtr resampler;      // null while the decoded audio matches the encoder
   // Input side the resampler was made for.
   int resamplerRate = 0;
@@ -132,8 +134,7 @@ struct EngineState {
   ff::AvMemoryPtr<uint8_t> convertBuffer;  // resampled audio before the FIFO
   int convertCapacity = 0;                 // samples convertBuffer holds
   std::array<uint8_t*, kMaxAudioPlanes> convertPlanes{};
-  int32_t packetCounter = 0;                // video program: encoded packets of this input
-  VideoWork video;                          // video program: pictures, pacing, copy clocks
+  VideoWork video;                          // video program: encoder, pictures, pacing, copy clocks
 
   // ---- Output (from the first input to the last) ----
   OutputFile output;
@@ -145,6 +146,10 @@ struct EngineState {
   int videoCodecId = 0;  // the job's videoCodecId, taken at the first input
   // The first input's cover picture (output stream index set), written once the header is.
   ff::PacketPtr coverPacket;
+  AudioEncoding audio;   // re-encoding: the one audio encoder of the job
+  // Re-encoding join: output seconds where the current input starts (where sound and pictures of
+  // the inputs before it both end).
+  double joinInputStartSeconds = 0;
   // Direct cut into a FLAC file: the output stream and its STREAMINFO with the samples so far
   // (1/sample rate).
   int flacStream = -1;
@@ -166,11 +171,10 @@ struct EngineState {
   AVRational audioTimeBase{0, 1};  // output audio stream, refreshed per packet
   AVRational videoTimeBase{0, 1};
 
-  JoinCounters join;
   CutBases cut;
 
-  // Releases everything of the current input (decoders, encoders, FIFOs, resampler, frames,
-  // buffers, the input itself). The output stays.
+  // Releases everything of the current input (decoders, resampler, scaler, frames, buffers, the
+  // input itself). The output and the job's encoders stay.
   void releaseInput();
 };
 

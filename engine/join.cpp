@@ -1,67 +1,49 @@
-// Timestamps of a re-encoding join: every input's encoder starts again at 0, so the output
-// timestamps are made to run on from input to input without gap or overlap.
+// The seams of a re-encoding join. The job's encoders run on from input to input, so a seam is
+// only a matter of where each input's time starts in the output: sound and pictures of an input
+// both start where the longer of the previous input's sound and pictures ended.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine_internal.h"
 
 namespace quandle::engine {
 
-void CarryJoinBoundary(EngineState& state) {
-  JoinCounters& join = state.join;
-  const double audioEnd = state.audioPosSeconds[0];
-  const double videoEnd = state.videoPosSeconds[0];
-  if (audioEnd < videoEnd) {
-    const AVRational tb = join.audioCountBase;
-    if (tb.num > 0 && tb.den > 0) {
-      const auto end = static_cast<int64_t>(videoEnd * tb.den / tb.num);
-      if (end > join.nextAudioTs) join.nextAudioTs = end;
-    }
-  } else {
-    const AVRational tb = state.videoTimeBase;
-    if (tb.num > 0 && tb.den > 0) {
-      const auto end = static_cast<int64_t>(audioEnd * tb.den / tb.num);
-      if (end > join.nextVideoTs) join.nextVideoTs = end;
-    }
-  }
+namespace {
+
+// Sound that starts up to this much after the pictures (container time rounding, a fraction of
+// an audio frame) is taken as starting with them: no silence is put before it.
+constexpr double kAudioLeadToleranceSeconds = 0.005;
+
+// Start time of input stream `stream` in seconds; NaN when the stream is not taken or has none.
+double StreamStartSeconds(const EngineState& state, int stream, bool encoded) {
+  if (!encoded || stream < 0 || !state.slots[stream].decoder) return NAN;
+  const AVStream* s = state.input.get()->streams[stream];
+  if (s->start_time == AV_NOPTS_VALUE || !TimestampInRange(s->start_time)) return NAN;
+  return static_cast<double>(s->start_time) * av_q2d(s->time_base);
 }
 
-void JoinAudioPacket(EngineState& state, AVPacket* packet, AVRational from, AVRational to) {
-  JoinCounters& join = state.join;
-  join.audioCountBase = from;
-  if (join.firstAudioPacket) {
-    join.firstAudioPacket = false;
-    state.firstAudioSeconds = TimestampInRange(packet->pts) ? packet->pts * av_q2d(from) : 0.0;
-    // Audio that starts after the input's video keeps that delay; each input has its own.
-    join.audioOffset = 0;
-    if (state.firstVideoSeconds < state.firstAudioSeconds) {
-      join.audioOffset = static_cast<int64_t>((state.firstAudioSeconds - state.firstVideoSeconds) * to.den / to.num);
-    }
-  }
-  const int64_t start = av_rescale_q(join.nextAudioTs, from, to);
-  join.nextAudioTs += packet->duration;
-  packet->pts = start + join.audioOffset;
-  packet->dts = packet->pts;
-  packet->duration = av_rescale_q(join.nextAudioTs, from, to) - start;
+}  // namespace
+
+Status StartJoinInput(EngineState& state) {
+  const double start = state.joinInputStartSeconds;
+  const double audioStart = StreamStartSeconds(state, state.inputAudioStream, state.audio.encoder != nullptr);
+  const double videoStart = StreamStartSeconds(state, state.inputVideoStream, state.video.encoder != nullptr);
+  // The input's own time that is shown at `start`: the earlier of its streams' starts.
+  double origin = std::fmin(audioStart, videoStart);  // fmin skips a NaN
+  if (std::isnan(origin)) origin = 0;
+  if (state.video.pacer) state.video.pacer->StartInput(origin, start);
+  const double lead = audioStart - origin;  // NaN without sound: no lead
+  if (lead > kAudioLeadToleranceSeconds) return PadAudioWithSilence(state, start + lead);
+  return Ok();
 }
 
-
-void JoinVideoPacket(EngineState& state, AVPacket* packet, AVRational from, AVRational to) {
-  JoinCounters& join = state.join;
-  if (join.firstVideoPacket) {
-    join.firstVideoPacket = false;
-    state.firstVideoSeconds = TimestampInRange(packet->pts) ? packet->pts * av_q2d(from) : 0.0;
-    // Video that starts after the input's audio keeps that delay.
-    join.videoOffset = 0;
-    if (state.firstAudioSeconds < state.firstVideoSeconds) {
-      join.videoOffset = std::max<int64_t>(
-          0, static_cast<int64_t>((state.firstVideoSeconds - state.firstAudioSeconds) * to.den / to.num));
-    }
-  }
-  const int64_t duration = av_rescale_q(packet->duration > 0 ? packet->duration : 1, from, to);
-  packet->pts = join.nextVideoTs + join.videoOffset;  // the counter runs in the output time base
-  packet->dts = packet->pts;
-  packet->duration = duration;
-  join.nextVideoTs += duration;
+Status EndJoinInput(ConversionJob&, EngineState& state) {
+  const double end = std::max(state.audio.queuedSeconds(), VideoCoveredSeconds(state));
+  Status status = PadAudioWithSilence(state, end);
+  if (status.ok()) status = HoldPictureUntil(state, end);
+  if (!status.ok()) return status;
+  state.joinInputStartSeconds = end;
+  return Ok();
 }
 
 }  // namespace quandle::engine

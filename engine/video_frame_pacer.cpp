@@ -36,6 +36,11 @@ int FramePacer::Advance(double seconds) {
   return SlotsBefore(seconds);
 }
 
+void FramePacer::StartInput(double inputSeconds, double outputSeconds) {
+  started_ = true;
+  origin_ = inputSeconds - outputSeconds;
+}
+
 int FramePacer::SlotsUntil(double seconds) const {
   return started_ ? SlotsBefore(seconds) : 0;
 }

@@ -6,8 +6,9 @@
 //
 // The caller holds the latest decoded picture: when the next one arrives, Advance says how many
 // slots the held picture fills before the new one takes over (0 drops it); at the end of the
-// input, SlotsUntil or SlotsUntilOutput says how many the last one fills. One pacer per input of
-// a re-encoding job, on the conversion thread.
+// input, SlotsUntil or SlotsUntilOutput says how many the last one fills. One pacer per
+// re-encoding job, on the conversion thread; a join moves it on to each next input with
+// StartInput.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,10 @@ class FramePacer {
   // the slots the held picture fills before it (0 for the first picture, which sets slot 0).
   // The caller sends the held picture that many times, then holds the new one.
   int Advance(double seconds);
+
+  // A join's next input: its time `inputSeconds` is shown at output time `outputSeconds`. The
+  // held picture (the previous input's last) fills the slots until the input's first picture.
+  void StartInput(double inputSeconds, double outputSeconds);
 
   // Slots the held picture fills up to input time `seconds` (the end of the last picture).
   int SlotsUntil(double seconds) const;

@@ -1,6 +1,7 @@
 // The video stream of an indirect job: decoder -> picture pacing (output frame rate) -> scaler
-// -> encoder -> output; and the timestamps of a direct join. At the end of each input the
-// decoder and the encoder are drained and the last picture lasts as long as the input's sound.
+// -> encoder -> output; and the timestamps of a direct join. The job has one encoder, fed from
+// every input in turn through that input's decoder and scaler; at the end of each input its
+// decoder is drained and its last picture gets its slots, the encoder only at the end of the job.
 #include <algorithm>
 #include <cmath>
 
@@ -20,53 +21,49 @@ double PictureSeconds(const AVFrame* frame, AVRational timeBase) {
   return static_cast<double>(frame->best_effort_timestamp) * av_q2d(timeBase);
 }
 
-Status WriteEncodedVideo(ConversionJob& job, EngineState& state, const AVCodecContext* encoder,
-                         AVPacket* packet) {
+Status WriteEncodedVideo(EngineState& state, AVPacket* packet) {
+  VideoWork& video = state.video;
   AVStream* out = state.output.get()->streams[state.outputVideoStream];
   // A packet without a usable decoding time is numbered on from the previous one.
   if (!TimestampInRange(packet->dts)) {
-    ++state.packetCounter;
-    packet->pts = packet->dts = state.packetCounter;
+    ++video.packetCounter;
+    packet->pts = packet->dts = video.packetCounter;
   } else {
-    state.packetCounter = static_cast<int32_t>(packet->dts);
+    video.packetCounter = packet->dts;
   }
   if (packet->duration <= 0) packet->duration = 1;  // one picture
-  if (job.joinMode) {
-    JoinVideoPacket(state, packet, encoder->time_base, out->time_base);
-  } else {
-    av_packet_rescale_ts(packet, encoder->time_base, out->time_base);
-  }
+  av_packet_rescale_ts(packet, video.encoder->time_base, out->time_base);
   packet->stream_index = out->index;
   state.videoTimeBase = out->time_base;
   if (TimestampInRange(packet->pts)) state.videoPosSeconds[0] = packet->pts * av_q2d(out->time_base);
   return WriteOutputPacket(state, packet);
 }
 
-Status ReceiveEncodedVideo(ConversionJob& job, EngineState& state, AVCodecContext* encoder) {
+Status ReceiveEncodedVideo(EngineState& state) {
   AVPacket* packet = state.encodedPacket.get();
   for (;;) {
-    const int result = avcodec_receive_packet(encoder, packet);
+    const int result = avcodec_receive_packet(state.video.encoder.get(), packet);
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return Ok();
     if (result < 0) return Fail(FailureStep::Encode, result);
     ff::PacketRef ref(packet);
-    const Status written = WriteEncodedVideo(job, state, encoder, packet);
+    const Status written = WriteEncodedVideo(state, packet);
     if (!written.ok()) return written;
   }
 }
 
 // Sends the held picture to the encoder `copies` times, each as the next output frame.
-Status SendHeld(ConversionJob& job, EngineState& state, int copies) {
+Status SendHeld(EngineState& state, int copies) {
   VideoWork& video = state.video;
-  AVCodecContext* encoder = VideoSlot(state).encoder.get();
   AVFrame* picture = video.held.get();
+  if (!picture) return Ok();
   for (int i = 0; i < copies; ++i) {
     picture->pts = video.pacer->nextFrame();
     picture->pkt_duration = 1;
     picture->pict_type = AV_PICTURE_TYPE_NONE;
-    const int sent = avcodec_send_frame(encoder, picture);
+    const int sent = avcodec_send_frame(video.encoder.get(), picture);
     if (sent < 0) return Fail(FailureStep::Encode, sent);
     video.pacer->Sent(1);
-    const Status received = ReceiveEncodedVideo(job, state, encoder);
+    const Status received = ReceiveEncodedVideo(state);
     if (!received.ok()) return received;
   }
   return Ok();
@@ -87,7 +84,7 @@ Status HandleDecodedPicture(ConversionJob& job, EngineState& state, int index, A
     }
   }
   if (video.held) {
-    const Status sent = SendHeld(job, state, video.pacer->Advance(seconds));
+    const Status sent = SendHeld(state, video.pacer->Advance(seconds));
     if (!sent.ok()) return sent;
   } else {
     video.pacer->Advance(seconds);
@@ -112,14 +109,9 @@ Status ReceiveDecodedPictures(ConversionJob& job, EngineState& state, int index)
   }
 }
 
-}  // namespace
-
-Status SetUpVideoEncoder(ConversionJob& job, EngineState& state, int /*index*/, int stream,
-                         AVStream* output, bool firstInput) {
-  if (firstInput) state.videoCodecId = job.videoCodecId;
-  StreamSlot& slot = state.slots[stream];
-  const AVStream* input = state.input.get()->streams[stream];
-
+// Opens the job's encoder from the first input's video stream and fills the output stream.
+Status OpenJobVideoEncoder(ConversionJob& job, EngineState& state, int stream, AVStream* output) {
+  state.videoCodecId = job.videoCodecId;
   video::VideoEncoderSettings settings;
   settings.codec = static_cast<AVCodecID>(state.videoCodecId);
   settings.width = job.outWidth;
@@ -127,9 +119,10 @@ Status SetUpVideoEncoder(ConversionJob& job, EngineState& state, int /*index*/, 
   settings.bitRate = job.videoBitRate;
   settings.frameRate = job.outFrameRate;
   settings.join = job.joinMode;
-  settings.firstInput = firstInput;
+  settings.firstInput = true;
   settings.globalHeader = state.output.get()->oformat->flags & AVFMT_GLOBALHEADER;
-  video::OpenedVideoEncoder opened = video::OpenVideoEncoder(*slot.decoder, *input, settings);
+  video::OpenedVideoEncoder opened =
+      video::OpenVideoEncoder(*state.slots[stream].decoder, *state.input.get()->streams[stream], settings);
   if (!opened.context) {
     job.failureDetail = opened.reason;
     return Fail(FailureStep::OpenEncoder, opened.error);
@@ -139,71 +132,88 @@ Status SetUpVideoEncoder(ConversionJob& job, EngineState& state, int /*index*/, 
   job.outFrameRate = opened.storedFrameRate;
 
   AVCodecContext* encoder = opened.context.get();
-  if (firstInput) {
-    const int result = avcodec_parameters_from_context(output->codecpar, encoder);
-    if (result < 0) return Fail(FailureStep::OpenEncoder, result);
-    output->time_base = encoder->time_base;
-    output->avg_frame_rate = encoder->framerate;
-    const int rotated = video::WriteRotation(*output, state.rotation);
-    if (rotated < 0) return Fail(FailureStep::AddOutputStream, rotated);
-  }
+  int result = avcodec_parameters_from_context(output->codecpar, encoder);
+  if (result < 0) return Fail(FailureStep::OpenEncoder, result);
+  output->time_base = encoder->time_base;
+  output->avg_frame_rate = encoder->framerate;
+  result = video::WriteRotation(*output, state.rotation);
+  if (result < 0) return Fail(FailureStep::AddOutputStream, result);
 
   VideoWork& video = state.video;
-  video.scaler = std::make_unique<video::VideoScaler>(encoder->width, encoder->height, encoder->pix_fmt);
   video.pacer.emplace(encoder->time_base);
-  const AVRational rate = slot.decoder->framerate;
+  video.held.reset();
+  video.packetCounter = 0;
+  video.drained = false;
+  video.encoder = std::move(opened.context);
+  return Ok();
+}
+
+}  // namespace
+
+Status SetUpVideoEncoder(ConversionJob& job, EngineState& state, int /*index*/, int stream,
+                         AVStream* output, bool firstInput) {
+  if (firstInput) {
+    const Status opened = OpenJobVideoEncoder(job, state, stream, output);
+    if (!opened.ok()) return opened;
+  }
+  VideoWork& video = state.video;
+  if (!video.encoder) return Ok();
+  const AVCodecContext* encoder = video.encoder.get();
+  video.scaler = std::make_unique<video::VideoScaler>(encoder->width, encoder->height, encoder->pix_fmt);
+  const AVRational rate = state.slots[stream].decoder->framerate;
   video.frameSeconds = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : av_q2d(encoder->time_base);
-  state.packetCounter = 0;
-  slot.encoder = std::move(opened.context);
   return Ok();
 }
 
 Status DecodeVideoPacket(ConversionJob& job, EngineState& state, int index, const AVPacket* packet,
                          bool& rangeFull) {
-  StreamSlot& slot = VideoSlot(state);
   rangeFull = state.video.rangeFull;
-  if (!slot.encoder || rangeFull) return Ok();
-  const int sent = avcodec_send_packet(slot.decoder.get(), packet);
+  if (!state.video.encoder || rangeFull) return Ok();
+  const int sent = avcodec_send_packet(VideoSlot(state).decoder.get(), packet);
   if (sent < 0 && sent != AVERROR(EAGAIN)) return Ok();  // a damaged packet is skipped
   const Status status = ReceiveDecodedPictures(job, state, index);
   rangeFull = state.video.rangeFull;
   return status;
 }
 
-Status FinishVideo(ConversionJob& job, EngineState& state, int index, bool drainDecoder) {
-  StreamSlot& slot = VideoSlot(state);
-  if (!slot.encoder) return Ok();
+Status EndVideoInput(ConversionJob& job, EngineState& state, int index, bool drainDecoder, double soundSeconds) {
   VideoWork& video = state.video;
-  if (drainDecoder && !video.rangeFull && avcodec_send_packet(slot.decoder.get(), nullptr) >= 0) {
+  if (!video.encoder || state.inputVideoStream < 0 || !VideoSlot(state).decoder) return Ok();
+  if (drainDecoder && !video.rangeFull && avcodec_send_packet(VideoSlot(state).decoder.get(), nullptr) >= 0) {
     const Status drained = ReceiveDecodedPictures(job, state, index);
     if (!drained.ok()) return drained;
   }
-
-  if (video.held) {
-    // The last picture lasts to the cut's end, or one source frame; and at least as long as
-    // this input's sound.
-    int copies = 1;
-    if (!std::isnan(video.heldSeconds)) {
-      const double end = video.rangeFull
-                             ? video.pacer->originSeconds() + job.durationSeconds[index]
-                             : video.heldSeconds + video.frameSeconds;
-      copies = video.pacer->SlotsUntil(end);
-    }
-    if (state.inputAudioStream >= 0) {
-      const StreamSlot& audio = state.slots[state.inputAudioStream];
-      if (audio.encoder && audio.encoder->sample_rate > 0) {
-        const double sound = static_cast<double>(audio.sampleCounter) / audio.encoder->sample_rate;
-        copies = std::max(copies, video.pacer->SlotsUntilOutput(sound));
-      }
-    }
-    if (video.pacer->nextFrame() == 0) copies = std::max(copies, 1);  // never an empty stream
-    const Status sent = SendHeld(job, state, copies);
-    if (!sent.ok()) return sent;
+  if (!video.held) return Ok();
+  // The last picture lasts to the cut's end, or one source frame; and at least as long as the
+  // sound.
+  int copies = 1;
+  if (!std::isnan(video.heldSeconds)) {
+    const double end = video.rangeFull ? video.pacer->originSeconds() + job.durationSeconds[index]
+                                       : video.heldSeconds + video.frameSeconds;
+    copies = video.pacer->SlotsUntil(end);
   }
+  if (!std::isnan(soundSeconds)) copies = std::max(copies, video.pacer->SlotsUntilOutput(soundSeconds));
+  if (video.pacer->nextFrame() == 0) copies = std::max(copies, 1);  // never an empty stream
+  return SendHeld(state, copies);
+}
 
-  const int flushed = avcodec_send_frame(slot.encoder.get(), nullptr);
+Status HoldPictureUntil(EngineState& state, double outputSeconds) {
+  VideoWork& video = state.video;
+  if (!video.encoder || !video.held) return Ok();
+  return SendHeld(state, video.pacer->SlotsUntilOutput(outputSeconds));
+}
+
+double VideoCoveredSeconds(const EngineState& state) {
+  return state.video.encoder && state.video.pacer ? state.video.pacer->coveredSeconds() : 0;
+}
+
+Status DrainVideoEncoder(EngineState& state) {
+  VideoWork& video = state.video;
+  if (!video.encoder || video.drained) return Ok();
+  video.drained = true;
+  const int flushed = avcodec_send_frame(video.encoder.get(), nullptr);
   if (flushed < 0 && flushed != AVERROR_EOF) return Fail(FailureStep::Encode, flushed);
-  return ReceiveEncodedVideo(job, state, slot.encoder.get());
+  return ReceiveEncodedVideo(state);
 }
 
 Status CarryCopyJoinBoundary(EngineState& state, bool) {

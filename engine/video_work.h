@@ -1,6 +1,6 @@
 // The video side of the engine's working state (one in EngineState): what the conversion thread
-// keeps between packets of the current input, and across inputs for a direct join. Conversion
-// thread only.
+// keeps between packets of the current input, and across inputs for the video encoder of a
+// re-encoding job and the timeline of a direct join. Conversion thread only.
 #pragma once
 
 #include <cmath>
@@ -16,11 +16,19 @@
 namespace quandle {
 
 struct VideoWork {
+  // ---- Re-encoding, whole job: opened at the first input, drained after the last ----
+  ff::CodecContextPtr encoder;             // null when the job carries no pictures
+  std::optional<video::FramePacer> pacer;  // output frame slots of the pictures, in encoder time base
+  ff::FramePtr held;                       // the latest picture (encoder's size), waiting for its slots
+  // Decoding time stamp of the last packet written, encoder time base; numbers packets that come
+  // without one.
+  int64_t packetCounter = 0;
+  bool drained = false;  // the encoder has had its end-of-stream
+
   // ---- Re-encoding, current input ----
   std::unique_ptr<video::VideoScaler> scaler;  // to the encoder's size and pixel format
-  std::optional<video::FramePacer> pacer;      // output frame slots of the pictures
-  ff::FramePtr held;                           // the latest picture, waiting for its slots
-  double heldSeconds = NAN;                    // its time, input seconds (NaN: none)
+  double heldSeconds = NAN;                    // the held picture's time, input seconds (NaN: none
+                                               // or from an earlier input)
   double frameSeconds = 0.04;                  // one source frame, seconds
   bool rangeFull = false;                      // a cut has all its pictures
 
@@ -37,11 +45,10 @@ struct VideoWork {
   video::CopyJoinTimeline joinTimeline;
   bool joinInputStarted = false;  // the timeline knows the current input's start time
 
-  // Forgets the current input (the join timeline stays).
+  // Forgets the current input (the encoder, the pacing, the held picture and the join timeline
+  // stay).
   void resetInput() {
     scaler.reset();
-    pacer.reset();
-    held.reset();
     heldSeconds = NAN;
     frameSeconds = 0.04;
     rangeFull = false;

@@ -69,8 +69,9 @@ inline constexpr std::array<std::string_view, 4> kCutSampleRates = {"22050 Hz", 
 // What the "keep" entries turn into before the text is read.
 inline constexpr std::string_view kKeepBitRateText = "0";
 inline constexpr std::string_view kKeepFrameSizeText = "0*0";
-// A cut is always stereo.
-inline constexpr int kCutChannels = 2;
+// A cut keeps the source's channels (0: no count forced); the engine downmixes to stereo only
+// for an audio encoder that cannot carry them.
+inline constexpr int kCutChannels = 0;
 
 // Join settings lists (no "keep" entry).
 inline constexpr std::array<std::string_view, 19> kJoinVideoBitRates = {

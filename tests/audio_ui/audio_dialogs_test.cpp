@@ -214,8 +214,8 @@ TEST_F(JoinSettings, FirstOpeningKeepsTheStoredPositions) {
   const Case cases[] = {
       {"[JOIN]\naudioquality=7\nsamplerate=4\nchannel=1\n", {"192 kbps", "48000 Hz", "2 Channel Stereo"}},
       {"[JOIN]\naudioquality=9\nsamplerate=0\nchannel=0\n", {"320 kbps", "22050 Hz", "1 Channel Mono"}},
-      // Past the end of a list: nothing selected there.
-      {"[JOIN]\naudioquality=10\nsamplerate=9\nchannel=7\n", {"<none>", "<none>", "<none>"}},
+      // Past the end of a list: the default entry (an empty choice would store nonsense on OK).
+      {"[JOIN]\naudioquality=10\nsamplerate=9\nchannel=7\n", {"128 kbps", "44100 Hz", "2 Channel Stereo"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings);

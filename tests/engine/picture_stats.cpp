@@ -3,6 +3,7 @@
 #include "tests/support/media_fixtures.h"
 
 #include <cstdlib>
+#include <string>
 #include <sstream>
 
 namespace quandle::test {
@@ -59,6 +60,40 @@ Halves MeanHalves(const std::string& path) {
   h.left = left / half;
   h.right = right / half;
   return h;
+}
+
+namespace {
+
+constexpr int kCompareWidth = 160;
+constexpr int kCompareHeight = 120;
+
+std::string GreyPictureAt(const std::string& path, double seconds) {
+  std::string out;
+  RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-ss", std::to_string(seconds), "-i", path, "-frames:v", "1",
+              "-s", std::to_string(kCompareWidth) + "x" + std::to_string(kCompareHeight), "-f", "rawvideo",
+              "-pix_fmt", "gray", "-"},
+             &out);
+  return out;
+}
+
+}  // namespace
+
+double PictureDifference(const std::string& a, double aSeconds, const std::string& b, double bSeconds) {
+  const std::string pa = GreyPictureAt(a, aSeconds);
+  const std::string pb = GreyPictureAt(b, bSeconds);
+  const size_t size = static_cast<size_t>(kCompareWidth) * kCompareHeight;
+  if (pa.size() != size || pb.size() != size) return -1;
+  double sum = 0;
+  for (size_t i = 0; i < size; ++i) {
+    sum += std::abs(static_cast<int>(static_cast<unsigned char>(pa[i])) - static_cast<unsigned char>(pb[i]));
+  }
+  return sum / static_cast<double>(size);
+}
+
+bool DecodesCleanly(const std::string& path) {
+  // -xerror with the decoders' strictest checking: the first damaged packet ends ffmpeg with an error.
+  return RunProgram({"ffmpeg", "-nostdin", "-v", "quiet", "-err_detect", "explode", "-xerror", "-i", path, "-f",
+                     "null", "-"}) == 0;
 }
 
 }  // namespace quandle::test

@@ -79,6 +79,30 @@ std::string OddSizeMp4() {
                                     kAac);
 }
 
+std::string ShortSoundMp4() {
+  return MakeMedia("v-short-sound.mp4", Pattern(3) + Tone(2.0) + kH264 + kAac);
+}
+std::string ShortPicturesMp4() {
+  return MakeMedia("v-short-pictures.mp4", Pattern(2) + Tone(3.0) + kH264 + kAac);
+}
+std::string Vp8Webm() {
+  return MakeMedia("v-vp8.webm", PatternWithTone(2, 352, 288, 30) + Args{"-c:v", "libvpx", "-deadline", "realtime", "-cpu-used",
+                                                          "8", "-b:v", "500k", "-c:a", "libvorbis"});
+}
+std::string Vp9Webm() {
+  return MakeMedia("v-vp9.webm", PatternWithTone(2, 352, 288, 30) + Args{"-c:v", "libvpx-vp9", "-deadline", "realtime",
+                                                          "-cpu-used", "8", "-b:v", "500k", "-c:a", "libopus"});
+}
+std::string TheoraOgg() {
+  return MakeMedia("v-theora.ogv", PatternWithTone(2, 352, 288, 30) + Args{"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis"});
+}
+std::string Wmv2Asf() {
+  return MakeMedia("v-wmv2.asf", PatternWithTone(2, 352, 288, 30) + Args{"-c:v", "wmv2", "-b:v", "800k", "-c:a", "wmav2"});
+}
+std::string Msmpeg4Asf() {
+  return MakeMedia("v-msmpeg4.asf", PatternWithTone(2, 352, 288, 30) + Args{"-c:v", "msmpeg4", "-b:v", "800k", "-c:a", "wmav2"});
+}
+
 void FillVideoCut(ConversionJob& job, const std::string& input, const std::string& output, double start,
                   double end, bool indirect) {
   FillCut(job, input, output, start, end, indirect);

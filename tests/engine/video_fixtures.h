@@ -22,6 +22,15 @@ std::string StartTimeTs();      // MPEG-2 + MP2 in MPEG-TS, starting at 1.4 s
 std::string PcmMp4();           // H.264 + 16-bit PCM, a MOV file named .mp4
 std::string TwoAudioMp4();      // H.264 + two AAC streams
 std::string OddSizeMp4();       // 321x241 H.264 4:4:4 + AAC
+// H.264 + AAC in .mp4 whose sound and pictures differ in length.
+std::string ShortSoundMp4();     // 3 s of pictures, 2 s of sound
+std::string ShortPicturesMp4();  // 2 s of pictures, 3 s of sound
+// 2 s each at 352x288 and 30 fps, in the containers a join meets besides MP4.
+std::string Vp8Webm();          // VP8 + Vorbis in .webm
+std::string Vp9Webm();          // VP9 + Opus in .webm (48000 Hz sound)
+std::string TheoraOgg();        // Theora + Vorbis in .ogv
+std::string Wmv2Asf();          // WMV8 + WMA in .asf
+std::string Msmpeg4Asf();       // MS MPEG-4 v3 + WMA in .asf
 
 // Fills `job` for a video cut of [start, end] of `input` into `output` (direct or indirect),
 // with the video settings H.264 + AAC 128k 44100 Hz stereo, source size and rate.

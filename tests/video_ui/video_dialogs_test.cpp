@@ -230,12 +230,12 @@ TEST_F(CutDialog, StartStoresThePositionsAndFillsTheSettings) {
     std::vector<std::string> keys;  // format quality size framerate audioquality samplerate after Start
   };
   const Case cases[] = {
-      {"first_entries", "", {}, {"H.264", "AAC", kKeep, 0, 0, 0, 32000, 22050, 2, false}, ".mp4",
+      {"first_entries", "", {}, {"H.264", "AAC", kKeep, 0, 0, 0, 32000, 22050, 0, false}, ".mp4",
        {"0", "0", "0", "0", "0", "0"}},
       {"stored_positions",
        "[CUT]\nformat=3\nquality=5\nsize=2\nframerate=9\naudioquality=7\nsamplerate=2\n",
        {},
-       {"FLV", "MP3", "25.0 fps", 4000000, 720, 480, 320000, 44100, 2, false},
+       {"FLV", "MP3", "25.0 fps", 4000000, 720, 480, 320000, 44100, 0, false},
        ".flv",
        {"3", "5", "2", "9", "7", "2"}},
       {"chosen",
@@ -246,14 +246,14 @@ TEST_F(CutDialog, StartStoresThePositionsAndFillsTheSettings) {
         {IDC_CS_FRAME_RATE, "29.97 fps"},
         {IDC_CS_AUDIO_BITRATE, "128 kbps"},
         {IDC_CS_SAMPLE_RATE, "48000 Hz"}},
-       {"WMV2", "WMA8", "29.97 fps", 100000000, 1920, 1080, 128000, 48000, 2, false},
+       {"WMV2", "WMA8", "29.97 fps", 100000000, 1920, 1080, 128000, 48000, 0, false},
        ".wmv",
        {"4", "18", "7", "10", "3", "3"}},
       // A position past the end selects nothing: that value stays as it was and is not stored.
       {"past_the_end",
        "[CUT]\nformat=6\nquality=19\nsize=10\nframerate=14\naudioquality=8\nsamplerate=4\n",
        {},
-       {"MPEG4", "MP3", "12.0 fps", 7, 8, 9, 10, 11, 2, false},
+       {"MPEG4", "MP3", "12.0 fps", 7, 8, 9, 10, 11, 0, false},
        ".avi",
        {"6", "19", "10", "14", "8", "4"}},
   };
@@ -384,7 +384,7 @@ TEST_F(CutDialog, EnterRunsStartWithItsChecks) {
   const INT_PTR result = RunModal(again, [&] { PressEnter(again, IDC_CS_NAME); });
   EXPECT_EQ(result, IDOK);
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(started, (CutOutputSettings{"H.264", "AAC", kKeep, 0, 0, 0, 32000, 22050, 2, true}));
+  EXPECT_EQ(started, (CutOutputSettings{"H.264", "AAC", kKeep, 0, 0, 0, 32000, 22050, 0, true}));
   EXPECT_EQ(again.m_extension, ".mp4");
 }
 
