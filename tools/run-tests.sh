@@ -5,7 +5,7 @@
 # (offscreen by default, xcb for the picture tests). In a sanitizer build the suppressions of
 # tools/sanitizer/suppressions.txt apply (only to libraries we do not build).
 set -euo pipefail
-build=${1:?build folder}
+build=$(cd "${1:?build folder}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/quandle-xdg.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
