@@ -23,9 +23,16 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$build/sanitizer/lsan.supp:prin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$build/sanitizer/tsan.supp:second_deadlock_stack=1:print_suppressions=0}
 
+# gcc 12's ThreadSanitizer run-time cannot lay out its shadow memory under the wider address
+# randomisation of newer kernels (vm.mmap_rnd_bits above 28); its tests run without it.
+launcher=()
+if grep -q '^QUANDLE_SANITIZE:STRING=thread$' "$build/CMakeCache.txt" 2>/dev/null; then
+  launcher=(setarch "$(uname -m)" -R)
+fi
+
 ctest_args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "${@:2}")
 if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}"
+  exec "${launcher[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}"
 else
-  exec ctest "${ctest_args[@]}"
+  exec "${launcher[@]}" ctest "${ctest_args[@]}"
 fi
