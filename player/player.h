@@ -47,7 +47,8 @@ struct PlayerRunOptions {
 // cannot be played (empty path, no such file, not a media file, nothing playable in it) or
 // another run is still going on; 1 when a player thread could not be started. After -1 and 1
 // the window's ended flag is set, so that it goes back to its stopped state. The preview's native
-// window must stay alive until PlayerRun has returned.
+// window must stay alive until PlayerRun has returned. Before returning it releases SDL's data of
+// the calling thread (SDL_TLSCleanup), so the thread must make no SDL calls it still relies on.
 int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options);
 
 // Pauses a playing run, resumes a paused one. Returns 0.

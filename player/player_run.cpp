@@ -91,6 +91,9 @@ int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options) {
   p.runActive = false;
   // Nothing more will come: let the window go back to its stopped state.
   if (result != 0 && !p.ended.exchange(true)) window.SetPlayEnded();
+  // SDL keeps its error text in per-thread data that it frees only for threads it made itself;
+  // this worker thread is the window's, and every run on a new one would leave that data behind.
+  SDL_TLSCleanup();
   return result;
 }
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need.
+# install-deps.sh [fuzz]
+# Installs the Debian packages the build, the programs and the tests need (the sanitizer
+# run-times come with gcc); with "fuzz" also clang and its libFuzzer run-time (make fuzz).
 # Does nothing (and asks for nothing) when every package is already present.
 set -euo pipefail
 
@@ -14,6 +16,9 @@ packages=(
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
 )
+if [[ "${1:-}" == fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

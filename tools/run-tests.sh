@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
-# Runs every CTest test of one build folder. Tests that need a display get one: when there is
+# run-tests.sh <build folder> [ctest options...]
+# Runs every CTest test of one build folder (or those the extra ctest options select). Tests that need a display get one: when there is
 # no X display, the whole run goes under Xvfb. Widget tests pick QT_QPA_PLATFORM themselves
-# (offscreen by default, xcb for the picture tests).
+# (offscreen by default, xcb for the picture tests). In a sanitizer build the suppressions of
+# tools/sanitizer/suppressions.txt apply (only to libraries we do not build).
 set -euo pipefail
-build=${1:?build folder}
+build=$(cd "${1:?build folder}" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/quandle-xdg.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-ctest_args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600)
+
+# Each sanitizer's lines of the shared suppression list, in a file of its own.
+supp=$root/tools/sanitizer/suppressions.txt
+mkdir -p "$build/sanitizer"
+grep -E '^leak:' "$supp" >"$build/sanitizer/lsan.supp" || true
+grep -E '^(race|race_top|called_from_lib|mutex|signal|deadlock|thread):' "$supp" \
+  >"$build/sanitizer/tsan.supp" || true
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$build/sanitizer/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$build/sanitizer/tsan.supp:second_deadlock_stack=1:print_suppressions=0}
+
+# gcc 12's ThreadSanitizer run-time cannot lay out its shadow memory under the wider address
+# randomisation of newer kernels (vm.mmap_rnd_bits above 28); its tests run without it.
+launcher=()
+if grep -q '^QUANDLE_SANITIZE:STRING=thread$' "$build/CMakeCache.txt" 2>/dev/null; then
+  launcher=(setarch "$(uname -m)" -R)
+fi
+
+ctest_args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "${@:2}")
 if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}"
+  exec "${launcher[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}"
 else
-  exec ctest "${ctest_args[@]}"
+  exec "${launcher[@]}" ctest "${ctest_args[@]}"
 fi
