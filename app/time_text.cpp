@@ -44,6 +44,8 @@ std::string FormatTimeMs(int64_t ms) {
 }
 
 int64_t ParseTimeText(std::string_view text) {
+  int64_t exact = 0;
+  if (ParseExactTimeText(text, exact)) return exact;
   const size_t firstColon = text.find(':');
   int64_t hours = 0;
   int64_t minutes = 0;

@@ -25,12 +25,16 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$build/sanitizer/tsan.supp:seco
 
 # gcc 12's ThreadSanitizer run-time cannot lay out its shadow memory under the wider address
 # randomisation of newer kernels (vm.mmap_rnd_bits above 28); its tests run without it.
+# The drops of ten thousand files only measure the windows' list, which has no thread of its own;
+# under ThreadSanitizer they would take most of the run.
 launcher=()
+skip=()
 if grep -q '^QUANDLE_SANITIZE:STRING=thread$' "$build/CMakeCache.txt" 2>/dev/null; then
   launcher=(setarch "$(uname -m)" -R)
+  skip=(-E 'TenThousand')
 fi
 
-ctest_args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "${@:2}")
+ctest_args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "${skip[@]}" "${@:2}")
 if [[ -z "${DISPLAY:-}" ]]; then
   exec "${launcher[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}"
 else

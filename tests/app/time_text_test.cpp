@@ -33,7 +33,7 @@ TEST(TimeText, Parses) {
     int64_t ms;
   } rows[] = {
       {"00:00:00.000", 0},
-      {"00:00:01.5", 1005},          // digits after the point are whole milliseconds
+      {"00:00:01.5", 1500},          // a decimal fraction, as quandle-trim reads it
       {"00:00:01.500", 1500},
       {"01:02:03.004", 3723004},
       {"25:01:01.001", 90061001},
@@ -42,10 +42,10 @@ TEST(TimeText, Parses) {
       {"00:90:00.000", 5400000},     // fields are not range-checked
       {"00:00:75.000", 75000},
       {"00:00:01", 1000},            // no milliseconds
-      {"00:00:01.1234", 2234},       // milliseconds read as a whole number
+      {"00:00:01.1234", 1123},       // rounded to whole milliseconds
       {"7.250", 7250},               // no ':' at all: seconds only
       {"42", 42000},
-      {"1:30", 3600000 + 30 * 60000 + 30000},  // one ':': it is first and last at once
+      {"1:30", 90000},               // minutes:seconds
       {"00:5:07.000", 5 * 60000 + 7000},       // minutes are the two characters after ':'
       {"", 0},
       {"abc", 0},
