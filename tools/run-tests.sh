@@ -35,8 +35,22 @@ if grep -q '^QUANDLE_SANITIZE:STRING=thread$' "$build/CMakeCache.txt" 2>/dev/nul
 fi
 
 ctest_args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "${skip[@]}" "${@:2}")
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec "${launcher[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}"
-else
-  exec "${launcher[@]}" ctest "${ctest_args[@]}"
+run_ctest() {
+  if [[ -z "${DISPLAY:-}" ]]; then
+    "${launcher[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" ctest "$@"
+  else
+    "${launcher[@]}" ctest "$@"
+  fi
+}
+
+# Under AddressSanitizer the display tests run without the leak check: their pictures go through
+# Mesa's software GL driver, loaded and unloaded with each renderer under Xvfb, and what it leaves
+# behind can no longer be named (so not suppressed) once it is unloaded. The same code keeps the
+# leak check in the offscreen tests.
+if grep -q '^QUANDLE_SANITIZE:STRING=\(address\|ON\)$' "$build/CMakeCache.txt" 2>/dev/null; then
+  status=0
+  run_ctest "${ctest_args[@]}" -LE display || status=$?
+  ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} run_ctest "${ctest_args[@]}" -L display || status=$?
+  exit "$status"
 fi
+run_ctest "${ctest_args[@]}"
