@@ -45,6 +45,7 @@
 #include "player/player_runner.h"
 #include "shared_ui/main_window_kit.h"
 #include "shared_ui/main_window_base.h"
+#include "shared_ui/probe_batch.h"
 #include "shared_ui/progress_dlg.h"
 
 class CVelmoraConverterDlg : public CMainWindowBase {
@@ -88,8 +89,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   bool PlayerActive() const { return m_player.Active(); }
   bool IsPlaying() const { return m_playState == kPauseState; }
   // Files opened, dropped or added are still being probed.
-  bool Loading() const { return !m_pendingLoad.empty() || m_probeInFlight != 0; }
-  uint64_t ProbesOutstanding() const;
+  bool Loading() const { return !m_pendingLoad.empty() || !m_probesAsked.Idle(); }
   CAVConvertDlg& ProgressDialog() { return m_progress; }
   CCheckListCtrl& JoinList() { return m_joinList; }
   CBitmapSlider& Slider() { return m_slider; }
@@ -280,11 +280,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
 
   // Files waiting for their probe, the probes with the worker, and what the batch is for.
   std::deque<std::string> m_pendingLoad;
-  // Probes asked of the worker and not yet taken: numbers m_probeOldest..m_probeInFlight (none
-  // when m_probeInFlight is 0). Several are asked ahead so that a batch of results arrives
-  // together and the join list takes them in one layout.
-  uint64_t m_probeInFlight = 0;
-  uint64_t m_probeOldest = 0;
+  quandle::ProbeBatch m_probesAsked;
   bool m_loadForCut = false;
   bool m_loadAccepted = false;
 

@@ -60,7 +60,7 @@ void CVelmoraConverterDlg::OnRemoveAll() {
   // Files still waiting to be listed go too, and the one being probed is dropped when it comes.
   if (!m_loadForCut && Loading()) {
     m_pendingLoad.clear();
-    m_probeInFlight = 0;
+    m_probesAsked.Clear();
   }
   m_joinList.DeleteAllItems();
 }

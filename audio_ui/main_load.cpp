@@ -15,29 +15,15 @@ void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool
   ProbeNext();
 }
 
-namespace {
-
-// Probes asked of the worker ahead of the results: enough that a large drop is listed in batches
-// (one list layout per batch, not per file), few enough that Remove All or closing wastes little.
-constexpr uint64_t kProbesAhead = 64;
-
-}  // namespace
-
-uint64_t CVelmoraConverterDlg::ProbesOutstanding() const {
-  return m_probeInFlight == 0 ? 0 : m_probeInFlight - m_probeOldest + 1;
-}
-
 void CVelmoraConverterDlg::ProbeNext() {
   if (m_closing) m_pendingLoad.clear();
-  if (m_probeInFlight == 0 && m_pendingLoad.empty()) {
+  if (m_probesAsked.Idle() && m_pendingLoad.empty()) {
     EndLoad();
     return;
   }
-  while (!m_pendingLoad.empty() && ProbesOutstanding() < kProbesAhead) {
-    const uint64_t request = m_probes->RequestProbe(m_pendingLoad.front());
+  while (!m_pendingLoad.empty() && m_probesAsked.Room()) {
+    m_probesAsked.Asked(m_probes->RequestProbe(m_pendingLoad.front()));
     m_pendingLoad.pop_front();
-    if (m_probeInFlight == 0) m_probeOldest = request;
-    m_probeInFlight = request;
   }
 }
 
@@ -47,18 +33,11 @@ LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
   while (std::optional<quandle::sound::ProbeInfo> info = m_probes->TakeProbe()) {
     // A result nobody waits for any more (Remove All, a refused file before it, a closing window)
     // is dropped.
-    if (m_closing || m_probeInFlight == 0 || info->request < m_probeOldest || info->request > m_probeInFlight) {
-      continue;
-    }
+    if (m_closing || !m_probesAsked.Take(info->request)) continue;
     took = true;
-    if (info->request == m_probeInFlight) {
-      m_probeInFlight = 0;
-    } else {
-      m_probeOldest = info->request + 1;
-    }
     if (!info->accepted) {
       m_pendingLoad.clear();
-      m_probeInFlight = 0;
+      m_probesAsked.Clear();
       Message(quandle::UnopenableFileMessage(m_texts, info->path));
       EndLoad();
       return 0;

@@ -45,6 +45,7 @@
 #include "player/player_runner.h"
 #include "shared_ui/main_window_kit.h"
 #include "shared_ui/main_window_base.h"
+#include "shared_ui/probe_batch.h"
 #include "shared_ui/progress_dlg.h"
 #include "video_ui/cut_settings_dlg.h"
 #include "video_ui/join_settings_dlg.h"
@@ -99,7 +100,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   bool IsPlaying() const { return m_playState == kPauseState; }
   const std::string& PlayState() const { return m_playState; }
   // True while files are being probed or a still is awaited.
-  bool Loading() const { return !m_pendingLoad.empty() || m_probeInFlight != 0; }
+  bool Loading() const { return !m_pendingLoad.empty() || !m_probesAsked.Idle(); }
   bool StillPending() const { return m_stillShown < m_worker->NewestStill(); }
   const QImage& Still() const { return m_still; }
   bool DirectAllowed() const { return m_directAllowed; }
@@ -251,12 +252,9 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   std::vector<int> m_entryRow;  // list row of each ticked join entry in job order
   bool m_jobReported = false;
   bool m_closing = false;
-  // Files waiting for their probe, and the probes asked of the worker and not yet taken: numbers
-  // m_probeOldest..m_probeInFlight (none when m_probeInFlight is 0). Several are asked ahead so
-  // that a batch of results arrives together and the join list takes them in one layout.
+  // Files waiting for their probe, and the probes asked of the worker and not yet taken.
   std::deque<std::string> m_pendingLoad;
-  uint64_t m_probeInFlight = 0;
-  uint64_t m_probeOldest = 0;
+  quandle::ProbeBatch m_probesAsked;
   bool m_loadForCut = true;
   bool m_loadAccepted = false;  // a file of the running batch was loaded for cutting
   QImage m_still;              // the picture the preview shows when not playing

@@ -43,26 +43,16 @@ void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool
   ProbeNext();
 }
 
-namespace {
-
-// Probes asked of the worker ahead of the results: enough that a large drop is listed in batches
-// (one list layout per batch, not per file), few enough that a refused file wastes little.
-constexpr uint64_t kProbesAhead = 64;
-
-}  // namespace
-
 void CVelmoraConverterDlg::ProbeNext() {
   if (m_closing) m_pendingLoad.clear();
-  if (m_probeInFlight == 0 && m_pendingLoad.empty()) {
+  if (m_probesAsked.Idle() && m_pendingLoad.empty()) {
     if (m_loadForCut && m_loadAccepted && !m_closing) LoadedForCut(m_loaded);
     m_loadAccepted = false;
     return;
   }
-  while (!m_pendingLoad.empty() && (m_probeInFlight == 0 || m_probeInFlight - m_probeOldest + 1 < kProbesAhead)) {
-    const uint64_t request = m_worker->RequestProbe(m_pendingLoad.front());
+  while (!m_pendingLoad.empty() && m_probesAsked.Room()) {
+    m_probesAsked.Asked(m_worker->RequestProbe(m_pendingLoad.front()));
     m_pendingLoad.pop_front();
-    if (m_probeInFlight == 0) m_probeOldest = request;
-    m_probeInFlight = request;
   }
 }
 
@@ -71,19 +61,12 @@ LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
   bool took = false;
   while (std::optional<quandle::video::ProbeInfo> info = m_worker->TakeProbe()) {
     // A result of a batch that has ended (a refused file before it, a closing window) is dropped.
-    if (m_closing || m_probeInFlight == 0 || info->request < m_probeOldest || info->request > m_probeInFlight) {
-      continue;
-    }
+    if (m_closing || !m_probesAsked.Take(info->request)) continue;
     took = true;
-    if (info->request == m_probeInFlight) {
-      m_probeInFlight = 0;
-    } else {
-      m_probeOldest = info->request + 1;
-    }
     if (!info->accepted) {
       // The first file the program does not take ends the batch; what came before stays.
       m_pendingLoad.clear();
-      m_probeInFlight = 0;
+      m_probesAsked.Clear();
       Message(quandle::UnopenableFileMessage(m_texts, info->path));
       ProbeNext();
       return 0;
