@@ -27,13 +27,6 @@ std::string Lang(const char* key) {
 
 std::string Mp3() { return MakeMedia("hostile.mp3", Tone(3.0) + Args{"-c:a", "libmp3lame", "-b:a", "128k"}); }
 
-std::vector<fs::path> FilesIn(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) files.push_back(entry.path());
-  return files;
-}
-
 // A file the window must refuse when it is opened. `make` puts it in `folder`.
 struct RefusedCase {
   const char* name;

@@ -71,13 +71,6 @@ std::string Snapshot(const fs::path& path) {
   return ReadFile(path);
 }
 
-std::vector<fs::path> FilesIn(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) files.push_back(entry.path());
-  return files;
-}
-
 void CopyInto(const std::string& from, const fs::path& to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }

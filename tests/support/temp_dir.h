@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quandle::test {
 
@@ -24,6 +25,9 @@ class TempDir {
 
 // Writes `bytes` to `path` (creating or truncating it).
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// The entries of `folder`, in directory order; none when it cannot be read.
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder);
+
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 

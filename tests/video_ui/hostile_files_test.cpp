@@ -27,13 +27,6 @@ std::string Mp4() {
   return MakeMedia("hostile.mp4", PatternWithTone(2.0, 160, 120) + Args{"-c:v", "libx264", "-c:a", "aac"});
 }
 
-std::vector<fs::path> FilesIn(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) files.push_back(entry.path());
-  return files;
-}
-
 class ClipHostile : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
