@@ -41,6 +41,13 @@ inline bool ReadNextPacket(const ConversionJob& job, AVFormatContext* input, AVP
       end = read == AVERROR_EXIT ? ReadEnd::Cancelled : ReadEnd::EndOfInput;
       return false;
     }
+    // A cancel during the read may have cut the packet short (the demuxer hands over what it
+    // got, marked corrupt): it is not written.
+    if (job.cancelRequested.load(std::memory_order_relaxed)) {
+      av_packet_unref(packet);
+      end = ReadEnd::Cancelled;
+      return false;
+    }
     return true;
   }
 }
