@@ -116,7 +116,7 @@ void CVelmoraConverterDlg::OnConvert() {
     return;
   }
   StopPlayback();
-  if (!CheckOutputFolder(m_outputBoxText, quandle::FileSizeOf(m_currentFile), FolderCheck::kJob)) return;
+  if (!CheckOutputFolder(m_outputBoxText, m_loaded.bytes, FolderCheck::kJob)) return;
   m_outputFolder = m_outputBoxText;
   StartCut(false);
 }
@@ -171,7 +171,7 @@ void CVelmoraConverterDlg::OfferReencodingCut() {
     Message(Tishi("qxtjsp"));
     return;
   }
-  if (!CheckOutputFolder(m_outputBoxText, quandle::FileSizeOf(m_currentFile), FolderCheck::kReencodingCut)) return;
+  if (!CheckOutputFolder(m_outputBoxText, m_loaded.bytes, FolderCheck::kReencodingCut)) return;
   m_outputFolder = m_outputBoxText;
   CCutSettings settings(m_cutSettings, this);
   if (settings.DoModal() != IDOK) return;

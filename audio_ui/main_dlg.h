@@ -255,6 +255,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
     int64_t endMs = 0;
     quandle::FormatOverride formats;  // demuxer and muxer for a mislabelled ".mp3"
     std::string extension;            // the container's usual extension, point included
+    uint64_t bytes = 0;               // size when probed
   } m_loaded;
   // Monotonic ms until which a seek is still landing: the position timer leaves the slider and
   // the position text alone meanwhile.

@@ -65,8 +65,9 @@ LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM, LPARAM) {
   }
   Message(Tishi("jqsb") + (reason.empty() ? "" : "\n" + reason));
   ShellOpen(m_helpLink.GetURL());  // the help page, as the link under the title bar opens it
-  // A failed cut is offered again as a re-encoding to MP3, with settings to choose.
-  OfferReencodingCut();
+  // A failed cut is offered again as a re-encoding to MP3, with settings to choose; not when
+  // the range held nothing, which a re-encoding would find again.
+  if (job.failureStep.load() != quandle::FailureStep::NothingToCut) OfferReencodingCut();
   return 0;
 }
 

@@ -50,6 +50,7 @@ LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
       m_loaded.endMs = info->durationUs / 1000;
       m_loaded.formats = info->formats;
       m_loaded.extension = info->sourceExtension;
+      m_loaded.bytes = info->bytes;
       ShowLoadedFile();
     } else {
       AppendJoinRow(*info);

@@ -2,6 +2,7 @@
 
 #include "engine/conversion_job.h"
 #include "engine/media_probe.h"
+#include "shared_ui/job_progress_text.h"
 
 namespace quandle::sound {
 
@@ -57,6 +58,7 @@ void ProbeWorker::Run() {
     info.lengthUs = job->sourceLengthUs;
     info.formats = MislabelledMp3Formats(*job);
     info.sourceExtension = job->sourceExtension;
+    info.bytes = FileSizeOf(info.path);
     lock.lock();
     results_.push_back(std::move(info));
     lock.unlock();

@@ -33,6 +33,7 @@ struct ProbeInfo {
   int64_t lengthUs = 0;         // length, microseconds
   FormatOverride formats;       // demuxer and muxer for a mislabelled ".mp3"
   std::string sourceExtension;  // the container's usual extension, point included
+  uint64_t bytes = 0;           // file size when probed (taken here so the window never stats it)
 };
 
 class ProbeWorker {

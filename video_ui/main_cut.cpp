@@ -107,7 +107,7 @@ void CVelmoraConverterDlg::OnConvert() {
   // A name without an extension is proposed whole.
   quandle::video::OutputChoice choice;
   if (!AskCutSettings(m_directAllowed && !realMedia, quandle::BaseNameOf(m_currentFile),
-                      quandle::FileSizeOf(m_currentFile), &choice)) {
+                      m_loaded.bytes, &choice)) {
     return;
   }
   StartCut(choice, s, e);

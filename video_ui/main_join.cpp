@@ -1,5 +1,6 @@
 // Join mode: the check-box list of files (add, delete, remove all, up, down) and Merge.
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/time_text.h"
 #include "app/unique_name.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Columns of the join list; the last two are hidden (width 0) and carry data for Merge.
 enum Column {
-  kNumber = 0, kPath, kFormat, kLength, kFrameSize, kBitRate, kFrameRate, kStatus, kProfile, kPcmInMp4,
+  kNumber = 0, kPath, kFormat, kLength, kFrameSize, kBitRate, kFrameRate, kStatus, kProfile, kPcmInMp4, kBytes,
   kColumnCount
 };
 constexpr const char* kTooManyFiles = "At most 9999 files can be joined at once. Please untick some files.";
@@ -43,6 +44,7 @@ void CVelmoraConverterDlg::AppendJoinRow(const quandle::video::ProbeInfo& info) 
   m_joinList.SetItemText(row, kStatus, m_texts.Text("JIEMIAN", "zb"));
   m_joinList.SetItemText(row, kProfile, std::to_string(info.profile));
   m_joinList.SetItemText(row, kPcmInMp4, info.pcmInMp4 ? "1" : "0");
+  m_joinList.SetItemText(row, kBytes, std::to_string(info.bytes));
   m_joinList.SetCheck(row, TRUE);
   m_joinList.Invalidate();
 }
@@ -101,7 +103,7 @@ void CVelmoraConverterDlg::OnMerge() {
   }
   const bool directPossible = quandle::video::DirectJoinRefusal(candidates).empty();
   uint64_t requiredBytes = 0;
-  for (const auto& c : candidates) requiredBytes += quandle::FileSizeOf(c.path);
+  for (int row : m_entryRow) requiredBytes += std::strtoull(m_joinList.GetItemText(row, kBytes).c_str(), nullptr, 10);
   quandle::video::OutputChoice choice;
   if (!AskJoinSettings(directPossible, quandle::BaseNameOf(candidates.front().path), requiredBytes, &choice)) return;
   const bool reencode = !(choice.direct && directPossible);

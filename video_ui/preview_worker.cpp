@@ -2,6 +2,7 @@
 
 #include "engine/conversion_job.h"
 #include "engine/media_probe.h"
+#include "shared_ui/job_progress_text.h"
 
 namespace quandle::video {
 
@@ -83,6 +84,7 @@ void PreviewWorker::Run() {
       info.videoBitRate = job.videoBitRate;
       info.frameRateNum = job.sourceFrameRateNum;
       info.frameRateDen = job.sourceFrameRateDen;
+      info.bytes = FileSizeOf(path);
       lock.lock();
       probeResults_.push_back(std::move(info));
       lock.unlock();

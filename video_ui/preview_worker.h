@@ -38,6 +38,7 @@ struct ProbeInfo {
   int width = 0, height = 0, profile = 0;
   int videoBitRate = 0;  // bits per second
   int frameRateNum = 0, frameRateDen = 0;
+  uint64_t bytes = 0;  // file size when probed (taken here so the window never stats it)
 };
 
 struct StillResult {

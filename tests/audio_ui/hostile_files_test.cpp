@@ -135,6 +135,26 @@ TEST(SoundWindowHostile, InputDeletedAfterLoadingFailsWithoutOutput) {
   EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
 }
 
+// A truncated file whose header still promises its whole length: a range past what is left holds
+// nothing. The window says so and does not offer a re-encoding, which would find nothing either.
+TEST(SoundWindowHostile, RangeWithNothingInItIsReportedAndNotOfferedAgain) {
+  SoundWindow w;
+  TempDir in;
+  const fs::path input = in.path() / "truncated.mp3";
+  const std::string full = ReadFile(Mp3());  // its header promises 3 s
+  WriteFile(input, full.substr(0, full.size() / 2));
+  ASSERT_TRUE(w.LoadAndPlay(input.string()));
+  w.TypeTime(IDC_START_TIME, 2.0);
+  w.TypeTime(IDC_END_TIME, 2.8);
+  auto answer = AnswerDialogs<CCutSettings>(IDC_CS_BEGIN_CUT);
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty() && !w.dlg->JobRunning(); }));
+  w.Pump(300);
+  EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("jqsb") + "\nnothing to cut in that range"});
+  EXPECT_EQ(answer->answered, 0) << "a re-encoding of the same empty range was offered";
+  EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
+}
+
 TEST(SoundWindowHostile, FullOutputFolderIsRefused) {
   SoundWindow w;
   const fs::path small = w.outDir.path() / "small";
