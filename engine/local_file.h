@@ -1,6 +1,6 @@
 // Local files through FFmpeg. A path handed to FFmpeg as it stands is a URL: a name such as
-// "pipe:1" or "http:..." would change what is opened. Every path the engine, the probe and the
-// snapshot open goes through here, as a "file:" URL, and inputs may only reach local files (a
+// "pipe:1" or "http:..." would change what is opened. Every path the engine, the probe, the
+// snapshot and the player open goes through here, as a "file:" URL, and inputs may only reach local files (a
 // playlist inside a file cannot make the program fetch from the network). Any thread.
 #pragma once
 

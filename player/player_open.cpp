@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "engine/local_file.h"
 #include "player/player_context.h"
 
 namespace quandle {
@@ -137,14 +138,15 @@ int PlayerOpenInput(PlayerContext& p) {
   p.videoStream = -1;
   p.audioStream = -1;
 
-  AVFormatContext* fmt = nullptr;
-  int ret = avformat_open_input(&fmt, p.path.c_str(), nullptr, nullptr);
+  // A stop ends the open and every later read (a file on a stalled mount holds up no stop).
+  int ret = OpenLocalInput(p.path, nullptr, p.formatCtx, &p.quit);
   if (ret < 0) {
+    const char* reason = NotRegularFileText(ret);
     av_log(nullptr, AV_LOG_ERROR, "Cannot open %s for preview: %s\n", p.path.c_str(),
-           ErrorText(ret).c_str());
+           reason != nullptr ? reason : ErrorText(ret).c_str());
     return ret;
   }
-  p.formatCtx.reset(fmt);
+  AVFormatContext* fmt = p.formatCtx.get();
   ret = avformat_find_stream_info(fmt, nullptr);
   av_dump_format(fmt, 0, p.path.c_str(), 0);
   if (ret < 0) {

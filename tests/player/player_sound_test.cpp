@@ -1,6 +1,8 @@
 // The player's sound, as it reaches the device (SDL's disk driver writes every sample the
 // callback produced), and what the player reports to its window: pitch, rate and length, pause,
 // seeks, the end of the file, stop, files that cannot be played, and no usable sound device.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -198,6 +200,9 @@ TEST_F(PlayerSound, FilesThatCannotBePlayedEndTheRunAtOnce) {
   WriteFile(empty, "");
   const std::string truncated = dir_.file("truncated.mp4");
   WriteFile(truncated, ReadFile(clip).substr(0, 200));
+  // Opening a named pipe would wait for a writer that never comes.
+  const std::string fifo = dir_.file("pipe.mp3");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
   struct Case {
     const char* name;
@@ -210,6 +215,8 @@ TEST_F(PlayerSound, FilesThatCannotBePlayedEndTheRunAtOnce) {
       {"empty file", empty, Program::Clip},
       {"truncated file", truncated, Program::Clip},
       {"pictures only, sound program", clip, Program::Sound},
+      {"named pipe", fifo, Program::Sound},
+      {"folder", dir_.path().string(), Program::Clip},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
