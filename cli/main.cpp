@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/help_text.h"
 #include "cli/job_runner.h"
+#include "engine/heap_policy.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -13,6 +14,7 @@ extern "C" {
 
 int main(int argc, char** argv) {
   using namespace quandle::cli;
+  quandle::UseSteadyHeap();
   TrimOptions options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {

@@ -3,6 +3,7 @@
 
 #include "app/startup/command_line_files.h"
 #include "app/startup/velmora_converter_app.h"
+#include "engine/heap_policy.h"
 #include "video_ui/main_dlg.h"
 
 namespace {
@@ -13,4 +14,7 @@ std::unique_ptr<CDialog> MakeMainDialog() {
 
 CVelmoraConverterApp theApp("Quandle Clip Trimmer", &MakeMainDialog);
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+  quandle::UseSteadyHeap();
+  return AfxWinMain(argc, argv);
+}
