@@ -84,8 +84,9 @@ LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM failedWhileWorking, LPARAM) {
     return 0;
   }
   Message(Tishi("jqsb") + detail);
-  if (failedWhileWorking != 0) {
-    // Offered again, re-encoding only.
+  if (failedWhileWorking != 0 && job.failureStep.load() != quandle::FailureStep::NothingToCut) {
+    // Offered again, re-encoding only; not when the range held nothing, which a re-encoding would
+    // find again.
     m_directAllowed = false;
     PostMessage(UM_RECONVERT);
   }

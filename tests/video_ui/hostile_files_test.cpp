@@ -87,6 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A truncated file whose index still promises its whole length: a range past what is left holds
+// nothing. The window says so and does not offer the re-encoding cut, which would find nothing
+// either.
+TEST_F(ClipHostile, RangeWithNothingInItIsReportedAndNotOfferedAgain) {
+  ClipWindow w;
+  TempDir in;
+  const fs::path input = in.path() / "truncated.mp4";
+  const std::string full = ReadFile(MakeMedia("hostile-faststart.mp4", PatternWithTone(3.0, 160, 120) +
+                                                                          Args{"-c:v", "libx264", "-c:a", "aac",
+                                                                               "-g", "10", "-movflags", "+faststart"}));
+  WriteFile(input, full.substr(0, full.size() / 2));
+  ASSERT_TRUE(w.Open({input.string()}));
+  w.TypeTime(IDC_START_TIME, 2.2);
+  w.TypeTime(IDC_END_TIME, 2.9);
+  ASSERT_TRUE(w.Settle());
+  w.ChooseOutput(true);
+  auto answer = w.AnswerSettings();
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty() && !w.dlg->JobRunning(); }));
+  w.Pump(300);
+  EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("jqsb") + "\nnothing to cut in that range"});
+  EXPECT_EQ(answer->answered, 1) << "the re-encoding cut of the same empty range was offered";
+  EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
+}
+
 // Names a shell or a careless program would trip over: the direct cut works and keeps the name.
 class OddName : public ClipHostile, public ::testing::WithParamInterface<const char*> {};
 
