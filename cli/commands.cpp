@@ -171,7 +171,9 @@ std::string FailureReason(const ConversionJob& job) {
   std::string reason = FailureStepText(step);
   if (!job.failureDetail.empty()) return reason + ": " + job.failureDetail;
   const int code = job.failureCode.load();
-  if (code < 0 && step != FailureStep::NothingToCut) reason += ": " + ErrorText(code);
+  if (code < 0 && step != FailureStep::NothingToCut && step != FailureStep::NothingToJoin) {
+    reason += ": " + ErrorText(code);
+  }
   return reason;
 }
 

@@ -97,8 +97,11 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
     if (!status.ok()) return status;
   }
   // A header without a packet is no cut: a truncated file whose header promises more, or a seek
-  // that lands past the data, leaves the range empty.
-  if (!job.joinMode && state.output.packetsWritten() == 0) return Fail(FailureStep::NothingToCut, AVERROR_EOF);
+  // that lands past the data, leaves the range empty. Nor is it a join, once its last input is in.
+  if (state.output.packetsWritten() == 0) {
+    if (!job.joinMode) return Fail(FailureStep::NothingToCut, AVERROR_EOF);
+    if (lastInput) return Fail(FailureStep::NothingToJoin, AVERROR_EOF);
+  }
   if (lastInput) {
     const int result = state.output.finish();
     if (result < 0) return Fail(FailureStep::WriteOutput, result);
@@ -163,7 +166,7 @@ void runConversion(ConversionJob& job) {
     }
     if (!status.ok()) {
       // Inputs already joined stay a complete file; otherwise nothing useful was written.
-      if (anyDone && status.step != FailureStep::WriteOutput) {
+      if (anyDone && status.step != FailureStep::WriteOutput && state.output.packetsWritten() > 0) {
         job.partialOutputKept.store(CompleteOutput(job, state, false), std::memory_order_relaxed);
       } else {
         state.output.discard();

@@ -7,14 +7,16 @@
 //   finished   currentIndex == inputCount, every input Done; the output is complete.
 //   failed     the failing input is Failed (failureStep / failureCode say why), currentIndex stays
 //              on it, later inputs stay Pending. When no input was finished the output file is
-//              removed; a join that had finished inputs keeps them as a complete file.
+//              removed; a join that had finished inputs keeps them as a complete file, when
+//              they wrote any packet.
 //   cancelled  the input being read stays Pending; what was written so far is a complete,
 //              playable file (the trailer is written whichever input was running), and
 //              partialOutputKept is true. A cancel before any packet was written removes the
 //              file (partialOutputKept false). The cancel also ends an open or a read of an
 //              input that is under way (the inputs' interrupt callback reads the flag).
 //   empty cut  a cut whose range holds no packet fails with FailureStep::NothingToCut and
-//              leaves no file.
+//              leaves no file; a join none of whose inputs held a packet fails the same way
+//              with FailureStep::NothingToJoin (its last input marked Failed).
 // In every case the output file is closed and every FFmpeg object released before `running`
 // turns false.
 #pragma once

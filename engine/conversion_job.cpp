@@ -23,6 +23,7 @@ const char* FailureStepText(FailureStep step) {
     case FailureStep::WriteOutput: return "cannot write the output file";
     case FailureStep::OutOfMemory: return "out of memory";
     case FailureStep::NothingToCut: return "nothing to cut in that range";
+    case FailureStep::NothingToJoin: return "nothing to join: the files hold no sound or pictures";
   }
   return "unknown failure";
 }

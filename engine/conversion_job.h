@@ -49,6 +49,7 @@ enum class FailureStep : std::uint8_t {
   WriteOutput,      // writing to the output file failed (disk full, I/O error)
   OutOfMemory,
   NothingToCut,     // the cut's range of the input held no packet (a truncated file, a failed seek)
+  NothingToJoin,    // no input of the join held a packet (files whose header promises what is not there)
 };
 
 // A short English reason for `step` ("cannot open the input").

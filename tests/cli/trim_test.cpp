@@ -285,6 +285,19 @@ INSTANTIATE_TEST_SUITE_P(
                                                       d, "--sample-rate", "5000"};
                     },
                     1, "video.mp4", "AAC takes ("},
+        // Files whose index promises 2 s of pictures and sound that are not there.
+        FailureCase{"join_of_empty_files_direct",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"join", HeaderOnlyMp4(), HeaderOnlyMp4(), "--direct",
+                                                      "--out-dir", d};
+                    },
+                    1, "header-only", "nothing to join"},
+        FailureCase{"join_of_empty_files_reencode",
+                    [](const std::string& d) {
+                      return std::vector<std::string>{"join", HeaderOnlyMp4(), HeaderOnlyMp4(), "--indirect",
+                                                      "--out-dir", d};
+                    },
+                    1, "header-only", "nothing to join"},
         // The MP3's header promises 3 s (so the probe says 3 s), the data ends at 1.5 s.
         FailureCase{"nothing_in_range",
                     [](const std::string& d) {

@@ -84,6 +84,12 @@ std::string TruncatedWav() {
   const std::string full = WavAsMp3();
   return Derived(full, "truncated.wav", ReadFile(full).size() * 2 / 5, 0, 0);
 }
+std::string HeaderOnlyMp4() {
+  const std::string full = MakeMedia("index-first.mp4", PatternWithTone(2.0, 160, 120) +
+                                                          Args{"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"});
+  const size_t data = ReadFile(full).find("mdat");
+  return Derived(full, "header-only.mp4", data == std::string::npos ? 0 : data + 4, 0, 0);
+}
 std::string EmptyFile() { return Derived(TaggedMp3(), "empty.mp3", 0, 0, 0); }
 std::string TextFile() {
   const std::filesystem::path path = std::filesystem::path(TaggedMp3()).parent_path() / "notes.mp3";

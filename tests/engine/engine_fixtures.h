@@ -26,6 +26,7 @@ std::string CorruptMp3();    // TaggedMp3 with garbage over a stretch in the mid
 std::string TruncatedMp3();  // the first half of TaggedMp3
 std::string TruncatedM4a();  // AacM4a cut off before its index
 std::string TruncatedWav();  // the first 40 % of a 3 s WAV whose header still promises 3 s
+std::string HeaderOnlyMp4(); // a 2 s MP4 with its index in front, cut off where its data starts
 std::string EmptyFile();     // 0 bytes, named .mp3
 std::string TextFile();      // plain text, named .mp3
 
