@@ -9,6 +9,11 @@ build=$(cd "${1:?build folder}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/quandle-xdg.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
+# Without a session bus address, libdbus starts a bus of its own (dbus-launch, forked from the
+# test while its threads run) when SDL sets up sound. Under ThreadSanitizer that child can hang
+# before it execs, on a lock another thread held at the fork, and the test waits for it until its
+# time limit. The tests need no bus: an address that cannot connect fails at once.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$XDG_RUNTIME_DIR/no-session-bus}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
