@@ -10,7 +10,7 @@ namespace quandle {
 // time such a block is freed (the probe's demuxer closing), after which the demuxer's and the
 // muxer's sample tables, which double as a long file is read and written, are carved out of the
 // heap, which fragments and never gives memory back: a packet copy of a 2-hour MP4 peaked at
-// 143 MiB with the moving threshold and at 93 MiB with this one (a 1-minute file: 49 MiB either
+// 140 MiB with the moving threshold and at 91 MiB with this one (a 1-minute file: 48 MiB either
 // way), with no measurable change in time.
 inline constexpr std::size_t kOwnMappingBytes = 256 * 1024;
 
