@@ -48,6 +48,7 @@ constexpr ColumnSpec kColumns[] = {{"", 50},  {"ywj", 479}, {"kssj", 100}, {"jss
                                    {"scgs", 0}, {"zt", 50},   {nullptr, 0}};
 constexpr const char* kDurationHeader = "Duration";
 constexpr int kPathColumnIndex = 1;
+constexpr int kStatusColumnIndex = 5;
 // Pixels kept free at the list's right edge for its vertical scroll bar and the check column.
 constexpr int kListScrollRoom = 40;
 
@@ -250,7 +251,7 @@ void CVelmoraConverterDlg::FitPathColumn() {
   // no horizontal scroll bar appears (the list's width follows the skin's scale).
   int others = 0;
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    if (c != kPathColumnIndex) others += kColumns[c].width;
+    if (c != kPathColumnIndex) others += m_joinList.GetColumnWidth(c);
   }
   quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
 }
@@ -323,6 +324,10 @@ void CVelmoraConverterDlg::ApplyLanguage() {
       header->SetItem(c, &item);
     }
   }
+  // The status column holds its header and the waiting, done and failed words of this language.
+  quandle::FitColumnToTexts(m_joinList, kStatusColumnIndex, kColumns[kStatusColumnIndex].width,
+                            {j("zt"), j("zb"), Tishi("wc"), Tishi("sb")});
+  FitPathColumn();
   Invalidate();
 }
 

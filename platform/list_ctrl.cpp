@@ -1,5 +1,8 @@
 #include "platform/list_ctrl.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -152,6 +155,14 @@ int CListCtrl::GetColumnWidth(int col) const {
   QTreeWidget* tree = Tree(Widget());
   if (tree == nullptr || col < 0 || col >= tree->columnCount()) return 0;
   return tree->header()->sectionSize(col);
+}
+
+int CListCtrl::GetStringWidth(const std::string& text) const {
+  QTreeWidget* tree = Tree(Widget());
+  if (tree == nullptr) return 0;
+  const QString s = QString::fromStdString(text);
+  return std::max(QFontMetrics(tree->font()).horizontalAdvance(s),
+                  QFontMetrics(tree->header()->font()).horizontalAdvance(s));
 }
 
 BOOL CListCtrl::SetColumnWidth(int col, int width) {

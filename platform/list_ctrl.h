@@ -62,6 +62,9 @@ class CListCtrl : public CWnd {
   BOOL DeleteColumn(int col);
   int GetColumnWidth(int col) const;
   BOOL SetColumnWidth(int col, int width);
+  // Pixels `text` takes in the list's rows or in its header, whichever font is wider (as the
+  // list control's LVM_GETSTRINGWIDTH, without the cell's margins).
+  int GetStringWidth(const std::string& text) const;
   CHeaderCtrl* GetHeaderCtrl();
 
   // Rows.

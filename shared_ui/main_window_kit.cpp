@@ -1,5 +1,6 @@
 #include "shared_ui/main_window_kit.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/settings_file.h"
@@ -99,6 +100,16 @@ void FitColumn(CListCtrl& list, int column, int othersWidth, int roomPx) {
   list.GetClientRect(&client);
   const int width = client.Width() - othersWidth - roomPx;
   if (width > 0) list.SetColumnWidth(column, width);
+}
+
+int FitColumnToTexts(CListCtrl& list, int column, int minWidth, const std::vector<std::string>& texts) {
+  // A cell's text sits between margins of the style's own (about 4 px each side); the header's
+  // section adds its separator.
+  constexpr int kCellMarginsPx = 14;
+  int width = minWidth;
+  for (const std::string& text : texts) width = std::max(width, list.GetStringWidth(text) + kCellMarginsPx);
+  list.SetColumnWidth(column, width);
+  return width;
 }
 
 std::vector<std::string> DroppedPaths(HDROP drop) {

@@ -38,6 +38,7 @@ constexpr ColumnSpec kColumns[] = {{"", 45},  {"ywj", 287}, {"spgs", 90}, {"spcd
                                    {"spzl", 90}, {"zl", 80},  {"zt", 50},   {"=profile", 0}, {"=mp4pcm", 0}};
 
 constexpr int kPathColumnIndex = 1;
+constexpr int kStatusColumnIndex = 7;
 // Pixels kept free at the list's right edge for its vertical scroll bar.
 constexpr int kListScrollRoom = 24;
 
@@ -202,7 +203,7 @@ void CVelmoraConverterDlg::FitPathColumn() {
   // no horizontal scroll bar appears (the list's width follows the skin's scale).
   int others = 0;
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    if (c != kPathColumnIndex) others += kColumns[c].width;
+    if (c != kPathColumnIndex) others += m_joinList.GetColumnWidth(c);
   }
   quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
 }
@@ -267,6 +268,10 @@ void CVelmoraConverterDlg::ApplyLanguage() {
       header->SetItem(c, &item);
     }
   }
+  // The status column holds its header and the waiting, done and failed words of this language.
+  quandle::FitColumnToTexts(m_joinList, kStatusColumnIndex, kColumns[kStatusColumnIndex].width,
+                            {j("zt"), j("zb"), Tishi("wc"), Tishi("sb")});
+  FitPathColumn();
   Invalidate();
 }
 

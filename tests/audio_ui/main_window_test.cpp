@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/language_table.h"
 #include "app/settings_file.h"
 #include "app/time_text.h"
 #include "audio_ui/cut_settings_dlg.h"
@@ -14,6 +15,7 @@
 #include "res/sound/resource_ids.h"
 #include "controls/control_messages.h"
 #include "tests/audio_ui/sound_window_harness.h"
+#include "tests/platform/list_fit.h"
 #include "tests/support/media_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -464,6 +466,24 @@ TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
   EXPECT_EQ(item.pszText, german("JIEMIAN", "ywj"));
   w.Click(IDC_CONVERT);
   EXPECT_EQ(w.Messages(), std::vector<std::string>{german("TISHI", "qxtjsp")});
+}
+
+// In every language the status column shows its header and its three words whole, and the
+// columns still fit the list.
+TEST(SoundWindow, StatusColumnFitsItsWordsInEveryLanguage) {
+  SoundWindow w;
+  CComboBox* languages = static_cast<CComboBox*>(w.dlg->GetDlgItem(IDC_LANGUAGE));
+  const std::vector<std::string>& files = LanguageFileNames(Program::Sound);
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    languages->SetCurSel(static_cast<int>(i));
+    w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE, CBN_SELCHANGE), 0);
+    const SettingsFile texts(fs::path(QUANDLE_SOURCE_DIR) / "res/sound/languages" / files[i]);
+    ExpectColumnShowsTexts(w.dlg->JoinList(), 5,
+                           {texts.ReadString("JIEMIAN", "zt"), texts.ReadString("JIEMIAN", "zb"),
+                            texts.ReadString("TISHI", "wc"), texts.ReadString("TISHI", "sb")});
+    ExpectColumnsFitTheList(w.dlg->JoinList(), 7);
+  }
 }
 
 TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {

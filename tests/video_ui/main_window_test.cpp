@@ -8,9 +8,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/language_table.h"
 #include "app/settings_file.h"
 #include "controls/control_messages.h"
 #include "res/clip/resource_ids.h"
+#include "tests/platform/list_fit.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/video_ui/clip_window_harness.h"
 
@@ -395,6 +397,24 @@ TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
   EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
   for (int row = 0; row < 3; ++row) EXPECT_TRUE(w.dlg->JoinList().GetCheck(row));
   EXPECT_TRUE(w.dlg->CurrentFile().empty());
+}
+
+// In every language the status column shows its header and its three words whole, and the
+// columns still fit the list.
+TEST_F(ClipWindowTest, StatusColumnFitsItsWordsInEveryLanguage) {
+  ClipWindow w;
+  CComboBox* languages = static_cast<CComboBox*>(w.dlg->GetDlgItem(IDC_LANGUAGE));
+  const std::vector<std::string>& files = LanguageFileNames(Program::Clip);
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    languages->SetCurSel(static_cast<int>(i));
+    w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE, CBN_SELCHANGE), 0);
+    const SettingsFile texts(fs::path(QUANDLE_SOURCE_DIR) / "res/clip/languages" / files[i]);
+    ExpectColumnShowsTexts(w.dlg->JoinList(), 7,
+                           {texts.ReadString("JIEMIAN", "zt"), texts.ReadString("JIEMIAN", "zb"),
+                            texts.ReadString("TISHI", "wc"), texts.ReadString("TISHI", "sb")});
+    ExpectColumnsFitTheList(w.dlg->JoinList(), 10);
+  }
 }
 
 TEST_F(ClipWindowTest, ClosingDuringAJobStopsItAndWaits) {
