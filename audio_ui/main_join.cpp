@@ -1,7 +1,5 @@
 // Join mode: the check-box list of files (add, delete, remove all, up, down), the join
 // settings, and Merge.
-#include <cstdlib>
-
 #include "app/time_text.h"
 #include "app/unique_name.h"
 #include "audio_ui/join_settings_dlg.h"
@@ -15,8 +13,9 @@ using namespace quandle::sound;
 namespace {
 
 // Columns of the join list.
-enum Column { kNumber = 0, kPath = 1, kStart = 2, kEnd = 3, kFormat = 4, kStatus = 5, kLengthMs = 6, kBytes = 7 };
-constexpr int kColumnCount = 8;
+// A row's item data is the file's size in bytes, for Merge's free-space check.
+enum Column { kNumber = 0, kPath = 1, kStart = 2, kEnd = 3, kFormat = 4, kStatus = 5, kLengthMs = 6 };
+constexpr int kColumnCount = 7;
 constexpr const char* kFormatEntry = "MP3-MPEG Layer-3 Audio(*.mp3)";
 constexpr const char* kZeroTime = "00:00:00.000";
 constexpr const char* kTooManyFiles = "At most 9999 files can be joined at once. Please untick some files.";
@@ -42,7 +41,7 @@ void CVelmoraConverterDlg::AppendJoinRow(const quandle::sound::ProbeInfo& info) 
   m_joinList.SetItemText(row, kFormat, kFormatEntry);
   m_joinList.SetItemText(row, kStatus, m_texts.Text("JIEMIAN", "zb"));
   m_joinList.SetItemText(row, kLengthMs, std::to_string(info.lengthUs / 1000));
-  m_joinList.SetItemText(row, kBytes, std::to_string(info.bytes));
+  m_joinList.SetItemData(row, static_cast<UINT_PTR>(info.bytes));
   m_joinList.SetCheck(row, TRUE);
 }
 
@@ -110,7 +109,7 @@ void CVelmoraConverterDlg::OnMerge() {
     return;
   }
   uint64_t bytes = 0;
-  for (int row : m_entryRow) bytes += std::strtoull(m_joinList.GetItemText(row, kBytes).c_str(), nullptr, 10);
+  for (int row : m_entryRow) bytes += m_joinList.GetItemData(row);
   if (!CheckOutputFolder(m_outputBoxText, bytes, FolderCheck::kJob)) return;
   m_outputFolder = m_outputBoxText;
 

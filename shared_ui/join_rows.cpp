@@ -19,10 +19,12 @@ void MoveRow(CListCtrl& list, int row, int to, int columns) {
   std::vector<std::string> texts(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) texts[static_cast<size_t>(c)] = list.GetItemText(row, c);
   const BOOL ticked = list.GetCheck(row);
+  const UINT_PTR data = list.GetItemData(row);
   list.DeleteItem(row);
   list.InsertItem(to, texts[0]);
   for (int c = 1; c < columns; ++c) list.SetItemText(to, c, texts[static_cast<size_t>(c)]);
   list.SetCheck(to, ticked);
+  list.SetItemData(to, data);
   RenumberRows(list, std::min(row, to));
   list.SetFocus();
   list.SetItemState(to, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

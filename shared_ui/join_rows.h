@@ -14,8 +14,8 @@ namespace quandle {
 int FirstSelectedRow(const CListCtrl& list);
 // Writes the positions into column 0 from `row` to the end.
 void RenumberRows(CListCtrl& list, int row);
-// Moves `row` to `to` with the texts of its `columns` columns and its tick, renumbers, and gives
-// the moved row the focus and the selection.
+// Moves `row` to `to` with the texts of its `columns` columns, its tick and its item data,
+// renumbers, and gives the moved row the focus and the selection.
 void MoveRow(CListCtrl& list, int row, int to, int columns);
 // Deletes `row`, renumbers, and selects the row now at its place (the last row when it was the
 // last); the list gets the keyboard focus when rows remain.

@@ -1,6 +1,5 @@
 // Join mode: the check-box list of files (add, delete, remove all, up, down) and Merge.
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/time_text.h"
 #include "app/unique_name.h"
@@ -14,9 +13,10 @@ using namespace quandle::clip;
 
 namespace {
 
-// Columns of the join list; the last two are hidden (width 0) and carry data for Merge.
+// Columns of the join list; the last two are hidden (width 0) and carry data for Merge, as does
+// each row's item data: the file's size in bytes, for the free-space check.
 enum Column {
-  kNumber = 0, kPath, kFormat, kLength, kFrameSize, kBitRate, kFrameRate, kStatus, kProfile, kPcmInMp4, kBytes,
+  kNumber = 0, kPath, kFormat, kLength, kFrameSize, kBitRate, kFrameRate, kStatus, kProfile, kPcmInMp4,
   kColumnCount
 };
 constexpr const char* kTooManyFiles = "At most 9999 files can be joined at once. Please untick some files.";
@@ -44,7 +44,7 @@ void CVelmoraConverterDlg::AppendJoinRow(const quandle::video::ProbeInfo& info) 
   m_joinList.SetItemText(row, kStatus, m_texts.Text("JIEMIAN", "zb"));
   m_joinList.SetItemText(row, kProfile, std::to_string(info.profile));
   m_joinList.SetItemText(row, kPcmInMp4, info.pcmInMp4 ? "1" : "0");
-  m_joinList.SetItemText(row, kBytes, std::to_string(info.bytes));
+  m_joinList.SetItemData(row, static_cast<UINT_PTR>(info.bytes));
   m_joinList.SetCheck(row, TRUE);
   m_joinList.Invalidate();
 }
@@ -103,7 +103,7 @@ void CVelmoraConverterDlg::OnMerge() {
   }
   const bool directPossible = quandle::video::DirectJoinRefusal(candidates).empty();
   uint64_t requiredBytes = 0;
-  for (int row : m_entryRow) requiredBytes += std::strtoull(m_joinList.GetItemText(row, kBytes).c_str(), nullptr, 10);
+  for (int row : m_entryRow) requiredBytes += m_joinList.GetItemData(row);
   quandle::video::OutputChoice choice;
   if (!AskJoinSettings(directPossible, quandle::BaseNameOf(candidates.front().path), requiredBytes, &choice)) return;
   const bool reencode = !(choice.direct && directPossible);

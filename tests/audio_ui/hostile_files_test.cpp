@@ -155,6 +155,27 @@ TEST(SoundWindowHostile, RangeWithNothingInItIsReportedAndNotOfferedAgain) {
   EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
 }
 
+// Merge checks the room for the listed files before it starts: a join that cannot fit is refused
+// with the window's message, and no job runs.
+TEST(SoundWindowHostile, JoinIntoAFullFolderIsRefusedBeforeItStarts) {
+  SoundWindow w;
+  const fs::path small = w.outDir.path() / "small";
+  fs::create_directory(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=32k") != 0) GTEST_SKIP() << "cannot mount a tmpfs";
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({Mp3(), Mp3()});  // about 48 KB each
+  w.dlg->SetDlgItemText(IDC_OUTPUT_FOLDER, small.string());
+  w.Click(IDC_MERGE);
+  w.PumpUntil([&] { return !w.boxes.shown.empty() && !w.dlg->JobRunning(); });
+  w.Pump(200);
+  const std::vector<std::string> shown = w.Messages();
+  const std::vector<fs::path> left = FilesIn(small);
+  umount(small.c_str());
+  EXPECT_EQ(shown, std::vector<std::string>{
+                       "Not enough disk space，Please click browse button to save as other directory!"});
+  EXPECT_TRUE(left.empty());
+}
+
 TEST(SoundWindowHostile, FullOutputFolderIsRefused) {
   SoundWindow w;
   const fs::path small = w.outDir.path() / "small";

@@ -313,11 +313,13 @@ TEST_F(ClipWindowTest, JoinRowsCarryTheTenColumnsAndMove) {
   EXPECT_EQ(list.GetItemText(0, 6), "25.00fps");
   EXPECT_EQ(list.GetItemText(0, 7), Lang("JIEMIAN", "zb"));
   EXPECT_EQ(list.GetItemText(0, 9), "0");
+  EXPECT_EQ(list.GetItemData(0), fs::file_size(ClipA()));  // for the space check
   EXPECT_TRUE(list.GetCheck(2));
   list.SetCheck(1, FALSE);
   list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
   w.Click(IDC_UP);
   EXPECT_EQ(list.GetItemText(0, 1), ClipB());
+  EXPECT_EQ(list.GetItemData(0), fs::file_size(ClipB()));
   EXPECT_FALSE(list.GetCheck(0));
   EXPECT_EQ(list.GetItemText(0, 0), "1");
   EXPECT_EQ(list.GetItemText(1, 0), "2");
