@@ -102,14 +102,13 @@ void FitColumn(CListCtrl& list, int column, int othersWidth, int roomPx) {
   if (width > 0) list.SetColumnWidth(column, width);
 }
 
-int FitColumnToTexts(CListCtrl& list, int column, int minWidth, const std::vector<std::string>& texts) {
+void FitColumnToTexts(CListCtrl& list, int column, int minWidth, const std::vector<std::string>& texts) {
   // A cell's text sits between margins of the style's own (about 4 px each side); the header's
   // section adds its separator.
   constexpr int kCellMarginsPx = 14;
   int width = minWidth;
   for (const std::string& text : texts) width = std::max(width, list.GetStringWidth(text) + kCellMarginsPx);
   list.SetColumnWidth(column, width);
-  return width;
 }
 
 std::vector<std::string> DroppedPaths(HDROP drop) {

@@ -80,8 +80,8 @@ void SetEditorMs(CTimeWnd& editor, int64_t ms);
 // all) and `roomPx` for the scroll bar leave.
 void FitColumn(CListCtrl& list, int column, int othersWidth, int roomPx);
 // Widens `column` of `list` so that each of `texts` shows whole in it (its header and the words
-// its cells can hold in the current language), never narrower than `minWidth`; returns the width.
-int FitColumnToTexts(CListCtrl& list, int column, int minWidth, const std::vector<std::string>& texts);
+// its cells can hold in the current language), never narrower than `minWidth`.
+void FitColumnToTexts(CListCtrl& list, int column, int minWidth, const std::vector<std::string>& texts);
 
 // The paths of `drop`, in order; releases the drop.
 std::vector<std::string> DroppedPaths(HDROP drop);

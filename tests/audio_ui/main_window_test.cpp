@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include "app/language_table.h"
 #include "app/settings_file.h"
 #include "app/time_text.h"
 #include "audio_ui/cut_settings_dlg.h"
@@ -472,18 +471,7 @@ TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
 // columns still fit the list.
 TEST(SoundWindow, StatusColumnFitsItsWordsInEveryLanguage) {
   SoundWindow w;
-  CComboBox* languages = static_cast<CComboBox*>(w.dlg->GetDlgItem(IDC_LANGUAGE));
-  const std::vector<std::string>& files = LanguageFileNames(Program::Sound);
-  for (size_t i = 0; i < files.size(); ++i) {
-    SCOPED_TRACE(files[i]);
-    languages->SetCurSel(static_cast<int>(i));
-    w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE, CBN_SELCHANGE), 0);
-    const SettingsFile texts(fs::path(QUANDLE_SOURCE_DIR) / "res/sound/languages" / files[i]);
-    ExpectColumnShowsTexts(w.dlg->JoinList(), 5,
-                           {texts.ReadString("JIEMIAN", "zt"), texts.ReadString("JIEMIAN", "zb"),
-                            texts.ReadString("TISHI", "wc"), texts.ReadString("TISHI", "sb")});
-    ExpectColumnsFitTheList(w.dlg->JoinList(), 7);
-  }
+  ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, 5, 7);
 }
 
 TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {

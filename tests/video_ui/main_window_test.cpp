@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/language_table.h"
 #include "app/settings_file.h"
 #include "controls/control_messages.h"
 #include "res/clip/resource_ids.h"
@@ -405,18 +404,7 @@ TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
 // columns still fit the list.
 TEST_F(ClipWindowTest, StatusColumnFitsItsWordsInEveryLanguage) {
   ClipWindow w;
-  CComboBox* languages = static_cast<CComboBox*>(w.dlg->GetDlgItem(IDC_LANGUAGE));
-  const std::vector<std::string>& files = LanguageFileNames(Program::Clip);
-  for (size_t i = 0; i < files.size(); ++i) {
-    SCOPED_TRACE(files[i]);
-    languages->SetCurSel(static_cast<int>(i));
-    w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE, CBN_SELCHANGE), 0);
-    const SettingsFile texts(fs::path(QUANDLE_SOURCE_DIR) / "res/clip/languages" / files[i]);
-    ExpectColumnShowsTexts(w.dlg->JoinList(), 7,
-                           {texts.ReadString("JIEMIAN", "zt"), texts.ReadString("JIEMIAN", "zb"),
-                            texts.ReadString("TISHI", "wc"), texts.ReadString("TISHI", "sb")});
-    ExpectColumnsFitTheList(w.dlg->JoinList(), 10);
-  }
+  ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Clip, 7, 10);
 }
 
 TEST_F(ClipWindowTest, ClosingDuringAJobStopsItAndWaits) {
