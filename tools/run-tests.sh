@@ -31,12 +31,15 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-suppressions=$build/sanitizer/tsan.supp:seco
 # gcc 12's ThreadSanitizer run-time cannot lay out its shadow memory under the wider address
 # randomisation of newer kernels (vm.mmap_rnd_bits above 28); its tests run without it.
 # The drops of ten thousand files only measure the windows' list, which has no thread of its own;
-# under ThreadSanitizer they would take most of the run.
+# under ThreadSanitizer they would take most of the run. The display tests (pictures drawn through
+# Mesa's software GL under Xvfb) wait for repaints that ThreadSanitizer's slowdown now and then
+# makes miss their time; they run in the normal and ASan builds, and the same player threads run
+# here in the offscreen tests.
 launcher=()
 skip=()
 if grep -q '^QUANDLE_SANITIZE:STRING=thread$' "$build/CMakeCache.txt" 2>/dev/null; then
   launcher=(setarch "$(uname -m)" -R)
-  skip=(-E 'TenThousand')
+  skip=(-E 'TenThousand' -LE display)
 fi
 
 ctest_args=(--test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "${skip[@]}" "${@:2}")
