@@ -29,10 +29,13 @@ void ResetForInput(EngineState& state) {
   state.video.resetInput();
 }
 
-// Seeks a cut to its start: backwards, so the demuxer lands at or before it.
+// Seeks a cut to its start: backwards, so the demuxer lands at or before it. Fixes where the
+// cut's output time 0 lies in the input (cutStartSeconds).
 void SeekToStart(ConversionJob& job, EngineState& state, int index) {
+  state.cutStartSeconds = state.inputStartSeconds;
   if (job.joinMode || !(job.startSeconds[index] > 0)) return;
   job.startSeconds[index] += state.inputStartSeconds;
+  state.cutStartSeconds = job.startSeconds[index];
   const double target = job.startSeconds[index] * 1'000'000.0;
   if (target < 9e18) av_seek_frame(state.input.get(), -1, static_cast<int64_t>(target), AVSEEK_FLAG_BACKWARD);
 }
@@ -83,6 +86,7 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
 
   state.inputStartSeconds = input->start_time != AV_NOPTS_VALUE ? input->start_time / 1'000'000.0 : 0.0;
   SeekToStart(job, state, index);
+  if (job.reencode && !job.joinMode) engine::AnchorReencodedCut(state);
 
   ReadEnd end = ReadEnd::EndOfInput;
   status = job.reencode ? engine::ReencodePackets(job, state, index, end)

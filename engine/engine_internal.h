@@ -82,6 +82,9 @@ Status FinishReencodedInput(ConversionJob& job, EngineState& state, int index, R
 // Once, before the trailer (after the last input, a cancel, or a failure that keeps what was
 // written): the FIFO, the held picture's last slot and both encoders are drained into the output.
 Status DrainReencoders(EngineState& state);
+// A re-encoding cut, once the input is at its start: the picture clock's output time 0 is the
+// cut's start (cutStartSeconds), not the first picture decoded, which may lie well before it.
+void AnchorReencodedCut(EngineState& state);
 
 // ---- audio_encode.cpp ----
 // First input: opens the job's audio encoder for input stream `stream` (channel layout: the job's
