@@ -357,6 +357,27 @@ class CopySource {
 
 }  // namespace
 
+Status FindCopyCutKeyFrame(ConversionJob& job, EngineState& state, int index) {
+  AVFormatContext* input = state.input.get();
+  AVPacket* packet = state.packet.get();
+  const auto startUs = static_cast<int64_t>(state.cutStartSeconds * 1e6);
+  int64_t keyUs = INT64_MIN;
+  ReadEnd end = ReadEnd::EndOfInput;
+  while (ReadNextPacket(job, input, packet, end)) {
+    ff::PacketRef ref(packet);
+    const int stream = packet->stream_index;
+    if (stream < 0 || stream >= static_cast<int>(state.videoOutputOf.size()) || state.videoOutputOf[stream] < 0) continue;
+    const int64_t t = TimestampInRange(packet->pts) ? packet->pts : packet->dts;
+    if (!TimestampInRange(t)) continue;
+    const int64_t us = av_rescale_q(t, input->streams[stream]->time_base, AV_TIME_BASE_Q);
+    if (us > startUs) break;
+    if (packet->flags & AV_PKT_FLAG_KEY) keyUs = std::max(keyUs, us);
+  }
+  if (end == ReadEnd::Cancelled) return Ok();  // the read loop sees the cancel too
+  state.video.cutClock.StartNoEarlierThan(keyUs);
+  return ReopenInputAtStart(job, state, index);
+}
+
 Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end) {
   AVFormatContext* input = state.input.get();
   AVFormatContext* output = state.output.get();

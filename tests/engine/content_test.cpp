@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/conversion.h"
@@ -71,6 +73,26 @@ std::string H264AacAvi() {
                                                                  "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
 }
 
+// TwoSecondGopMp4 whose index no longer marks its first picture as a key frame (the first entry
+// of its sync-sample table repeats the second): a seek to a time before the second key frame
+// finds none and fails, as with files whose index is broken.
+std::string BrokenIndexMp4() {
+  static std::string made;
+  if (!made.empty()) return made;
+  const std::string source = TwoSecondGopMp4();
+  std::ifstream in(source, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t box = bytes.find("stss");
+  if (box == std::string::npos || box + 20 > bytes.size()) {
+    ADD_FAILURE() << "no sync-sample table in " << source;
+    return "";
+  }
+  bytes.replace(box + 12, 4, bytes.substr(box + 16, 4));
+  made = source.substr(0, source.find_last_of('/') + 1) + "broken_index.mp4";
+  std::ofstream(made, std::ios::binary) << bytes;
+  return made;
+}
+
 struct CutCase {
   const char* name;
   std::string (*input)();
@@ -123,13 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"indirect_ogg", OneKeyFrameOgg, 2.5, 7, true, 2.5},
         CutCase{"indirect_flv", OneKeyFrameFlv, 2.5, 7, true, 2.5},
         CutCase{"indirect_avi", H264AacAvi, 2.5, 7, true, 2.5},
+        // The seek to the start fails: the input is read from its beginning.
+        CutCase{"indirect_broken_index", BrokenIndexMp4, 1.5, 7, true, 1.5},
         // Copied: from the key frame at or before the start, picture and sound in step.
         CutCase{"direct_one_key_frame", OneKeyFrameMp4, 2.5, 7, false, 0},
         CutCase{"direct_two_second_gop", TwoSecondGopMp4, 2.5, 7, false, 2},
         CutCase{"direct_vorbis", OneKeyFrameVorbisMkv, 2.5, 7, false, 0},
         CutCase{"direct_ogg", OneKeyFrameOgg, 2.5, 7, false, 0},
         CutCase{"direct_flv", OneKeyFrameFlv, 2.5, 7, false, 0},
-        CutCase{"direct_avi", H264AacAvi, 2.5, 7, false, 2}),
+        CutCase{"direct_avi", H264AacAvi, 2.5, 7, false, 2},
+        CutCase{"direct_broken_index", BrokenIndexMp4, 1.5, 7, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Joins ----
