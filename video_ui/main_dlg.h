@@ -259,6 +259,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   bool m_loadAccepted = false;  // a file of the running batch was loaded for cutting
   QImage m_still;              // the picture the preview shows when not playing
   uint64_t m_stillShown = 0;   // number of the newest still handled
+  double m_stillSeconds = -1;  // time (s from the file's start) of the newest still asked for
 
   quandle::clip::CutOutputSettings m_cutSettings;
   quandle::clip::JoinOutputSettings m_joinSettings;

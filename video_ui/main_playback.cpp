@@ -116,6 +116,7 @@ void CVelmoraConverterDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
 
 void CVelmoraConverterDlg::RequestStill(double seconds) {
   if (m_currentFile.empty()) return;
+  m_stillSeconds = seconds;
   m_worker->RequestStill(m_currentFile, seconds);
 }
 
@@ -124,8 +125,9 @@ LRESULT CVelmoraConverterDlg::OnStillDone(WPARAM, LPARAM) {
   if (!result.has_value()) return 0;
   // A still overtaken by a newer request is of no use any more.
   if (result->request < m_worker->NewestStill() || result->request <= m_stillShown) return 0;
-  m_stillShown = result->request;
   const quandle::video::SnapshotPicture& p = result->picture;
+  // The key frame's picture stands in until the exact frame's comes.
+  if (p.exact) m_stillShown = result->request;
   if (!p.Valid()) return 0;  // the preview keeps the previous still
   m_still = QImage(p.rgb.data(), p.width, p.height, p.width * 3, QImage::Format_RGB888).copy();
   if (!m_player.Active()) m_preview.ShowStill(m_still);
@@ -182,6 +184,12 @@ void CVelmoraConverterDlg::StopPlayback() {
   m_slider.SetPos(0);
   m_playPositionMs = 0;
   SetText(IDC_PLAY_TIME, kZeroTime);
+  // The picture shows the position the window shows: the start, whose still is made anew when
+  // the last one was of another time (black until it comes).
+  if (!m_currentFile.empty() && m_stillSeconds != 0) {
+    m_still = QImage();
+    RequestStill(0);
+  }
   // The player has let go of the preview: the still comes back.
   if (wasActive || !m_preview.IsShowingStill()) m_preview.ShowStill(m_still);
 }
