@@ -104,7 +104,7 @@ int AudioThreadMain(void* data) {
         skipSerial = p.seekSerial.load();
         skipBeforeMs = p.seekTargetSec.load() * 1000 + static_cast<double>(p.startMs);
         p.seekTargetSec = -1;
-        EndSeekLanding(p);
+        EndSeekLanding(p, skipBeforeMs);
       } else {
         sleep_for(kSeekLandingWait);
       }

@@ -195,7 +195,9 @@ void AnchorWallClock(PlayerContext& p, double clockMs);
 // Re-anchors the sound clock: audioClockMs and the sound heard both start at `clockMs`
 // (absolute, file time line).
 void RestartSoundClock(PlayerContext& p, double clockMs);
-// A seek has landed (the clocks are re-anchored at the new place, or the seek is given up).
-void EndSeekLanding(PlayerContext& p);
+// A seek has landed at `landedMs` (file time line): the clocks are re-anchored at the new place,
+// or the pictures gave up and the sound goes on from there. The window is told the new position
+// at once.
+void EndSeekLanding(PlayerContext& p, double landedMs);
 
 }  // namespace quandle

@@ -31,8 +31,11 @@ void RestartSoundClock(PlayerContext& p, double clockMs) {
   p.heardClock.Restart(clockMs, PreciseWallMs());
 }
 
-void EndSeekLanding(PlayerContext& p) {
+void EndSeekLanding(PlayerContext& p, double landedMs) {
   p.seekPending = false;
+  const double position = std::max(landedMs - static_cast<double>(p.startMs), 0.0);
+  p.positionMs = position;
+  p.window->SetPlayPosition(position);
   p.seeksLanded = p.seekCarriedOut.load();
 }
 

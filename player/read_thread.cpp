@@ -71,7 +71,7 @@ void QueueAudio(PlayerContext& p, AVPacket* packet) {
   if (p.videoStream < 0 && p.seekPending.load() && !std::isnan(ms)) {
     std::lock_guard lock(p.fifoMutex);
     RestartSoundClock(p, static_cast<double>(static_cast<int64_t>(ms)));
-    EndSeekLanding(p);
+    EndSeekLanding(p, p.audioClockMs.load());
   }
   p.audioQueue.Put(packet);
 }

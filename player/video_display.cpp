@@ -264,7 +264,7 @@ bool LandSeek(PlayerContext& p, double frameMs, bool hasTime) {
   RestartSoundClock(p, clockMs);
   AnchorWallClock(p, clockMs);
   p.seekTargetSec = -1;
-  EndSeekLanding(p);
+  EndSeekLanding(p, clockMs);
   return true;
 }
 
