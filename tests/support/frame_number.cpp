@@ -22,6 +22,13 @@ Args NumberedFrames(double seconds, int w, int h, double fps) {
               ",format=yuv420p,geq=lum='16+219*if(lt(Y,H/2)," + bit + ",1-" + bit + ")':cb=128:cr=128"};
 }
 
+std::string NumberedClip(int fps, double seconds) {
+  return MakeMedia("numbered_" + std::to_string(fps) + "_" + Num(seconds) + ".mp4",
+                   NumberedFrames(seconds, 160, 120, fps) +
+                       Args{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + Num(seconds), "-c:v",
+                            "libx264", "-g", std::to_string(5 * fps), "-c:a", "aac", "-shortest"});
+}
+
 int ReadFrameNumber(const std::function<int(double fx, double fy)>& brightness) {
   int number = 0;
   for (int b = 0; b < kFrameNumberBits; ++b) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "tests/support/media_fixtures.h"
 
@@ -18,6 +19,10 @@ inline constexpr int kFrameNumberBits = 10;  // numbers 0 .. 1023
 // The lavfi input of a numbered video: w x h, fps frames a second, `seconds` long (numbers from
 // 0 on, one a frame); planar YUV 4:2:0.
 Args NumberedFrames(double seconds, int w, int h, double fps);
+
+// A numbered H.264 clip (160x120, `fps`, key frames 5 s apart) with a 440 Hz AAC tone, so the
+// sound rules the player's clock; made once per test process.
+std::string NumberedClip(int fps, double seconds);
 
 // The number shown by a picture whose brightness (0..255) at a point is `brightness(fx, fy)`,
 // fx and fy in [0, 1) from its left and top edges; -1 when the picture shows none.

@@ -114,14 +114,6 @@ TEST_F(ClipPreviewDisplay, PlaybackDrawsIntoThePreview) {
   w.Click(IDC_STOP);
 }
 
-// A numbered clip with sound (the sound rules the clock), key frames 5 s apart.
-std::string NumberedClip(int fps, double seconds) {
-  return MakeMedia("numbered_" + std::to_string(fps) + ".mp4",
-                   NumberedFrames(seconds, 160, 120, fps) +
-                       Args{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + std::to_string(seconds),
-                            "-c:v", "libx264", "-g", std::to_string(5 * fps), "-c:a", "aac", "-shortest"});
-}
-
 // Played in the preview and grabbed from the screen far more often than it changes, a clip shows
 // (nearly) every one of its frames, each once, in order.
 TEST_F(ClipPreviewDisplay, PlaybackShowsEveryFrameInOrder) {
