@@ -79,8 +79,9 @@ LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
 }
 
 void CVelmoraConverterDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
-  // The preview stays black until the new file's still arrives.
+  // The preview stays black until the new file's still arrives (asked for below).
   m_still = QImage();
+  m_stillSeconds = 0;
   StopPlayback();
   const int64_t length = std::max<int64_t>(info.lengthUs / 1000, 1);
   const int64_t s = info.startUs / 1000;
