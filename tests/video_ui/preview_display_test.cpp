@@ -220,6 +220,20 @@ TEST_F(ClipPreviewDisplay, PictureIsThePositions) {
   EXPECT_LT(first, 100);
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() > 3800; }));
   EXPECT_GE(NumberIn(Grab(preview, area)), 110);  // it plays on from there
+
+  // A seek while playing: the window answers at once, and the pictures go on from the new place.
+  QElapsedTimer handler;
+  handler.start();
+  w.dlg->SendMessage(UM_SLIDER_MOVING, IDC_POSITION, 200);  // 1 s: frame 30
+  EXPECT_LT(handler.elapsed(), 100);
+  int afterSeek = -1;
+  ASSERT_TRUE(w.PumpUntil([&] {
+    afterSeek = NumberIn(Grab(preview, area));
+    return afterSeek >= 0 && afterSeek < 100;
+  }, 5000));
+  EXPECT_GE(afterSeek, 30);
+  EXPECT_LT(afterSeek, 50);
+  ASSERT_TRUE(w.PumpUntil([&] { return w.Text(IDC_PLAY_TIME).substr(0, 8) == "00:00:01"; }, 3000));
   w.Click(IDC_STOP);
   EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
   ASSERT_TRUE(w.Settle());
