@@ -127,6 +127,8 @@ bool CVelmoraConverterDlg::StartCut(bool reencode) {
   std::string extension = quandle::ExtensionOf(m_currentFile);
   if (extension.empty()) extension = m_loaded.extension;
   // A mislabelled ".mp3" is read and, for a copy, written in its real format under ".mp3".
+  // A mislabelled ".mp3"'s copy is named by what it holds (".aac", ".flac", ...).
+  if (!m_loaded.formats.extension.empty()) extension = m_loaded.formats.extension;
   if (reencode) extension = ".mp3";
   if (extension.empty()) {
     Message(kNoExtension);

@@ -255,9 +255,9 @@ int CutVideo(ConversionJob& job, const TrimOptions& options, const std::string& 
   return status >= 0 ? status : Succeeded(job);
 }
 
-// A join of files with video: direct when asked for (refused, with the reason, for files of
-// different types, frame sizes or profiles) or by default when the files allow it; otherwise
-// re-encoded.
+// A join of files with video: direct when asked for (refused, with the reason, for files whose
+// streams cannot follow each other in one stream) or by default when the files allow it;
+// otherwise re-encoded, said on standard error when it was not asked for.
 int JoinVideo(ConversionJob& job, JobRequest& request, const TrimOptions& options,
               const std::vector<video::JoinCandidate>& files, bool allPcmInMp4) {
   std::string base, extension;
@@ -274,6 +274,7 @@ int JoinVideo(ConversionJob& job, JobRequest& request, const TrimOptions& option
       break;
     case VideoMode::Default:
       direct = refusal.empty();
+      if (!direct) std::fprintf(stderr, "quandle-trim: %s Re-encoding instead.\n", refusal.c_str());
       break;
   }
   request.program = Program::Clip;
@@ -384,8 +385,10 @@ int RunCut(const TrimOptions& options) {
   // Audio: copy the range; when that fails, re-encode it to MP3.
   const FormatOverride formats = MislabelledMp3Formats(facts);
   if (!options.reencode && !extension.empty()) {
+    // A mislabelled file's copy is named by what it holds.
+    const std::string copyExtension = formats.extension.empty() ? extension : formats.extension;
     const JobRequest direct = CutRequest(Program::Sound, file, formats.demuxer, start, end,
-                                         OutputIn(options.outDir, base + extension), formats.muxer);
+                                         OutputIn(options.outDir, base + copyExtension), formats.muxer);
     const int status = RunAndReport(job, direct, "cut", true);
     if (status < 0) return Succeeded(job);
     if (Interrupted()) return status;
@@ -425,7 +428,7 @@ int RunJoin(const TrimOptions& options) {
     const double end = static_cast<double>(facts.sourceDurationUs / 1000) / 1000.0;
     request.inputs.push_back({file, hasVideo ? "" : MislabelledMp3Formats(facts).demuxer, start, end});
     if (hasVideo) {
-      videos.push_back({file, facts.sourceWidth, facts.sourceHeight, facts.sourceVideoProfile});
+      videos.push_back({file, facts.sourceWidth, facts.sourceHeight, facts.sourceVideoProfile, facts.streams});
       allPcmInMp4 = allPcmInMp4 && facts.pcmInMp4;
     }
   }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/conversion.h"
+#include "engine/conversion_runner.h"
 
 namespace quandle::cli {
 
@@ -104,11 +105,14 @@ JobOutcome RunJob(ConversionJob& job, const char* label) {
   job.currentIndex = -1;
   job.percent = 0;
   job.cancelRequested = Interrupted();
-  if (!startConversionThread(job)) return JobOutcome::Failed;
   {
+    // The runner owns the thread: whatever way this returns, the job is cancelled if it still
+    // runs and its thread joined before the record can go.
+    ConversionRunner runner(job);
+    if (!runner.Start()) return JobOutcome::Failed;
     ProgressLine progress(label);
-    while (job.running.load(std::memory_order_acquire)) {
-      if (Interrupted()) job.cancelRequested = true;
+    while (runner.Running()) {
+      if (Interrupted()) runner.Cancel();
       progress.show(job);
       std::this_thread::sleep_for(kPollInterval);
     }

@@ -294,6 +294,11 @@ int OpenEncoder(const ConversionJob& job, const EngineState& state, const AVCode
 Status SetUpAudioEncoder(ConversionJob& job, EngineState& state, int index, int stream,
                          AVStream* output, bool firstInput) {
   if (!firstInput) return Ok();  // the job's encoder takes every input's sound
+  return OpenJobAudioEncoder(job, state, index, state.slots[stream].decoder->ch_layout, output);
+}
+
+Status OpenJobAudioEncoder(ConversionJob& job, EngineState& state, int index, const AVChannelLayout& source,
+                           AVStream* output) {
   const AVCodec* codec = avcodec_find_encoder(static_cast<AVCodecID>(job.audioCodecId));
   if (!codec) return Fail(FailureStep::OpenEncoder, AVERROR_ENCODER_NOT_FOUND);
   if (const int most = MostMp3BitRateInAvi(state, codec->id, job.sampleRate); most > 0 && job.audioBitRate > most) {
@@ -301,7 +306,6 @@ Status SetUpAudioEncoder(ConversionJob& job, EngineState& state, int index, int 
                         std::to_string(job.sampleRate) + " Hz.";
     return Fail(FailureStep::OpenEncoder, AVERROR(EINVAL));
   }
-  const AVChannelLayout& source = state.slots[stream].decoder->ch_layout;
   ff::ChannelLayout layout;
   ChooseEncoderLayout(codec, source, job.channels, &layout.value);
   ff::CodecContextPtr encoder;

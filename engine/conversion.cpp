@@ -47,6 +47,7 @@ Status SeekToStart(ConversionJob& job, EngineState& state, int index) {
   state.cutStartSeconds = job.startSeconds[index];
   const double target = job.startSeconds[index] * 1'000'000.0;
   if (!(target < 9e18)) return Ok();
+  if (!job.reencode && engine::CopiedSoundNeedsNoSeek(state)) return Ok();
   if (av_seek_frame(state.input.get(), -1, static_cast<int64_t>(target), AVSEEK_FLAG_BACKWARD) >= 0) return Ok();
   const Status reopened = engine::ReopenInputAtStart(job, state, index);
   if (!reopened.ok()) return reopened;

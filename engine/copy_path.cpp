@@ -200,9 +200,9 @@ void HoldSound(EngineState& state, const AVPacket* packet, AVRational timeBase) 
 // Cuts a PCM packet at the cut's edges: [from, to) in the output stream's time base. False when
 // none of it lies there; other codecs pass whole.
 bool TrimPcm(const AVStream* out, AVPacket* packet, int64_t from, int64_t to) {
-  const int frameBytes = PcmFrameBytes(out->codecpar);
-  if (frameBytes == 0 || !TimestampInRange(packet->pts)) return true;
-  return TrimPcmPacket(packet, out->time_base, out->codecpar->sample_rate, frameBytes, from, to);
+  const SampleBlocks blocks = CopiedSampleBlocks(out->codecpar);
+  if (blocks.bytes == 0 || !TimestampInRange(packet->pts)) return true;
+  return TrimBlockPacket(packet, out->time_base, out->codecpar->sample_rate, blocks, from, to);
 }
 
 // One packet of a direct cut with pictures, its times already in the output stream's time base:
@@ -265,7 +265,7 @@ Status WriteClockedPacket(ConversionJob& job, EngineState& state, int index, Pic
 // after the range.
 Status WriteSoundCutPacket(ConversionJob& job, EngineState& state, int index, AVPacket* packet, bool& rangeEnd) {
   const AVStream* out = state.output.get()->streams[packet->stream_index];
-  if (PcmFrameBytes(out->codecpar) > 0 && TimestampInRange(packet->pts)) {
+  if (CopiedSampleBlocks(out->codecpar).bytes > 0 && TimestampInRange(packet->pts)) {
     const double startSeconds = job.startSeconds[index] > 0 ? job.startSeconds[index] : state.inputStartSeconds;
     const int64_t from = std::llround(startSeconds / av_q2d(out->time_base));
     const int64_t to = from + std::llround(job.durationSeconds[index] / av_q2d(out->time_base));
@@ -356,6 +356,14 @@ class CopySource {
 };
 
 }  // namespace
+
+bool CopiedSoundNeedsNoSeek(const EngineState& state) {
+  const AVFormatContext* input = state.input.get();
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    if (CopiedSampleBlocks(input->streams[i]->codecpar).samples > 1) return true;
+  }
+  return false;
+}
 
 Status FindCopyCutKeyFrame(ConversionJob& job, EngineState& state, int index) {
   AVFormatContext* input = state.input.get();

@@ -83,6 +83,10 @@ Status WriteOutputPacket(EngineState& state, AVPacket* packet);
 // ---- copy_path.cpp (direct mode) ----
 Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool firstInput);
 Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end);
+// A copy of block ADPCM: the WAV reader's seek turns the time into a byte offset with the
+// header's average rate, so the packet it lands on carries a time that can be off by several
+// blocks, and the cut would start at the wrong sound. Such files are small: read from the start.
+bool CopiedSoundNeedsNoSeek(const EngineState& state);
 // A direct cut with pictures whose input is read from its beginning (its seek failed): finds the
 // last key frame at or before the start by reading the packets up to it, then opens the input
 // again, so the cut starts there as it would after a seek.
@@ -110,6 +114,10 @@ void AnchorReencodedCut(EngineState& state);
 // inputs use that encoder.
 Status SetUpAudioEncoder(ConversionJob& job, EngineState& state, int index, int stream,
                          AVStream* output, bool firstInput);
+// Opens the job's audio encoder for sound of `source`'s layout (the same choice of layout) and
+// fills `output` from it: a join whose first input has no sound, for the sound of later ones.
+Status OpenJobAudioEncoder(ConversionJob& job, EngineState& state, int index, const AVChannelLayout& source,
+                           AVStream* output);
 // Sends one packet of the input's audio stream through decoder, resampler, FIFO and encoder.
 // `rangeFull` turns true when a cut has all the samples of its range.
 Status DecodeAudioPacket(ConversionJob& job, EngineState& state, int index, const AVPacket* packet,

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "engine/ffmpeg_ptr.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
 #include "engine/local_file.h"
 #include "engine/stream_rules.h"
 
@@ -52,6 +56,28 @@ std::string ContainerExtension(const AVInputFormat* format) {
   return "." + std::string(list.substr(0, list.find(',')));
 }
 
+StreamSignature SignatureOf(const AVStream& stream) {
+  const AVCodecParameters& p = *stream.codecpar;
+  StreamSignature signature;
+  signature.video = p.codec_type == AVMEDIA_TYPE_VIDEO;
+  signature.codec = avcodec_get_name(p.codec_id);
+  signature.profile = p.profile;
+  if (signature.video) {
+    signature.width = p.width;
+    signature.height = p.height;
+    const char* format = av_get_pix_fmt_name(static_cast<AVPixelFormat>(p.format));
+    signature.pixelFormat = format ? format : "";
+  } else {
+    signature.sampleRate = p.sample_rate;
+    char layout[64] = {};
+    if (av_channel_layout_describe(&p.ch_layout, layout, sizeof layout) > 0) signature.channelLayout = layout;
+  }
+  if (p.extradata && p.extradata_size > 0) {
+    signature.extradata.assign(reinterpret_cast<const char*>(p.extradata), static_cast<size_t>(p.extradata_size));
+  }
+  return signature;
+}
+
 int32_t Probe(const std::string& path, Program program, const std::atomic<bool>* stop, MediaProbeResult& probe) {
   bool videoSeen = false;
   const AVStream* lastVideo = nullptr;
@@ -69,8 +95,10 @@ int32_t Probe(const std::string& path, Program program, const std::atomic<bool>*
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     AVStream* stream = input->streams[i];
     const AVMediaType type = stream->codecpar->codec_type;
-    // The Clip program counts a video stream even when it then skips it as a cover.
-    if (program == Program::Clip && type == AVMEDIA_TYPE_VIDEO) {
+    // The Clip program counts a video stream even when it then skips it as a cover (a camera's
+    // Motion JPEG), but not a picture the container marks as attached: a song with its cover is
+    // no video.
+    if (program == Program::Clip && type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
       videoSeen = true;
       lastVideo = stream;
     }
@@ -126,6 +154,7 @@ int32_t Probe(const std::string& path, Program program, const std::atomic<bool>*
         std::string_view(decoder->name).find("pcm_") != std::string_view::npos) {
       probe.pcmInMp4 = true;
     }
+    if (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) probe.streams.push_back(SignatureOf(*stream));
     decoders[i] = std::move(context);
   }
 

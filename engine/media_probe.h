@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 
@@ -18,6 +19,22 @@ namespace quandle {
 inline constexpr int32_t kProbeAccepted = 0;
 inline constexpr int32_t kProbeRefused = -1;        // cannot open, or wrong kind for the program
 inline constexpr int32_t kProbeNoStreamInfo = -2;   // the streams could not be read
+
+// One stream of a file as a direct join sees it: what its container stores once for the whole
+// stream and every packet must agree with. Two files join by copying only when their streams'
+// signatures are equal (video_direct_join_rule.h).
+struct StreamSignature {
+  bool video = false;          // else sound
+  std::string codec;           // FFmpeg's codec name ("h264", "aac")
+  int profile = 0;
+  int width = 0;               // pictures
+  int height = 0;
+  std::string pixelFormat;     // "yuv420p"
+  int sampleRate = 0;          // sound, Hz
+  std::string channelLayout;   // "stereo", "5.1"
+  std::string extradata;       // the codec's stored set-up (H.264/HEVC parameter sets), as bytes
+  bool operator==(const StreamSignature&) const = default;
+};
 
 struct MediaProbeResult {
   // kProbeAccepted when the program takes the file: the Sound program refuses files with a video
@@ -52,6 +69,9 @@ struct MediaProbeResult {
   double sourceFrameRate = 0;      // whole frames per second (integer division)
   int32_t sourceFrameRateNum = 0;
   int32_t sourceFrameRateDen = 0;
+
+  // The sound and picture streams a copy carries (covers left out), in file order.
+  std::vector<StreamSignature> streams;
 
   // Taken by the program, with a length: what the windows and quandle-trim require.
   bool Accepted() const { return code == kProbeAccepted && sourceStartUs >= 0 && sourceDurationUs > 0; }

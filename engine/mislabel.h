@@ -13,6 +13,9 @@ namespace quandle {
 struct FormatOverride {
   std::string demuxer;  // for JobInput::demuxer; "" = detect
   std::string muxer;    // for JobRequest::muxer of a direct cut; "" = from the extension
+  // The extension, point included, that a direct cut's output takes: the one of what the file
+  // holds (".aac", ".mp2", ".wav", ".flac"), so the user is never handed AAC named ".mp3".
+  std::string extension;
 };
 
 // The formats for the probe flags of `probe`; both empty when no flag is set.

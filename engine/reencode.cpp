@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/engine_internal.h"
+#include "engine/local_file.h"
 #include "engine/tag_copy.h"
 
 namespace quandle::engine {
@@ -22,6 +23,40 @@ double ContainerAudioEnd(const EngineState& state) {
   const AVStream* stream = input->streams[state.inputAudioStream];
   if (stream->start_time == AV_NOPTS_VALUE || stream->duration <= 0) return INFINITY;
   return static_cast<double>(stream->start_time + stream->duration) * av_q2d(stream->time_base);
+}
+
+// The channel layout of the first decodable sound stream of input `index`; false when it has
+// none (or cannot be opened: the join meets that when it gets there).
+bool SoundLayoutOf(const ConversionJob& job, int index, ff::ChannelLayout& layout) {
+  ff::InputFormatPtr input;
+  const AVInputFormat* demuxer = nullptr;
+  if (index < static_cast<int>(job.inputFormats.size()) && !job.inputFormats[index].empty()) {
+    demuxer = av_find_input_format(job.inputFormats[index].c_str());
+  }
+  if (OpenLocalInput(job.inputPaths[index], demuxer, input, &job.cancelRequested) < 0) return false;
+  if (avformat_find_stream_info(input.get(), nullptr) < 0) return false;
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    const AVCodecParameters* parameters = input->streams[i]->codecpar;
+    if (parameters->codec_type != AVMEDIA_TYPE_AUDIO || !avcodec_find_decoder(parameters->codec_id)) continue;
+    if (parameters->ch_layout.nb_channels <= 0) continue;
+    return av_channel_layout_copy(&layout.value, &parameters->ch_layout) >= 0;
+  }
+  return false;
+}
+
+// A re-encoding join whose first input has no sound: when a later input has some, the output
+// gets a sound stream from the start (silence under the inputs without sound), so no input's
+// sound is lost.
+Status AddSoundOfLaterInputs(ConversionJob& job, EngineState& state) {
+  for (int index = 1; index < job.inputCount; ++index) {
+    ff::ChannelLayout layout;
+    if (!SoundLayoutOf(job, index, layout)) continue;
+    AVStream* out = avformat_new_stream(state.output.get(), nullptr);
+    if (!out) return Fail(FailureStep::AddOutputStream, AVERROR(ENOMEM));
+    state.outputAudioStream = out->index;
+    return OpenJobAudioEncoder(job, state, 0, layout.value, out);
+  }
+  return Ok();
 }
 
 }  // namespace
@@ -58,6 +93,10 @@ Status SetUpReencodeStreams(ConversionJob& job, EngineState& state, int index) {
     const Status status = audio ? SetUpAudioEncoder(job, state, index, stream, out, firstInput)
                                 : SetUpVideoEncoder(job, state, index, stream, out, firstInput);
     if (!status.ok()) return status;
+  }
+  if (firstInput && job.joinMode && state.outputAudioStream < 0) {
+    const Status sound = AddSoundOfLaterInputs(job, state);
+    if (!sound.ok()) return sound;
   }
   if (firstInput) {
     const Status tags = CopyTagsForReencode(state);

@@ -106,7 +106,9 @@ OpenedVideoEncoder OpenVideoEncoder(const AVCodecContext& decoder, const AVStrea
   enc->width = keepSize ? decoder.width : settings.width;
   enc->height = keepSize ? decoder.height : settings.height;
   enc->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : decoder.pix_fmt;
-  enc->sample_aspect_ratio = decoder.sample_aspect_ratio;
+  // The source's size keeps its pixel shape; a chosen size has square pixels, the picture fitted
+  // into it at its own display shape (video_scaler.h).
+  enc->sample_aspect_ratio = keepSize ? decoder.sample_aspect_ratio : AVRational{1, 1};
   if (settings.bitRate > 0) {
     enc->bit_rate = settings.bitRate;
   } else if (decoder.bit_rate > 0) {

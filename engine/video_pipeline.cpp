@@ -139,6 +139,7 @@ Status OpenJobVideoEncoder(ConversionJob& job, EngineState& state, int stream, A
   if (result < 0) return Fail(FailureStep::OpenEncoder, result);
   output->time_base = encoder->time_base;
   output->avg_frame_rate = encoder->framerate;
+  output->sample_aspect_ratio = encoder->sample_aspect_ratio;
   result = video::WriteRotation(*output, state.rotation);
   if (result < 0) return Fail(FailureStep::AddOutputStream, result);
 
@@ -162,7 +163,8 @@ Status SetUpVideoEncoder(ConversionJob& job, EngineState& state, int /*index*/, 
   VideoWork& video = state.video;
   if (!video.encoder) return Ok();
   const AVCodecContext* encoder = video.encoder.get();
-  video.scaler = std::make_unique<video::VideoScaler>(encoder->width, encoder->height, encoder->pix_fmt);
+  video.scaler = std::make_unique<video::VideoScaler>(encoder->width, encoder->height, encoder->pix_fmt,
+                                                      encoder->sample_aspect_ratio);
   const AVRational rate = state.slots[stream].decoder->framerate;
   video.frameSeconds = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : av_q2d(encoder->time_base);
   return Ok();

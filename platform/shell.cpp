@@ -79,5 +79,6 @@ std::optional<std::uint64_t> FreeBytes(const std::string& folder) {
   if (folder.empty()) return std::nullopt;
   struct statvfs info {};
   if (statvfs(folder.c_str(), &info) != 0) return std::nullopt;
-  return static_cast<std::uint64_t>(info.f_bfree) * static_cast<std::uint64_t>(info.f_frsize);
+  // Blocks an ordinary user may still write: those kept for root do not count.
+  return static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
 }

@@ -160,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NamingCase{"plain", [] { return Mp3(); }, {}, "tone6.mp3", "mp3"},
                       NamingCase{"taken_names", [] { return Mp3(); }, {"tone6.mp3", "tone6(0).mp3"},
                                  "tone6(1).mp3", "mp3"},
-                      // AAC in a file named .mp3: read and written as what it is, under .mp3.
-                      NamingCase{"mislabelled", AacAsMp3, {"talk.mp3"}, "talk(0).mp3", "aac"},
+                      // AAC in a file named .mp3: read and written as what it is, named .aac.
+                      NamingCase{"mislabelled", AacAsMp3, {"talk.aac"}, "talk(0).aac", "aac"},
                       NamingCase{"no_extension", NoExtension, {}, "noext.mp3", "mp3"}),
     [](const auto& info) { return std::string(info.param.name); });
 

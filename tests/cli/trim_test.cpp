@@ -125,9 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, TrimCut,
     ::testing::Values(
         CutCase{"copy", TaggedMp3, {}, "tagged.mp3", "mp3\n44100\n2", 1.0},
-        // The content decides: AAC stays AAC under its ".mp3" name, and the file is not renamed.
-        CutCase{"aac_named_mp3", AdtsAsMp3, {}, "adts.mp3", "aac\n44100\n2", 1.0},
-        CutCase{"flac_named_mp3", FlacAsMp3, {}, "flac.mp3", "flac\n44100\n2", 1.0},
+        // The content decides: AAC stays AAC, the file is not renamed, and the output is named by
+        // what it holds: the user is never handed AAC or FLAC called ".mp3".
+        CutCase{"aac_named_mp3", AdtsAsMp3, {}, "adts.aac", "aac\n44100\n2", 1.0},
+        CutCase{"flac_named_mp3", FlacAsMp3, {}, "flac.flac", "flac\n44100\n2", 1.0},
         // The copy fails, the MP3 fallback takes over.
         CutCase{"fallback", PcmM4a, {}, "pcm.mp3", "mp3\n44100\n2", 1.0},
         CutCase{"no_extension", NoExtension, {}, "tone.mp3", "mp3\n44100\n2", 1.0},

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                    return std::vector<std::string>{"join", H264AacBFrames(), FastMp4(), "--size", "320x240"};
                  },
-                 "v-h264-aac.mp4", "h264\naac", 6.0, ""}),
+                 "v-h264-aac.mp4", "h264\naac", 6.0, "one frame size: v-h264-aac.mp4 is 320x240, v-fast.mp4 is 160x120. Re-encoding instead."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedRun {

@@ -171,6 +171,57 @@ INSTANTIATE_TEST_SUITE_P(
                       PcmCase{"aiff", Aiff, "aiff", 0.37, 1.61, "cut.aiff"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Block ADPCM in WAV: whole blocks around the range ----
+
+struct AdpcmCase {
+  const char* name;
+  const char* codec;
+  int channels;
+};
+void PrintTo(const AdpcmCase& c, std::ostream* os) { *os << c.name; }
+
+class AdpcmCopyCut : public ::testing::TestWithParam<AdpcmCase> {};
+
+// The cut holds the blocks that hold the range: its sound is the source's, sample for sample,
+// starting at most one block before the start and ending at most one block after the end (a
+// block is about 46 ms here; a packet of the WAV reader holds four).
+TEST_P(AdpcmCopyCut, HoldsTheBlocksOfTheRange) {
+  const AdpcmCase& c = GetParam();
+  // Noise, not a tone: no stretch of it repeats, so where the cut's samples stand in the source
+  // is found by searching.
+  const std::string input =
+      MakeMedia(std::string("adpcm_") + c.name + ".wav",
+                Args{"-f", "lavfi", "-i", "anoisesrc=d=4:c=pink:seed=7:a=0.3", "-ar", "44100", "-ac",
+                     std::to_string(c.channels), "-c:a", c.codec});
+  TempDir dir;
+  const std::string out = dir.file("cut.wav");
+  ConversionJob job;
+  FillCut(job, input, out, 1.0, 2.0, false);
+  runConversion(job);
+  ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep);
+  const std::string source = DecodedPcm(input);
+  const std::string cut = DecodedPcm(out);
+  const double seconds = static_cast<double>(cut.size() / kBytesPerSample) / kRate;
+  EXPECT_GE(seconds, 1.0);
+  EXPECT_LE(seconds, 1.0 + 2 * 0.05);
+  // Where the cut's samples stand in the source (found from a stretch in its middle, a block's
+  // first samples being alike): at most a block before 1 s.
+  const size_t middle = cut.size() / 2 / kBytesPerSample * kBytesPerSample;
+  const size_t found = source.find(cut.substr(middle, 4096));
+  ASSERT_NE(found, std::string::npos) << "not the source's samples";
+  ASSERT_GE(found, middle);
+  const size_t at = found - middle;
+  const double from = static_cast<double>(at / kBytesPerSample) / kRate;
+  EXPECT_LE(from, 1.0);
+  EXPECT_GT(from, 1.0 - 0.05);
+  EXPECT_TRUE(source.compare(at, cut.size(), cut) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, AdpcmCopyCut,
+                         ::testing::Values(AdpcmCase{"ima_mono", "adpcm_ima_wav", 1},
+                                           AdpcmCase{"ms_stereo", "adpcm_ms", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PcmCopyCut, PcmInMovWithPicturesEndsAtTheEnd) {
   TempDir dir;
   const std::string out = dir.file("cut.mp4");

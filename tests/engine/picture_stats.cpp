@@ -67,20 +67,21 @@ namespace {
 constexpr int kCompareWidth = 160;
 constexpr int kCompareHeight = 120;
 
-std::string GreyPictureAt(const std::string& path, double seconds) {
+std::string GreyPictureAt(const std::string& path, double seconds, const std::string& crop) {
   std::string out;
+  const std::string scale = "scale=" + std::to_string(kCompareWidth) + ":" + std::to_string(kCompareHeight);
   RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-ss", std::to_string(seconds), "-i", path, "-frames:v", "1",
-              "-s", std::to_string(kCompareWidth) + "x" + std::to_string(kCompareHeight), "-f", "rawvideo",
-              "-pix_fmt", "gray", "-"},
+              "-vf", crop.empty() ? scale : "crop=" + crop + "," + scale, "-f", "rawvideo", "-pix_fmt", "gray", "-"},
              &out);
   return out;
 }
 
 }  // namespace
 
-double PictureDifference(const std::string& a, double aSeconds, const std::string& b, double bSeconds) {
-  const std::string pa = GreyPictureAt(a, aSeconds);
-  const std::string pb = GreyPictureAt(b, bSeconds);
+double PictureDifference(const std::string& a, double aSeconds, const std::string& b, double bSeconds,
+                         const std::string& aCrop) {
+  const std::string pa = GreyPictureAt(a, aSeconds, aCrop);
+  const std::string pb = GreyPictureAt(b, bSeconds, "");
   const size_t size = static_cast<size_t>(kCompareWidth) * kCompareHeight;
   if (pa.size() != size || pb.size() != size) return -1;
   double sum = 0;

@@ -27,7 +27,10 @@ Halves MeanHalves(const std::string& path);
 // Mean absolute difference (0..255) of the grey levels of the picture of `a` shown at
 // `aSeconds` and that of `b` at `bSeconds`, both brought to 160x120; -1 when either cannot be
 // read. Tells a picture from garbage: the same test pattern differs by a few levels.
-double PictureDifference(const std::string& a, double aSeconds, const std::string& b, double bSeconds);
+// `aCrop`, when given, is the part of `a`'s picture compared (ffmpeg's crop w:h:x:y): where a
+// picture of another shape was fitted into a frame.
+double PictureDifference(const std::string& a, double aSeconds, const std::string& b, double bSeconds,
+                         const std::string& aCrop = "");
 
 // True when ffmpeg decodes every stream of `path` without an error.
 bool DecodesCleanly(const std::string& path);

@@ -263,3 +263,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quandle::test
+
+namespace quandle::test {
+namespace {
+
+// Mean luma of a strip of the first picture: `crop` in ffmpeg's w:h:x:y.
+double StripLuma(const std::string& path, const std::string& crop) {
+  std::string raw;
+  RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-frames:v", "1", "-vf", "crop=" + crop + ",format=gray",
+              "-f", "rawvideo", "pipe:1"},
+             &raw);
+  double sum = 0;
+  for (unsigned char c : raw) sum += c;
+  return raw.empty() ? -1 : sum / static_cast<double>(raw.size());
+}
+
+// A PAL picture shown 16:9 (pixels 64:45): re-encoded at its own size it keeps its pixel shape;
+// into 640x480 it is letterboxed, black above and below, not squeezed.
+TEST(IndirectVideoCut, KeepsThePictureShape) {
+  const std::string input = MakeMedia("pal_wide.mp4", Args{"-f", "lavfi", "-i", "testsrc2=s=720x576:r=25:d=2", "-vf",
+                                                           "setsar=64/45", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+  TempDir dir;
+  ConversionJob job;
+  const std::string same = dir.file("same.mp4");
+  FillVideoCut(job, input, same, 0, 1, true);
+  runConversion(job);
+  ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep);
+  EXPECT_EQ(ProbeValue(same, "stream=width,height,sample_aspect_ratio", "v:0"), "720\n576\n64:45");
+
+  const std::string boxed = dir.file("boxed.mp4");
+  JobRequest request = VideoCutRequest(input, boxed, 0, 1, true);
+  request.reencode->width = 640;
+  request.reencode->height = 480;
+  Fill(job, request);
+  runConversion(job);
+  ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep);
+  EXPECT_EQ(ProbeValue(boxed, "stream=width,height,sample_aspect_ratio", "v:0"), "640\n480\n1:1");
+  EXPECT_LT(StripLuma(boxed, "640:40:0:0"), 20);    // black above (60 rows)
+  EXPECT_LT(StripLuma(boxed, "640:40:0:440"), 20);  // and below
+  EXPECT_GT(StripLuma(boxed, "640:40:0:220"), 40);  // the picture between
+}
+
+}  // namespace
+}  // namespace quandle::test

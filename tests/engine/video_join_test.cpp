@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/conversion.h"
+#include "engine/video_scaler.h"
 #include "tests/engine/picture_stats.h"
 #include "tests/engine/engine_fixtures.h"
 #include "tests/engine/video_fixtures.h"
@@ -144,9 +145,13 @@ TEST_P(IndirectJoinAfterMp4, EveryInputDecodesAsItWas) {
 
   EXPECT_TRUE(DecodesCleanly(out));
   EXPECT_EQ(ProbeValue(out, "stream=codec_name,width,height", "v"), "h264\n320\n240");
+  // The 352x288 input keeps its shape inside the 320x240 frame, black at its sides.
+  const video::FittedRect fitted = video::FitPicture(352, 288, {1, 1}, 320, 240, {1, 1});
+  const std::string crop = std::to_string(fitted.width) + ":" + std::to_string(fitted.height) + ":" +
+                           std::to_string(fitted.x) + ":" + std::to_string(fitted.y);
   for (const double t : {0.5, 1.5}) {
     EXPECT_LT(PictureDifference(out, t, first, t), kSamePicture) << "first input at " << t << " s";
-    EXPECT_LT(PictureDifference(out, 4.0 + t, second, t), kSamePicture) << "second input at " << t << " s";
+    EXPECT_LT(PictureDifference(out, 4.0 + t, second, t, crop), kSamePicture) << "second input at " << t << " s";
   }
   EXPECT_NEAR(StreamSeconds(out, "v:0"), 6.0, 0.1);
   EXPECT_NEAR(StreamSeconds(out, "a:0"), 6.0, 0.1);

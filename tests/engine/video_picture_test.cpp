@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quandle::video {
 namespace {
 
@@ -65,6 +67,54 @@ TEST(VideoScaler, FollowsASourceThatChangesShape) {
     ASSERT_NE(out, nullptr) << w << "x" << h;
     EXPECT_EQ(out->width, 160);
   }
+}
+
+// Where pictures of another shape land in the encoder's frame: their display shape kept (pixel
+// aspect counted), centred, edges on even pixels.
+TEST(FitPicture, KeepsTheDisplayShape) {
+  struct Row {
+    const char* name;
+    int w, h;
+    AVRational sar;
+    int frameW, frameH;
+    AVRational frameSar;
+    FittedRect expected;
+  };
+  const Row rows[] = {
+      {"same_shape", 320, 240, {1, 1}, 640, 480, {1, 1}, {0, 0, 640, 480}},
+      {"four_three_in_wide", 320, 240, {1, 1}, 1280, 720, {1, 1}, {160, 0, 960, 720}},
+      {"wide_in_four_three", 1280, 720, {1, 1}, 640, 480, {1, 1}, {0, 60, 640, 360}},
+      {"anamorphic_pal_wide", 720, 576, {64, 45}, 1280, 720, {1, 1}, {0, 0, 1280, 720}},
+      {"anamorphic_pal_in_four_three", 720, 576, {64, 45}, 640, 480, {1, 1}, {0, 60, 640, 360}},
+      {"unknown_aspect_is_square", 480, 352, {0, 1}, 1280, 720, {1, 1}, {148, 0, 982, 720}},
+      {"within_a_pixel_fills", 321, 241, {1, 1}, 320, 240, {1, 1}, {0, 0, 320, 240}},
+  };
+  for (const Row& r : rows) {
+    const FittedRect got = FitPicture(r.w, r.h, r.sar, r.frameW, r.frameH, r.frameSar);
+    EXPECT_EQ(got.x, r.expected.x) << r.name;
+    EXPECT_EQ(got.y, r.expected.y) << r.name;
+    EXPECT_EQ(got.width, r.expected.width) << r.name;
+    EXPECT_EQ(got.height, r.expected.height) << r.name;
+  }
+}
+
+// A white 4:3 picture in a 16:9 frame: black bars left and right, the picture unstretched between.
+TEST(VideoScaler, PadsAnotherShapeWithBlack) {
+  VideoScaler scaler(1280, 720, AV_PIX_FMT_YUV420P);
+  ff::FramePtr in = Picture(320, 240, AV_PIX_FMT_YUV420P);
+  for (int plane = 0; plane < 3; ++plane) {
+    const int rows = plane == 0 ? 240 : 120;
+    for (int y = 0; y < rows; ++y) std::fill_n(in->data[plane] + y * in->linesize[plane], plane == 0 ? 320 : 160, plane == 0 ? 235 : 128);
+  }
+  int error = 0;
+  AVFrame* out = scaler.Convert(in.get(), &error);
+  ASSERT_NE(out, nullptr) << error;
+  auto luma = [&](int x, int y) { return out->data[0][y * out->linesize[0] + x]; };
+  EXPECT_EQ(luma(10, 360), 16);     // bar
+  EXPECT_EQ(luma(1270, 360), 16);   // bar
+  EXPECT_EQ(luma(170, 360), 235);   // picture's left edge region
+  EXPECT_EQ(luma(640, 10), 235);    // full height
+  EXPECT_EQ(luma(1100, 710), 235);  // picture's right edge region
 }
 
 TEST(Rotation, QuarterTurns) {
