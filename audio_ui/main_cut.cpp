@@ -25,16 +25,16 @@ constexpr const char* kNoExtension =
 
 }  // namespace
 
-int64_t CVelmoraConverterDlg::NowMs() {
+int64_t CSoundTrimmerDlg::NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void CVelmoraConverterDlg::ShowClipLength(int64_t ms) {
+void CSoundTrimmerDlg::ShowClipLength(int64_t ms) {
   SetText(IDC_CLIP_TIME, ms > 0 ? quandle::FormatTimeMs(ms) : kZeroTime);
 }
 
-void CVelmoraConverterDlg::OnStartPoint() {
+void CSoundTrimmerDlg::OnStartPoint() {
   if (m_currentFile.empty()) return;
   m_playingSelection = false;
   const int pos = m_slider.GetPos();
@@ -50,7 +50,7 @@ void CVelmoraConverterDlg::OnStartPoint() {
   SetEditorMs(m_endTime, length);
 }
 
-void CVelmoraConverterDlg::OnEndPoint() {
+void CSoundTrimmerDlg::OnEndPoint() {
   if (m_currentFile.empty()) return;
   m_playingSelection = false;
   const int pos = m_slider.GetPos();
@@ -73,7 +73,7 @@ void CVelmoraConverterDlg::OnEndPoint() {
   }
 }
 
-LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
+LRESULT CSoundTrimmerDlg::OnTimeChanged(WPARAM id, LPARAM) {
   const int64_t s = EditorMs(m_startTime);
   const int64_t e = EditorMs(m_endTime);
   ShowClipLength(s < e ? e - s : 0);
@@ -97,13 +97,13 @@ LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::OnPointTextChanged() {
+void CSoundTrimmerDlg::OnPointTextChanged() {
   const int64_t s = quandle::ParseTimeText(GetDlgItemText(IDC_START_TEXT));
   const int64_t e = quandle::ParseTimeText(GetDlgItemText(IDC_END_TEXT));
   ShowClipLength(e - s);
 }
 
-void CVelmoraConverterDlg::OnConvert() {
+void CSoundTrimmerDlg::OnConvert() {
   UpdateData(TRUE);
   if (JobRunning() || Loading()) return;
   if (m_currentFile.empty()) {
@@ -120,7 +120,7 @@ void CVelmoraConverterDlg::OnConvert() {
   StartCut(false);
 }
 
-bool CVelmoraConverterDlg::StartCut(bool reencode) {
+bool CSoundTrimmerDlg::StartCut(bool reencode) {
   EnsureJob();
   if (JobRunning()) return false;
   const std::string base = quandle::BaseNameOf(m_currentFile);
@@ -146,7 +146,7 @@ bool CVelmoraConverterDlg::StartCut(bool reencode) {
   return StartJob(request);
 }
 
-void CVelmoraConverterDlg::OfferReencodingCut() {
+void CSoundTrimmerDlg::OfferReencodingCut() {
   UpdateData(TRUE);
   StopPlayback();
   if (m_currentFile.empty()) {

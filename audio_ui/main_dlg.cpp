@@ -83,52 +83,52 @@ constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_SETTING, IDC_ADD, IDC
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
-  ON_MESSAGE(UM_TIME_CHANGED, &CVelmoraConverterDlg::OnTimeChanged)
-  ON_BN_CLICKED(IDC_ADD, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_DELETE_ROW, &CVelmoraConverterDlg::OnDeleteRow)
-  ON_BN_CLICKED(IDC_FIND_TARGET, &CVelmoraConverterDlg::OnFindTarget)
-  ON_BN_CLICKED(IDC_CONVERT, &CVelmoraConverterDlg::OnConvert)
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CVelmoraConverterDlg::OnToolTipText)
-  ON_BN_CLICKED(IDC_NOTHING, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_BROWSE, &CVelmoraConverterDlg::OnBrowse)
-  ON_BN_CLICKED(IDC_DELETE, &CVelmoraConverterDlg::OnDelete)
-  ON_BN_CLICKED(IDC_MERGE, &CVelmoraConverterDlg::OnMerge)
-  ON_BN_CLICKED(IDC_ABOUT, &CVelmoraConverterDlg::OnAbout)
-  ON_MESSAGE(UM_SLIDER_MOVING, &CVelmoraConverterDlg::OnSliderMoving)
-  ON_BN_CLICKED(IDC_SETTING, &CVelmoraConverterDlg::OnSetting)
-  ON_BN_CLICKED(IDC_PLAY, &CVelmoraConverterDlg::OnPlay)
-  ON_BN_CLICKED(IDC_STOP, &CVelmoraConverterDlg::OnStop)
-  ON_MESSAGE(UM_STOP_PLAYBACK, &CVelmoraConverterDlg::OnStopMessage)
-  ON_MESSAGE(UM_START_FILES, &CVelmoraConverterDlg::OnStartFiles)
-  ON_MESSAGE(UM_JOB_DONE, &CVelmoraConverterDlg::OnJobDone)
-  ON_MESSAGE(UM_PROBE_DONE, &CVelmoraConverterDlg::OnProbeDone)
-  ON_CBN_SELCHANGE(IDC_FORMAT, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_START_POINT, &CVelmoraConverterDlg::OnStartPoint)
-  ON_BN_CLICKED(IDC_END_POINT, &CVelmoraConverterDlg::OnEndPoint)
-  ON_BN_CLICKED(IDC_PLAY_SELECTION, &CVelmoraConverterDlg::OnPlaySelection)
-  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CVelmoraConverterDlg::OnListItemChanged)
-  ON_EN_CHANGE(IDC_END_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
-  ON_EN_CHANGE(IDC_START_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
-  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CVelmoraConverterDlg::OnLanguageChange)
-  ON_BN_CLICKED(IDC_REMOVE_ALL, &CVelmoraConverterDlg::OnRemoveAll)
-  ON_BN_CLICKED(IDC_UP, &CVelmoraConverterDlg::OnUp)
-  ON_BN_CLICKED(IDC_DOWN, &CVelmoraConverterDlg::OnDown)
-  ON_BN_CLICKED(IDC_CUT_MODE, &CVelmoraConverterDlg::SwitchToCutMode)
-  ON_BN_CLICKED(IDC_JOIN_MODE, &CVelmoraConverterDlg::SwitchToJoinMode)
-  ON_BN_CLICKED(IDC_OPEN, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_MINIMIZE, &CVelmoraConverterDlg::OnMinimize)
-  ON_BN_CLICKED(IDC_CLOSE, &CVelmoraConverterDlg::OnCloseButton)
-  ON_BN_CLICKED(IDC_ADD_FILE, &CVelmoraConverterDlg::OnOpen)
+BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CDialog)
+  ON_MESSAGE(UM_TIME_CHANGED, &CSoundTrimmerDlg::OnTimeChanged)
+  ON_BN_CLICKED(IDC_ADD, &CSoundTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_DELETE_ROW, &CSoundTrimmerDlg::OnDeleteRow)
+  ON_BN_CLICKED(IDC_FIND_TARGET, &CSoundTrimmerDlg::OnFindTarget)
+  ON_BN_CLICKED(IDC_CONVERT, &CSoundTrimmerDlg::OnConvert)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CSoundTrimmerDlg::OnToolTipText)
+  ON_BN_CLICKED(IDC_NOTHING, &CSoundTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_BROWSE, &CSoundTrimmerDlg::OnBrowse)
+  ON_BN_CLICKED(IDC_DELETE, &CSoundTrimmerDlg::OnDelete)
+  ON_BN_CLICKED(IDC_MERGE, &CSoundTrimmerDlg::OnMerge)
+  ON_BN_CLICKED(IDC_ABOUT, &CSoundTrimmerDlg::OnAbout)
+  ON_MESSAGE(UM_SLIDER_MOVING, &CSoundTrimmerDlg::OnSliderMoving)
+  ON_BN_CLICKED(IDC_SETTING, &CSoundTrimmerDlg::OnSetting)
+  ON_BN_CLICKED(IDC_PLAY, &CSoundTrimmerDlg::OnPlay)
+  ON_BN_CLICKED(IDC_STOP, &CSoundTrimmerDlg::OnStop)
+  ON_MESSAGE(UM_STOP_PLAYBACK, &CSoundTrimmerDlg::OnStopMessage)
+  ON_MESSAGE(UM_START_FILES, &CSoundTrimmerDlg::OnStartFiles)
+  ON_MESSAGE(UM_JOB_DONE, &CSoundTrimmerDlg::OnJobDone)
+  ON_MESSAGE(UM_PROBE_DONE, &CSoundTrimmerDlg::OnProbeDone)
+  ON_CBN_SELCHANGE(IDC_FORMAT, &CSoundTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_START_POINT, &CSoundTrimmerDlg::OnStartPoint)
+  ON_BN_CLICKED(IDC_END_POINT, &CSoundTrimmerDlg::OnEndPoint)
+  ON_BN_CLICKED(IDC_PLAY_SELECTION, &CSoundTrimmerDlg::OnPlaySelection)
+  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CSoundTrimmerDlg::OnListItemChanged)
+  ON_EN_CHANGE(IDC_END_TEXT, &CSoundTrimmerDlg::OnPointTextChanged)
+  ON_EN_CHANGE(IDC_START_TEXT, &CSoundTrimmerDlg::OnPointTextChanged)
+  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CSoundTrimmerDlg::OnLanguageChange)
+  ON_BN_CLICKED(IDC_REMOVE_ALL, &CSoundTrimmerDlg::OnRemoveAll)
+  ON_BN_CLICKED(IDC_UP, &CSoundTrimmerDlg::OnUp)
+  ON_BN_CLICKED(IDC_DOWN, &CSoundTrimmerDlg::OnDown)
+  ON_BN_CLICKED(IDC_CUT_MODE, &CSoundTrimmerDlg::SwitchToCutMode)
+  ON_BN_CLICKED(IDC_JOIN_MODE, &CSoundTrimmerDlg::SwitchToJoinMode)
+  ON_BN_CLICKED(IDC_OPEN, &CSoundTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_MINIMIZE, &CSoundTrimmerDlg::OnMinimize)
+  ON_BN_CLICKED(IDC_CLOSE, &CSoundTrimmerDlg::OnCloseButton)
+  ON_BN_CLICKED(IDC_ADD_FILE, &CSoundTrimmerDlg::OnOpen)
 END_MESSAGE_MAP()
 
-CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, CWnd* parent)
+CSoundTrimmerDlg::CSoundTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
     : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
       m_startFiles(std::move(startFiles)),
       m_progress(quandle::Program::Sound),
       m_probes(std::make_unique<quandle::sound::ProbeWorker>(Mailbox(), UM_PROBE_DONE)) {}
 
-CVelmoraConverterDlg::~CVelmoraConverterDlg() {
+CSoundTrimmerDlg::~CSoundTrimmerDlg() {
   // Stop the workers before any member they use goes away (the runners are the last members,
   // but stopping here also covers a window that never ran its OnDestroy).
   m_player.Stop();
@@ -138,7 +138,7 @@ CVelmoraConverterDlg::~CVelmoraConverterDlg() {
   }
 }
 
-void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
+void CSoundTrimmerDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, IDC_ADD, m_btnAdd);
   DDX_Control(dx, IDC_OPEN, m_btnOpen);
@@ -169,7 +169,7 @@ void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, IDC_OUTPUT_FOLDER, m_outputBoxText);
 }
 
-BOOL CVelmoraConverterDlg::OnInitDialog() {
+BOOL CSoundTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
@@ -246,7 +246,7 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CVelmoraConverterDlg::FitPathColumn() {
+void CSoundTrimmerDlg::FitPathColumn() {
   // The path column takes the width the others leave, so the status column is never cut off and
   // no horizontal scroll bar appears (the list's width follows the skin's scale).
   int others = 0;
@@ -256,7 +256,7 @@ void CVelmoraConverterDlg::FitPathColumn() {
   quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
 }
 
-void CVelmoraConverterDlg::SkinButtons() {
+void CSoundTrimmerDlg::SkinButtons() {
   // Round tool buttons sit on the background picture and take their bitmap's outline.
   struct Shaped {
     CControlButton& button;
@@ -295,14 +295,14 @@ void CVelmoraConverterDlg::SkinButtons() {
                           IDB_CUT_MODE_SELECTED);
 }
 
-void CVelmoraConverterDlg::CreateTimeEditors() {
+void CSoundTrimmerDlg::CreateTimeEditors() {
   m_startTimeMade = quandle::CreateTimeEditorBeside(*this, m_startTime, IDC_START_TIME, IDC_START_LABEL, kEditorRaise);
   if (!m_startTimeMade) Message("Error");
   m_endTimeMade = quandle::CreateTimeEditorBeside(*this, m_endTime, IDC_END_TIME, IDC_END_LABEL, kEditorRaise);
   if (!m_endTimeMade) Message("Error");
 }
 
-void CVelmoraConverterDlg::ApplyLanguage() {
+void CSoundTrimmerDlg::ApplyLanguage() {
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_texts.Load(quandle::CurrentLanguageFilePath(settings));
   auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
@@ -331,11 +331,11 @@ void CVelmoraConverterDlg::ApplyLanguage() {
   Invalidate();
 }
 
-void CVelmoraConverterDlg::OnLanguageChange() {
+void CSoundTrimmerDlg::OnLanguageChange() {
   if (quandle::StoreLanguageChoice(quandle::Program::Sound, m_language.GetCurSel())) ApplyLanguage();
 }
 
-std::string CVelmoraConverterDlg::ToolTipText(int id) const {
+std::string CSoundTrimmerDlg::ToolTipText(int id) const {
   if (id == IDC_PLAY) return m_texts.Text("HINT", m_playState == kPauseState ? "zanting" : "bf");
   for (const TipSpec& t : kTips) {
     if (t.id == id) return m_texts.Text(t.section, t.key);
@@ -343,7 +343,7 @@ std::string CVelmoraConverterDlg::ToolTipText(int id) const {
   return {};
 }
 
-BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+BOOL CSoundTrimmerDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   CWnd* control = quandle::ToolTipControl(hdr);
   if (control == nullptr) return FALSE;
   reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
@@ -351,7 +351,7 @@ BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   return TRUE;
 }
 
-void CVelmoraConverterDlg::ShowCutControls(bool show) {
+void CSoundTrimmerDlg::ShowCutControls(bool show) {
   const int cmd = show ? SW_SHOW : SW_HIDE;
   for (int id : kCutOnly) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(cmd);
@@ -366,7 +366,7 @@ void CVelmoraConverterDlg::ShowCutControls(bool show) {
   }
 }
 
-void CVelmoraConverterDlg::SwitchToCutMode() {
+void CSoundTrimmerDlg::SwitchToCutMode() {
   quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
            IDB_CUT_MODE_SELECTED);
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
@@ -374,7 +374,7 @@ void CVelmoraConverterDlg::SwitchToCutMode() {
   ShowCutControls(true);
 }
 
-void CVelmoraConverterDlg::SwitchToJoinMode() {
+void CSoundTrimmerDlg::SwitchToJoinMode() {
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
            IDB_JOIN_MODE_SELECTED);
   quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
@@ -383,7 +383,7 @@ void CVelmoraConverterDlg::SwitchToJoinMode() {
   ShowCutControls(false);
 }
 
-BOOL CVelmoraConverterDlg::OnEraseBkgnd(CDC* dc) {
+BOOL CSoundTrimmerDlg::OnEraseBkgnd(CDC* dc) {
   if (!m_background.IsNull()) {
     CRect client;
     GetClientRect(&client);
@@ -393,7 +393,7 @@ BOOL CVelmoraConverterDlg::OnEraseBkgnd(CDC* dc) {
   return CDialog::OnEraseBkgnd(dc);
 }
 
-HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+HBRUSH CSoundTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   if (ctlColor != CTLCOLOR_EDIT && ctlColor != CTLCOLOR_BTN && ctlColor != CTLCOLOR_DLG &&
       ctlColor != CTLCOLOR_STATIC) {
     return CDialog::OnCtlColor(dc, wnd, ctlColor);
@@ -424,9 +424,9 @@ HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   return brush;
 }
 
-void CVelmoraConverterDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop)); }
+void CSoundTrimmerDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop)); }
 
-void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths) {
+void CSoundTrimmerDlg::HandleFiles(const std::vector<std::string>& paths) {
   if (paths.empty() || JobRunning()) return;
   // A drop in cut mode loads its first file.
   if (m_mode == kCutMode) {
@@ -436,7 +436,7 @@ void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths) {
   }
 }
 
-LRESULT CVelmoraConverterDlg::OnStartFiles(WPARAM, LPARAM) {
+LRESULT CSoundTrimmerDlg::OnStartFiles(WPARAM, LPARAM) {
   // One file: loaded for cutting and played, as after a drop. Several: the join list, ticked.
   std::vector<std::string> files = std::move(m_startFiles);
   m_startFiles.clear();
@@ -445,36 +445,36 @@ LRESULT CVelmoraConverterDlg::OnStartFiles(WPARAM, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::EndMain(int result) {
+void CSoundTrimmerDlg::EndMain(int result) {
   m_closing = true;
   if (m_runner != nullptr && m_runner->Running()) m_runner->Cancel();
   if (m_progress.IsRunning()) m_progress.EndDialog(IDCANCEL);
   EndDialog(result);
 }
 
-void CVelmoraConverterDlg::OnCloseButton() { EndMain(IDOK); }
+void CSoundTrimmerDlg::OnCloseButton() { EndMain(IDOK); }
 
-void CVelmoraConverterDlg::OnOK() { EndMain(IDOK); }
+void CSoundTrimmerDlg::OnOK() { EndMain(IDOK); }
 
-void CVelmoraConverterDlg::OnCancel() { EndMain(IDCANCEL); }
+void CSoundTrimmerDlg::OnCancel() { EndMain(IDCANCEL); }
 
-void CVelmoraConverterDlg::OnClose() {
+void CSoundTrimmerDlg::OnClose() {
   // The window manager's close (Alt+F4, the task bar) keeps the output folder for next time.
   quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   settings.WriteString("PATH", "name", m_outputBoxText);
   EndMain(IDCANCEL);
 }
 
-void CVelmoraConverterDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
+void CSoundTrimmerDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
 
-void CVelmoraConverterDlg::OnAbout() { ShellOpen(m_helpLink.GetURL()); }
+void CSoundTrimmerDlg::OnAbout() { ShellOpen(m_helpLink.GetURL()); }
 
-void CVelmoraConverterDlg::OnSysCommand(UINT id, LPARAM lParam) {
+void CSoundTrimmerDlg::OnSysCommand(UINT id, LPARAM lParam) {
   if ((id & 0xFFF0) == kAboutCommand) return;
   CDialog::OnSysCommand(id, lParam);
 }
 
-void CVelmoraConverterDlg::OnDestroy() {
+void CSoundTrimmerDlg::OnDestroy() {
   // A job still running is asked to stop and waited for: it leaves its partial output, complete
   // and playable. The player's threads end before the window does.
   m_closing = true;
@@ -488,4 +488,4 @@ void CVelmoraConverterDlg::OnDestroy() {
   CDialog::OnDestroy();
 }
 
-int CVelmoraConverterDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }
+int CSoundTrimmerDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }

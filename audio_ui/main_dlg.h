@@ -1,4 +1,4 @@
-// CVelmoraConverterDlg: the one window of Quandle Sound Trimmer (template 102), a skinned,
+// CSoundTrimmerDlg: the one window of Quandle Sound Trimmer (template 102), a skinned,
 // caption-less dialog that the application runs modally for the life of the process. It has two
 // modes sharing one client area: cut mode (one file, the player, start and end points, Convert)
 // and join mode (a check-box list of files, Merge); the output folder row serves both.
@@ -49,7 +49,7 @@
 #include "shared_ui/probe_batch.h"
 #include "shared_ui/progress_dlg.h"
 
-class CVelmoraConverterDlg : public CMainWindowBase {
+class CSoundTrimmerDlg : public CMainWindowBase {
  public:
   // Timers (ids and periods in ms).
   static constexpr UINT_PTR kJobTimer = 1;
@@ -75,8 +75,8 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   static constexpr UINT UM_PROBE_DONE = WM_USER + 4;
 
   // `startFiles`: files named on the command line, handled as a drop once the window is up.
-  explicit CVelmoraConverterDlg(std::vector<std::string> startFiles = {}, CWnd* parent = nullptr);
-  ~CVelmoraConverterDlg() override;
+  explicit CSoundTrimmerDlg(std::vector<std::string> startFiles = {}, CWnd* parent = nullptr);
+  ~CSoundTrimmerDlg() override;
 
   // ---- What tests and the screenshot tool read ----
   int GetMode() const { return m_mode; }

@@ -13,7 +13,7 @@ constexpr int kStatusColumn = 5;
 constexpr int kPathColumn = 1;
 }  // namespace
 
-bool CVelmoraConverterDlg::StartJob(const quandle::JobRequest& request) {
+bool CSoundTrimmerDlg::StartJob(const quandle::JobRequest& request) {
   EnsureJob();
   if (const std::string refusal = quandle::FillJob(request, *m_job); !refusal.empty()) {
     // The engine's reason, under the program's own failure message.
@@ -24,11 +24,11 @@ bool CVelmoraConverterDlg::StartJob(const quandle::JobRequest& request) {
   return quandle::RunJobWithProgress(*m_runner, *m_job, *this, kJobTimer, kJobTimerMs, m_progress, this);
 }
 
-void CVelmoraConverterDlg::CancelJob() {
+void CSoundTrimmerDlg::CancelJob() {
   if (m_job != nullptr) m_job->cancelRequested.store(true);
 }
 
-void CVelmoraConverterDlg::OnJobTimer() {
+void CSoundTrimmerDlg::OnJobTimer() {
   if (m_job == nullptr) return;
   const std::string cutName = m_job->inputPaths.empty() ? std::string() : m_job->inputPaths[0];
   const quandle::JobTick tick = quandle::TickJob(*m_job, m_progress, m_texts, cutName,
@@ -44,7 +44,7 @@ void CVelmoraConverterDlg::OnJobTimer() {
   PostMessage(UM_JOB_DONE);
 }
 
-LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM, LPARAM) {
+LRESULT CSoundTrimmerDlg::OnJobDone(WPARAM, LPARAM) {
   if (m_job == nullptr || m_failureHandled) return 0;
   m_failureHandled = true;
   // The engine publishes the last input's end just before it completes the file: wait for it.
@@ -77,8 +77,8 @@ LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::FinishJoin() {
+void CSoundTrimmerDlg::FinishJoin() {
   quandle::FinishJoin(m_joinList, m_entryRow, *m_job, kStatusColumn, Tishi("wc"), Tishi("sb"), &m_filesDone);
 }
 
-void CVelmoraConverterDlg::OpenOutputFolder(const std::string& folder) { ShellOpen(folder); }
+void CSoundTrimmerDlg::OpenOutputFolder(const std::string& folder) { ShellOpen(folder); }

@@ -30,7 +30,7 @@ std::string FormatExtension(const std::string& entry) {
 
 }  // namespace
 
-void CVelmoraConverterDlg::AppendJoinRow(const quandle::sound::ProbeInfo& info) {
+void CSoundTrimmerDlg::AppendJoinRow(const quandle::sound::ProbeInfo& info) {
   const int row = m_joinList.GetItemCount();
   if (row > 0) m_joinList.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
   m_joinList.InsertItem(row, std::to_string(row + 1));
@@ -44,19 +44,19 @@ void CVelmoraConverterDlg::AppendJoinRow(const quandle::sound::ProbeInfo& info) 
   m_joinList.SetCheck(row, TRUE);
 }
 
-void CVelmoraConverterDlg::OnDeleteRow() {
+void CSoundTrimmerDlg::OnDeleteRow() {
   const int row = quandle::FirstSelectedRow(m_joinList);
   if (row < 0 || JobRunning()) return;
   quandle::DeleteRow(m_joinList, row);
 }
 
-void CVelmoraConverterDlg::OnDelete() {
+void CSoundTrimmerDlg::OnDelete() {
   OnDeleteRow();
   StopPlayback();
   for (int id : {IDC_PLAY_TIME, IDC_LENGTH, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME}) SetText(id, kZeroTime);
 }
 
-void CVelmoraConverterDlg::OnRemoveAll() {
+void CSoundTrimmerDlg::OnRemoveAll() {
   if (JobRunning()) return;
   // Files still waiting to be listed go too, and the one being probed is dropped when it comes.
   if (!m_loadForCut && Loading()) {
@@ -66,24 +66,24 @@ void CVelmoraConverterDlg::OnRemoveAll() {
   m_joinList.DeleteAllItems();
 }
 
-void CVelmoraConverterDlg::OnUp() {
+void CSoundTrimmerDlg::OnUp() {
   const int row = quandle::FirstSelectedRow(m_joinList);
   if (row < 1 || JobRunning()) return;
   quandle::MoveRow(m_joinList, row, row - 1, kColumnCount);
 }
 
-void CVelmoraConverterDlg::OnDown() {
+void CSoundTrimmerDlg::OnDown() {
   const int row = quandle::FirstSelectedRow(m_joinList);
   if (row < 0 || row + 1 >= m_joinList.GetItemCount() || JobRunning()) return;
   quandle::MoveRow(m_joinList, row, row + 1, kColumnCount);
 }
 
-void CVelmoraConverterDlg::OnSetting() {
+void CSoundTrimmerDlg::OnSetting() {
   CSettings settings(m_joinSettings, this);
   settings.DoModal();
 }
 
-void CVelmoraConverterDlg::OnMerge() {
+void CSoundTrimmerDlg::OnMerge() {
   UpdateData(TRUE);
   StopPlayback();
   if (JobRunning() || Loading()) return;

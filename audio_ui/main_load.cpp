@@ -6,7 +6,7 @@
 
 using namespace quandle::sound;
 
-void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool forCut) {
+void CSoundTrimmerDlg::LoadFiles(const std::vector<std::string>& paths, bool forCut) {
   if (paths.empty() || Loading() || JobRunning() || m_closing) return;
   m_pendingLoad.assign(paths.begin(), paths.end());
   m_loadForCut = forCut;
@@ -15,7 +15,7 @@ void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool
   ProbeNext();
 }
 
-void CVelmoraConverterDlg::ProbeNext() {
+void CSoundTrimmerDlg::ProbeNext() {
   if (m_closing) m_pendingLoad.clear();
   if (m_probesAsked.Idle() && m_pendingLoad.empty()) {
     EndLoad();
@@ -27,7 +27,7 @@ void CVelmoraConverterDlg::ProbeNext() {
   }
 }
 
-LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
+LRESULT CSoundTrimmerDlg::OnProbeDone(WPARAM, LPARAM) {
   // Every result ready by now is taken at once, so the join list lays out once for the batch.
   bool took = false;
   while (std::optional<quandle::sound::ProbeInfo> info = m_probes->TakeProbe()) {
@@ -60,7 +60,7 @@ LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::EndLoad() {
+void CSoundTrimmerDlg::EndLoad() {
   const bool play = m_loadForCut && m_loadAccepted && !m_closing;
   m_loadAccepted = false;
   if (play) PlayLoadedFile();

@@ -20,7 +20,7 @@ constexpr const char* kReencodeNoSpace = "磁盘可用容量不够，请点击�
 
 }  // namespace
 
-bool CVelmoraConverterDlg::CheckOutputFolder(const std::string& folder, uint64_t bytes, FolderCheck kind) {
+bool CSoundTrimmerDlg::CheckOutputFolder(const std::string& folder, uint64_t bytes, FolderCheck kind) {
   if (folder == "\\") return false;
   const bool job = kind == FolderCheck::kJob;
   // Convert and Merge want a directory; the re-encoding cut only an existing path.
@@ -33,7 +33,7 @@ bool CVelmoraConverterDlg::CheckOutputFolder(const std::string& folder, uint64_t
   return false;
 }
 
-void CVelmoraConverterDlg::OnBrowse() {
+void CSoundTrimmerDlg::OnBrowse() {
   for (;;) {
     const std::optional<std::string> chosen = BrowseForFolder(nullptr, kBrowseTitle, m_outputBoxText);
     if (!chosen.has_value()) return;
@@ -57,4 +57,4 @@ void CVelmoraConverterDlg::OnBrowse() {
   }
 }
 
-void CVelmoraConverterDlg::OnFindTarget() { ShellOpen(GetDlgItemText(IDC_OUTPUT_FOLDER)); }
+void CSoundTrimmerDlg::OnFindTarget() { ShellOpen(GetDlgItemText(IDC_OUTPUT_FOLDER)); }

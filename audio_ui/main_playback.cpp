@@ -19,16 +19,16 @@ constexpr const char* kAudioPatterns =
     "*.flac;*.opus;*.oga;*.mka";
 }  // namespace
 
-void CVelmoraConverterDlg::EnsureJob() {
+void CSoundTrimmerDlg::EnsureJob() {
   if (m_job != nullptr) return;
   m_job = std::make_unique<quandle::ConversionJob>();
   m_job->program = quandle::Program::Sound;
   m_runner = std::make_unique<quandle::ConversionRunner>(*m_job);
 }
 
-int64_t CVelmoraConverterDlg::LengthMs() const { return m_loaded.lengthMs; }
+int64_t CSoundTrimmerDlg::LengthMs() const { return m_loaded.lengthMs; }
 
-void CVelmoraConverterDlg::OnOpen() {
+void CSoundTrimmerDlg::OnOpen() {
   if (JobRunning() || Loading()) return;
   const std::string filter = m_texts.Text("JIEMIAN", "symtwj") + "|" + kAudioPatterns + "|" +
                              m_texts.Text("JIEMIAN", "mp3wj") + "(*.mp3)|*.mp3|" +
@@ -39,11 +39,11 @@ void CVelmoraConverterDlg::OnOpen() {
   AddFiles(dialog.GetPathNames());
 }
 
-void CVelmoraConverterDlg::AddFiles(const std::vector<std::string>& paths) {
+void CSoundTrimmerDlg::AddFiles(const std::vector<std::string>& paths) {
   LoadFiles(paths, m_mode == kCutMode);
 }
 
-void CVelmoraConverterDlg::PlayLoadedFile() {
+void CSoundTrimmerDlg::PlayLoadedFile() {
   if (m_currentFile.empty()) return;
   const std::string loaded = m_currentFile;
   StopPlayback();
@@ -53,7 +53,7 @@ void CVelmoraConverterDlg::PlayLoadedFile() {
   OnPlay();
 }
 
-void CVelmoraConverterDlg::ShowLoadedFile() {
+void CSoundTrimmerDlg::ShowLoadedFile() {
   SetText(IDC_FILE_NAME, m_currentFile);
   m_btnAddFile.ShowWindow(SW_HIDE);
   if (m_mode == kCutMode) m_slider.ShowWindow(SW_SHOW);
@@ -63,7 +63,7 @@ void CVelmoraConverterDlg::ShowLoadedFile() {
   quandle::SetButtonFaces(m_btnStop, IDB_STOP_H, IDB_STOP, IDB_STOP, IDB_STOP_H);
 }
 
-void CVelmoraConverterDlg::SetPlayFaces(bool playing) {
+void CSoundTrimmerDlg::SetPlayFaces(bool playing) {
   if (playing) {
     quandle::SetButtonFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
   } else {
@@ -71,7 +71,7 @@ void CVelmoraConverterDlg::SetPlayFaces(bool playing) {
   }
 }
 
-void CVelmoraConverterDlg::OnPlay() {
+void CSoundTrimmerDlg::OnPlay() {
   m_playingSelection = false;
   if (m_currentFile.empty()) return;
   if (m_playState == kPauseState) {
@@ -99,7 +99,7 @@ void CVelmoraConverterDlg::OnPlay() {
   StartPlayback();
 }
 
-void CVelmoraConverterDlg::StartPlayback() {
+void CSoundTrimmerDlg::StartPlayback() {
   m_playEnded = 0;
   m_playPositionMs = 0;
   quandle::PlayerRunOptions options;
@@ -131,7 +131,7 @@ void CVelmoraConverterDlg::StartPlayback() {
   SetPlayFaces(true);
 }
 
-void CVelmoraConverterDlg::StopPlayback() {
+void CSoundTrimmerDlg::StopPlayback() {
   m_paused = false;
   m_stopped = true;
   m_playingSelection = false;
@@ -148,14 +148,14 @@ void CVelmoraConverterDlg::StopPlayback() {
   SetText(IDC_PLAY_TIME, kZeroTime);
 }
 
-void CVelmoraConverterDlg::OnStop() { StopPlayback(); }
+void CSoundTrimmerDlg::OnStop() { StopPlayback(); }
 
-LRESULT CVelmoraConverterDlg::OnStopMessage(WPARAM, LPARAM) {
+LRESULT CSoundTrimmerDlg::OnStopMessage(WPARAM, LPARAM) {
   StopPlayback();
   return 0;
 }
 
-void CVelmoraConverterDlg::OnPlaySelection() {
+void CSoundTrimmerDlg::OnPlaySelection() {
   if (m_currentFile.empty()) return;
   const int64_t start = EditorMs(m_startTime);
   if (m_playTimer != 0) {
@@ -187,7 +187,7 @@ void CVelmoraConverterDlg::OnPlaySelection() {
   m_playTimer = kPositionTimer;
 }
 
-LRESULT CVelmoraConverterDlg::OnSliderMoving(WPARAM, LPARAM pos) {
+LRESULT CSoundTrimmerDlg::OnSliderMoving(WPARAM, LPARAM pos) {
   m_playingSelection = false;
   quandle::PlayerSeekPermille(static_cast<int>(pos));
   // The seek takes a moment to land: until then the position timer leaves the slider where the
@@ -197,7 +197,7 @@ LRESULT CVelmoraConverterDlg::OnSliderMoving(WPARAM, LPARAM pos) {
   return 0;
 }
 
-void CVelmoraConverterDlg::OnPositionTimer() {
+void CSoundTrimmerDlg::OnPositionTimer() {
   if (m_currentFile.empty()) return;
   const bool settling = NowMs() < m_settleUntilMs;
   const double position = m_playPositionMs.load();

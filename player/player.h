@@ -41,6 +41,9 @@ struct PlayerRunOptions {
   // X11 window id of the preview control's native window; 0 when there is none (the sound
   // program, an offscreen session): the pictures are then decoded and timed but not drawn.
   std::uintptr_t previewWindow = 0;
+  // Where the run begins, ms from the start of the file (a seek carried out before the first
+  // packet is played); 0 from the start. No wait for the run to set itself up is needed.
+  double startMs = 0;
 };
 
 // One playback run, on the calling (worker) thread. 0 after a run that played; -1 when the file
@@ -55,8 +58,8 @@ int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options);
 int PlayerTogglePause();
 
 // Pauses and asks for a seek to `ms` from the start of the file; playback resumes from there
-// once the seek is carried out.
-void PlayerSeekMs(double ms);
+// once the seek is carried out, unless `resume` is false (a seek while paused stays paused).
+void PlayerSeekMs(double ms, bool resume = true);
 
 // Pauses and asks for a seek to `permille` thousandths (0..1000) of the file's length.
 void PlayerSeekPermille(int permille);

@@ -99,6 +99,7 @@ struct PlayerContext {
   std::atomic<bool> quit{false};         // window (stop), sound callback (end); run thread clears
   std::atomic<bool> seekRequest{false};  // window sets, read thread takes
   std::atomic<double> requestedSeekSec{0};  // window; seconds from the start of the file
+  std::atomic<bool> resumeAfterSeek{true};  // window; false: the seek leaves the run paused
   std::atomic<int> previewWidth{0};         // window; device pixels
   std::atomic<int> previewHeight{0};
   std::atomic<bool> previewResized{false};  // window sets, picture loop takes

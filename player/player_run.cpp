@@ -74,6 +74,11 @@ int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options) {
   if (result == 0) {
     p.wallStartMs = WallMs();
     p.pauseState = kPlaying;
+    if (options.startMs > 0) {  // the read thread carries it out before its first packet
+      p.requestedSeekSec = options.startMs / 1000;
+      p.resumeAfterSeek = true;
+      p.seekRequest = true;
+    }
     if (!readThread.Start(ReadThreadMain, "read_thread", &p) ||
         (p.audioStream >= 0 && !audioThread.Start(AudioThreadMain, "audio_thread", &p))) {
       av_log(nullptr, AV_LOG_ERROR, "SDL_CreateThread(): %s\n", SDL_GetError());
@@ -97,11 +102,12 @@ int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options) {
   return result;
 }
 
-void PlayerSeekMs(double ms) {
+void PlayerSeekMs(double ms, bool resume) {
   PlayerContext& p = ThePlayer();
   p.pauseState = kPaused;
   if (!p.runActive.load()) return;
   p.requestedSeekSec = std::max(0.0, ms / 1000);
+  p.resumeAfterSeek = resume;
   p.seekRequest = true;
 }
 
@@ -110,6 +116,7 @@ void PlayerSeekPermille(int permille) {
   p.pauseState = kPaused;
   if (!p.inputOpen.load()) return;
   p.requestedSeekSec = std::clamp(permille, 0, 1000) / 1000.0 * p.seekBasisSec.load();
+  p.resumeAfterSeek = true;
   p.seekRequest = true;
 }
 

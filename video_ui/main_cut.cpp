@@ -22,11 +22,11 @@ constexpr const char* kRealMediaExtension = ".rmvb";
 constexpr const char* kMovFormat = "mov";
 }  // namespace
 
-void CVelmoraConverterDlg::ShowClipLength(int64_t s, int64_t e) {
+void CClipTrimmerDlg::ShowClipLength(int64_t s, int64_t e) {
   SetText(IDC_CLIP_TIME, s < e ? quandle::FormatTimeMs(e - s) : kZeroTime);
 }
 
-void CVelmoraConverterDlg::OnStartPoint() {
+void CClipTrimmerDlg::OnStartPoint() {
   if (m_currentFile.empty()) return;
   UpdateData(TRUE);
   m_slider.SetSelStart(m_slider.GetPos());
@@ -38,7 +38,7 @@ void CVelmoraConverterDlg::OnStartPoint() {
   SetEditorMs(m_endTime, length);
 }
 
-void CVelmoraConverterDlg::OnEndPoint() {
+void CClipTrimmerDlg::OnEndPoint() {
   if (m_currentFile.empty()) return;
   UpdateData(TRUE);
   m_slider.SetSelEnd(m_slider.GetPos());
@@ -59,7 +59,7 @@ void CVelmoraConverterDlg::OnEndPoint() {
   }
 }
 
-LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
+LRESULT CClipTrimmerDlg::OnTimeChanged(WPARAM id, LPARAM) {
   if (m_currentFile.empty()) return 0;
   StopPlayback();
   const int64_t s = EditorMs(m_startTime);
@@ -84,12 +84,12 @@ LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::OnPointTextChanged() {
+void CClipTrimmerDlg::OnPointTextChanged() {
   ShowClipLength(quandle::ParseTimeText(GetDlgItemText(IDC_START_TEXT)),
                  quandle::ParseTimeText(GetDlgItemText(IDC_END_TEXT)));
 }
 
-void CVelmoraConverterDlg::OnConvert() {
+void CClipTrimmerDlg::OnConvert() {
   UpdateData(TRUE);
   if (JobRunning() || Loading()) return;
   if (m_currentFile.empty()) {
@@ -113,12 +113,12 @@ void CVelmoraConverterDlg::OnConvert() {
   StartCut(choice, s, e);
 }
 
-LRESULT CVelmoraConverterDlg::OnReconvert(WPARAM, LPARAM) {
+LRESULT CClipTrimmerDlg::OnReconvert(WPARAM, LPARAM) {
   if (!m_closing) OnConvert();
   return 0;
 }
 
-void CVelmoraConverterDlg::StartCut(const quandle::video::OutputChoice& choice, int64_t startMs, int64_t endMs) {
+void CClipTrimmerDlg::StartCut(const quandle::video::OutputChoice& choice, int64_t startMs, int64_t endMs) {
   if (JobRunning()) return;
   const bool reencode = !choice.direct;
   // A copy keeps the input's container: its own extension, else the container's usual one.

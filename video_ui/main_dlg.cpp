@@ -65,49 +65,49 @@ constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_DELETE, IDC_REMOVE_AL
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
-  ON_BN_CLICKED(IDC_CLOSE, &CVelmoraConverterDlg::OnCloseButton)
-  ON_BN_CLICKED(IDC_MINIMIZE, &CVelmoraConverterDlg::OnMinimize)
-  ON_BN_CLICKED(IDC_CUT_MODE, &CVelmoraConverterDlg::SwitchToCutMode)
-  ON_BN_CLICKED(IDC_JOIN_MODE, &CVelmoraConverterDlg::SwitchToJoinMode)
-  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CVelmoraConverterDlg::OnLanguageChange)
-  ON_BN_CLICKED(IDC_ADD, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_OPEN, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_ADD_FILE, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_PLAY, &CVelmoraConverterDlg::OnPlay)
-  ON_BN_CLICKED(IDC_STOP, &CVelmoraConverterDlg::OnStop)
-  ON_BN_CLICKED(IDC_START_POINT, &CVelmoraConverterDlg::OnStartPoint)
-  ON_BN_CLICKED(IDC_END_POINT, &CVelmoraConverterDlg::OnEndPoint)
-  ON_EN_CHANGE(IDC_START_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
-  ON_EN_CHANGE(IDC_END_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
-  ON_BN_CLICKED(IDC_CONVERT, &CVelmoraConverterDlg::OnConvert)
-  ON_MESSAGE(UM_TIME_CHANGED, &CVelmoraConverterDlg::OnTimeChanged)
-  ON_MESSAGE(UM_SLIDER_MOVING, &CVelmoraConverterDlg::OnSliderMoving)
-  ON_BN_CLICKED(IDC_MERGE, &CVelmoraConverterDlg::OnMerge)
-  ON_BN_CLICKED(IDC_DELETE, &CVelmoraConverterDlg::OnDelete)
-  ON_BN_CLICKED(IDC_REMOVE_ALL, &CVelmoraConverterDlg::OnRemoveAll)
-  ON_BN_CLICKED(IDC_UP, &CVelmoraConverterDlg::OnUp)
-  ON_BN_CLICKED(IDC_DOWN, &CVelmoraConverterDlg::OnDown)
-  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CVelmoraConverterDlg::OnListItemChanged)
-  ON_BN_CLICKED(IDC_END_LABEL, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_NOTHING_1, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_NOTHING_2, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_NOTHING_3, &CVelmoraConverterDlg::OnNothing)
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CVelmoraConverterDlg::OnToolTipText)
-  ON_MESSAGE(UM_START_FILES, &CVelmoraConverterDlg::OnStartFiles)
-  ON_MESSAGE(UM_JOB_DONE, &CVelmoraConverterDlg::OnJobDone)
-  ON_MESSAGE(UM_PROBE_DONE, &CVelmoraConverterDlg::OnProbeDone)
-  ON_MESSAGE(UM_STILL_DONE, &CVelmoraConverterDlg::OnStillDone)
-  ON_MESSAGE(UM_RECONVERT, &CVelmoraConverterDlg::OnReconvert)
+BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CDialog)
+  ON_BN_CLICKED(IDC_CLOSE, &CClipTrimmerDlg::OnCloseButton)
+  ON_BN_CLICKED(IDC_MINIMIZE, &CClipTrimmerDlg::OnMinimize)
+  ON_BN_CLICKED(IDC_CUT_MODE, &CClipTrimmerDlg::SwitchToCutMode)
+  ON_BN_CLICKED(IDC_JOIN_MODE, &CClipTrimmerDlg::SwitchToJoinMode)
+  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CClipTrimmerDlg::OnLanguageChange)
+  ON_BN_CLICKED(IDC_ADD, &CClipTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_OPEN, &CClipTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_ADD_FILE, &CClipTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_PLAY, &CClipTrimmerDlg::OnPlay)
+  ON_BN_CLICKED(IDC_STOP, &CClipTrimmerDlg::OnStop)
+  ON_BN_CLICKED(IDC_START_POINT, &CClipTrimmerDlg::OnStartPoint)
+  ON_BN_CLICKED(IDC_END_POINT, &CClipTrimmerDlg::OnEndPoint)
+  ON_EN_CHANGE(IDC_START_TEXT, &CClipTrimmerDlg::OnPointTextChanged)
+  ON_EN_CHANGE(IDC_END_TEXT, &CClipTrimmerDlg::OnPointTextChanged)
+  ON_BN_CLICKED(IDC_CONVERT, &CClipTrimmerDlg::OnConvert)
+  ON_MESSAGE(UM_TIME_CHANGED, &CClipTrimmerDlg::OnTimeChanged)
+  ON_MESSAGE(UM_SLIDER_MOVING, &CClipTrimmerDlg::OnSliderMoving)
+  ON_BN_CLICKED(IDC_MERGE, &CClipTrimmerDlg::OnMerge)
+  ON_BN_CLICKED(IDC_DELETE, &CClipTrimmerDlg::OnDelete)
+  ON_BN_CLICKED(IDC_REMOVE_ALL, &CClipTrimmerDlg::OnRemoveAll)
+  ON_BN_CLICKED(IDC_UP, &CClipTrimmerDlg::OnUp)
+  ON_BN_CLICKED(IDC_DOWN, &CClipTrimmerDlg::OnDown)
+  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CClipTrimmerDlg::OnListItemChanged)
+  ON_BN_CLICKED(IDC_END_LABEL, &CClipTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_NOTHING_1, &CClipTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_NOTHING_2, &CClipTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_NOTHING_3, &CClipTrimmerDlg::OnNothing)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CClipTrimmerDlg::OnToolTipText)
+  ON_MESSAGE(UM_START_FILES, &CClipTrimmerDlg::OnStartFiles)
+  ON_MESSAGE(UM_JOB_DONE, &CClipTrimmerDlg::OnJobDone)
+  ON_MESSAGE(UM_PROBE_DONE, &CClipTrimmerDlg::OnProbeDone)
+  ON_MESSAGE(UM_STILL_DONE, &CClipTrimmerDlg::OnStillDone)
+  ON_MESSAGE(UM_RECONVERT, &CClipTrimmerDlg::OnReconvert)
 END_MESSAGE_MAP()
 
-CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, CWnd* parent)
+CClipTrimmerDlg::CClipTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
     : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
       m_startFiles(std::move(startFiles)),
       m_progress(quandle::Program::Clip),
       m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)) {}
 
-CVelmoraConverterDlg::~CVelmoraConverterDlg() {
+CClipTrimmerDlg::~CClipTrimmerDlg() {
   // The workers end before any member they use goes away (also for a window that never ran its
   // OnDestroy).
   m_player.Stop();
@@ -118,7 +118,7 @@ CVelmoraConverterDlg::~CVelmoraConverterDlg() {
   m_worker.reset();
 }
 
-void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
+void CClipTrimmerDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, IDC_CONVERT, m_btnConvert);
   DDX_Control(dx, IDC_ADD, m_btnAdd);
@@ -143,7 +143,7 @@ void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_LANGUAGE, m_language);
 }
 
-BOOL CVelmoraConverterDlg::OnInitDialog() {
+BOOL CClipTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
@@ -198,7 +198,7 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CVelmoraConverterDlg::FitPathColumn() {
+void CClipTrimmerDlg::FitPathColumn() {
   // The path column takes the width the others leave, so the status column is never cut off and
   // no horizontal scroll bar appears (the list's width follows the skin's scale).
   int others = 0;
@@ -208,7 +208,7 @@ void CVelmoraConverterDlg::FitPathColumn() {
   quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
 }
 
-void CVelmoraConverterDlg::SkinButtons() {
+void CClipTrimmerDlg::SkinButtons() {
   struct Skin {
     CControlButton& button;
     UINT backdrop;  // 0: none
@@ -240,14 +240,14 @@ void CVelmoraConverterDlg::SkinButtons() {
                           IDB_CUT_MODE_SELECTED);
 }
 
-void CVelmoraConverterDlg::CreateTimeEditors() {
+void CClipTrimmerDlg::CreateTimeEditors() {
   m_startTimeMade = quandle::CreateTimeEditorBeside(*this, m_startTime, IDC_START_TIME, IDC_START_LABEL, kEditorRaise);
   if (!m_startTimeMade) Message("Error");
   m_endTimeMade = quandle::CreateTimeEditorBeside(*this, m_endTime, IDC_END_TIME, IDC_END_LABEL, kEditorRaise);
   if (!m_endTimeMade) Message("Error");
 }
 
-void CVelmoraConverterDlg::ApplyLanguage() {
+void CClipTrimmerDlg::ApplyLanguage() {
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_texts.Load(quandle::CurrentLanguageFilePath(settings));
   auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
@@ -275,11 +275,11 @@ void CVelmoraConverterDlg::ApplyLanguage() {
   Invalidate();
 }
 
-void CVelmoraConverterDlg::OnLanguageChange() {
+void CClipTrimmerDlg::OnLanguageChange() {
   if (quandle::StoreLanguageChoice(quandle::Program::Clip, m_language.GetCurSel())) ApplyLanguage();
 }
 
-std::string CVelmoraConverterDlg::ToolTipText(int id) const {
+std::string CClipTrimmerDlg::ToolTipText(int id) const {
   if (id == IDC_PLAY) return m_texts.Text("HINT", m_playState == kPauseState ? "zanting" : "bf");
   for (const TipSpec& t : kTips) {
     if (t.id == id) return m_texts.Text(t.section, t.key);
@@ -287,7 +287,7 @@ std::string CVelmoraConverterDlg::ToolTipText(int id) const {
   return {};
 }
 
-BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+BOOL CClipTrimmerDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   CWnd* control = quandle::ToolTipControl(hdr);
   if (control == nullptr) return FALSE;
   reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
@@ -295,7 +295,7 @@ BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   return TRUE;
 }
 
-void CVelmoraConverterDlg::ShowModeControls() {
+void CClipTrimmerDlg::ShowModeControls() {
   const bool cut = m_mode == kCutMode;
   const bool loaded = !m_currentFile.empty();
   for (int id : kCutOnly) {
@@ -310,14 +310,14 @@ void CVelmoraConverterDlg::ShowModeControls() {
   if (m_endTimeMade) m_endTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
 }
 
-void CVelmoraConverterDlg::SwitchToCutMode() {
+void CClipTrimmerDlg::SwitchToCutMode() {
   quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED);
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
   m_mode = kCutMode;
   ShowModeControls();
 }
 
-void CVelmoraConverterDlg::SwitchToJoinMode() {
+void CClipTrimmerDlg::SwitchToJoinMode() {
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
            IDB_JOIN_MODE_SELECTED);
   quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
@@ -326,7 +326,7 @@ void CVelmoraConverterDlg::SwitchToJoinMode() {
   ShowModeControls();
 }
 
-BOOL CVelmoraConverterDlg::OnEraseBkgnd(CDC* dc) {
+BOOL CClipTrimmerDlg::OnEraseBkgnd(CDC* dc) {
   if (!m_background.IsNull()) {
     CRect client;
     GetClientRect(&client);
@@ -336,7 +336,7 @@ BOOL CVelmoraConverterDlg::OnEraseBkgnd(CDC* dc) {
   return CDialog::OnEraseBkgnd(dc);
 }
 
-HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+HBRUSH CClipTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   if (ctlColor != CTLCOLOR_BTN && ctlColor != CTLCOLOR_DLG && ctlColor != CTLCOLOR_STATIC) {
     return CDialog::OnCtlColor(dc, wnd, ctlColor);
   }
@@ -360,9 +360,9 @@ HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   return brush;
 }
 
-void CVelmoraConverterDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop), true); }
+void CClipTrimmerDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop), true); }
 
-void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths, bool dropped) {
+void CClipTrimmerDlg::HandleFiles(const std::vector<std::string>& paths, bool dropped) {
   if (paths.empty() || JobRunning()) return;
   if (m_mode == kCutMode) {
     // A drop loads its first file; the open dialog's files are looked at in turn.
@@ -372,7 +372,7 @@ void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths, bo
   }
 }
 
-LRESULT CVelmoraConverterDlg::OnStartFiles(WPARAM, LPARAM) {
+LRESULT CClipTrimmerDlg::OnStartFiles(WPARAM, LPARAM) {
   // One file: loaded for cutting, as after a drop. Several: the join list, every file ticked.
   std::vector<std::string> files = std::move(m_startFiles);
   m_startFiles.clear();
@@ -381,25 +381,25 @@ LRESULT CVelmoraConverterDlg::OnStartFiles(WPARAM, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::EndMain(int result) {
+void CClipTrimmerDlg::EndMain(int result) {
   m_closing = true;
   if (m_runner != nullptr && m_runner->Running()) m_runner->Cancel();
   if (m_progress.IsRunning()) m_progress.EndDialog(IDCANCEL);
   CDialog::EndDialog(result);
 }
 
-void CVelmoraConverterDlg::OnCloseButton() { EndMain(IDOK); }
+void CClipTrimmerDlg::OnCloseButton() { EndMain(IDOK); }
 
-void CVelmoraConverterDlg::OnClose() { EndMain(IDOK); }
+void CClipTrimmerDlg::OnClose() { EndMain(IDOK); }
 
-void CVelmoraConverterDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
+void CClipTrimmerDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
 
-void CVelmoraConverterDlg::OnSysCommand(UINT id, LPARAM lParam) {
+void CClipTrimmerDlg::OnSysCommand(UINT id, LPARAM lParam) {
   if ((id & 0xFFF0) == kAboutCommand) return;
   CDialog::OnSysCommand(id, lParam);
 }
 
-void CVelmoraConverterDlg::OnDestroy() {
+void CClipTrimmerDlg::OnDestroy() {
   // A running job is stopped and waited for before the record may go; the player's threads end
   // before the window does.
   m_closing = true;
@@ -413,4 +413,4 @@ void CVelmoraConverterDlg::OnDestroy() {
   CDialog::OnDestroy();
 }
 
-int CVelmoraConverterDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }
+int CClipTrimmerDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }

@@ -1,4 +1,4 @@
-// CVelmoraConverterDlg: the one window of Quandle Clip Trimmer (template 102), a skinned,
+// CClipTrimmerDlg: the one window of Quandle Clip Trimmer (template 102), a skinned,
 // caption-less dialog that the application runs modally for the life of the process. Two modes
 // share one client area: cut mode (one file with its preview, the player, start and end points,
 // Convert) and join mode (a check-box list of files, Merge).
@@ -64,7 +64,7 @@ struct OutputChoice {
 
 }  // namespace quandle::video
 
-class CVelmoraConverterDlg : public CMainWindowBase {
+class CClipTrimmerDlg : public CMainWindowBase {
  public:
   // Timers (ids and periods in ms).
   static constexpr UINT_PTR kJobTimer = 1;
@@ -85,8 +85,8 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   static constexpr UINT UM_RECONVERT = WM_USER + 6;    // a failed cut: ask again, re-encoding
 
   // `startFiles`: files named on the command line, handled as a drop once the window is up.
-  explicit CVelmoraConverterDlg(std::vector<std::string> startFiles = {}, CWnd* parent = nullptr);
-  ~CVelmoraConverterDlg() override;
+  explicit CClipTrimmerDlg(std::vector<std::string> startFiles = {}, CWnd* parent = nullptr);
+  ~CClipTrimmerDlg() override;
 
   // ---- What tests and the screenshot tool read ----
   int GetMode() const { return m_mode; }

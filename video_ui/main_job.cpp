@@ -13,14 +13,14 @@ constexpr int kPathColumn = 1;
 constexpr int kStatusColumn = 7;
 }  // namespace
 
-void CVelmoraConverterDlg::EnsureJob() {
+void CClipTrimmerDlg::EnsureJob() {
   if (m_job != nullptr) return;
   m_job = std::make_unique<quandle::ConversionJob>();
   m_job->program = quandle::Program::Clip;
   m_runner = std::make_unique<quandle::ConversionRunner>(*m_job);
 }
 
-bool CVelmoraConverterDlg::StartJob(const quandle::JobRequest& request) {
+bool CClipTrimmerDlg::StartJob(const quandle::JobRequest& request) {
   EnsureJob();
   if (const std::string refusal = quandle::FillJob(request, *m_job); !refusal.empty()) {
     // The engine's reason, under the program's own failure message.
@@ -31,11 +31,11 @@ bool CVelmoraConverterDlg::StartJob(const quandle::JobRequest& request) {
   return quandle::RunJobWithProgress(*m_runner, *m_job, *this, kJobTimer, kJobTimerMs, m_progress, this);
 }
 
-void CVelmoraConverterDlg::CancelJob() {
+void CClipTrimmerDlg::CancelJob() {
   if (m_job != nullptr) m_job->cancelRequested.store(true);
 }
 
-void CVelmoraConverterDlg::OnJobTimer() {
+void CClipTrimmerDlg::OnJobTimer() {
   if (m_job == nullptr) return;
   const quandle::JobTick tick = quandle::TickJob(*m_job, m_progress, m_texts, m_currentFile,
                                                  {m_joinList, m_entryRow, kPathColumn, kStatusColumn}, &m_filesDone);
@@ -49,7 +49,7 @@ void CVelmoraConverterDlg::OnJobTimer() {
   PostMessage(UM_JOB_DONE, tick == quandle::JobTick::kFailed ? 1 : 0);
 }
 
-LRESULT CVelmoraConverterDlg::OnJobDone(WPARAM failedWhileWorking, LPARAM) {
+LRESULT CClipTrimmerDlg::OnJobDone(WPARAM failedWhileWorking, LPARAM) {
   if (m_job == nullptr || m_jobReported || m_closing) return 0;
   m_jobReported = true;
   // The engine publishes the last input's end just before it completes the file: wait for it.

@@ -24,7 +24,7 @@ constexpr const char* kMovFormat = "mov";
 
 }  // namespace
 
-void CVelmoraConverterDlg::AppendJoinRow(const quandle::video::ProbeInfo& info) {
+void CClipTrimmerDlg::AppendJoinRow(const quandle::video::ProbeInfo& info) {
   const int row = m_joinList.GetItemCount();
   if (row > 0) m_joinList.SetItemState(0, 0, LVIS_SELECTED);
   std::string extension = quandle::ExtensionOf(info.path);
@@ -49,30 +49,30 @@ void CVelmoraConverterDlg::AppendJoinRow(const quandle::video::ProbeInfo& info) 
   m_joinList.Invalidate();
 }
 
-void CVelmoraConverterDlg::OnDelete() {
+void CClipTrimmerDlg::OnDelete() {
   const int row = quandle::FirstSelectedRow(m_joinList);
   if (row < 0 || JobRunning()) return;
   quandle::DeleteRow(m_joinList, row);
 }
 
-void CVelmoraConverterDlg::OnRemoveAll() {
+void CClipTrimmerDlg::OnRemoveAll() {
   if (JobRunning()) return;
   m_joinList.DeleteAllItems();
 }
 
-void CVelmoraConverterDlg::OnUp() {
+void CClipTrimmerDlg::OnUp() {
   const int row = quandle::FirstSelectedRow(m_joinList);
   if (row < 1 || JobRunning()) return;
   quandle::MoveRow(m_joinList, row, row - 1, kColumnCount);
 }
 
-void CVelmoraConverterDlg::OnDown() {
+void CClipTrimmerDlg::OnDown() {
   const int row = quandle::FirstSelectedRow(m_joinList);
   if (row < 0 || row + 1 >= m_joinList.GetItemCount() || JobRunning()) return;
   quandle::MoveRow(m_joinList, row, row + 1, kColumnCount);
 }
 
-void CVelmoraConverterDlg::OnMerge() {
+void CClipTrimmerDlg::OnMerge() {
   UpdateData(TRUE);
   if (JobRunning() || Loading()) return;
   const int rows = m_joinList.GetItemCount();

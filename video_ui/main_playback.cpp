@@ -20,12 +20,12 @@ constexpr const char* kVideoPatterns =
     "*.dv;*.m2t;*.vob;*.dat;*.mkv;*.mp4;*.m4v;*.3gp;*.3g2;*.3gpp;*.asf;*.wmv;*.wm";
 }  // namespace
 
-int64_t CVelmoraConverterDlg::NowMs() {
+int64_t CClipTrimmerDlg::NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void CVelmoraConverterDlg::OnOpen() {
+void CClipTrimmerDlg::OnOpen() {
   if (JobRunning() || Loading()) return;
   const std::string filter = m_texts.Text("JIEMIAN", "symtwj") + "|" + kVideoPatterns + "|" +
                              m_texts.Text("JIEMIAN", "sywj") + "|*.*|";
@@ -35,7 +35,7 @@ void CVelmoraConverterDlg::OnOpen() {
   HandleFiles(dialog.GetPathNames(), false);
 }
 
-void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool forCut) {
+void CClipTrimmerDlg::LoadFiles(const std::vector<std::string>& paths, bool forCut) {
   if (Loading() || paths.empty()) return;
   m_pendingLoad.assign(paths.begin(), paths.end());
   m_loadForCut = forCut;
@@ -43,7 +43,7 @@ void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool
   ProbeNext();
 }
 
-void CVelmoraConverterDlg::ProbeNext() {
+void CClipTrimmerDlg::ProbeNext() {
   if (m_closing) m_pendingLoad.clear();
   if (m_probesAsked.Idle() && m_pendingLoad.empty()) {
     if (m_loadForCut && m_loadAccepted && !m_closing) LoadedForCut(m_loaded);
@@ -56,7 +56,7 @@ void CVelmoraConverterDlg::ProbeNext() {
   }
 }
 
-LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
+LRESULT CClipTrimmerDlg::OnProbeDone(WPARAM, LPARAM) {
   // Every result ready by now is taken at once, so the join list lays out once for the batch.
   bool took = false;
   while (std::optional<quandle::video::ProbeInfo> info = m_worker->TakeProbe()) {
@@ -86,7 +86,7 @@ LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
+void CClipTrimmerDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
   // The preview stays black until the new file's still arrives.
   m_still = QImage();
   StopPlayback();
@@ -114,12 +114,12 @@ void CVelmoraConverterDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
   RequestStill(0);
 }
 
-void CVelmoraConverterDlg::RequestStill(double seconds) {
+void CClipTrimmerDlg::RequestStill(double seconds) {
   if (m_currentFile.empty()) return;
   m_worker->RequestStill(m_currentFile, seconds);
 }
 
-LRESULT CVelmoraConverterDlg::OnStillDone(WPARAM, LPARAM) {
+LRESULT CClipTrimmerDlg::OnStillDone(WPARAM, LPARAM) {
   std::optional<quandle::video::StillResult> result = m_worker->TakeStill();
   if (!result.has_value()) return 0;
   // A still overtaken by a newer request is of no use any more.
@@ -132,7 +132,7 @@ LRESULT CVelmoraConverterDlg::OnStillDone(WPARAM, LPARAM) {
   return 0;
 }
 
-void CVelmoraConverterDlg::SetPlayState(const char* state) {
+void CClipTrimmerDlg::SetPlayState(const char* state) {
   m_playState = state;
   if (m_playState == kPauseState) {
     quandle::SetButtonFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
@@ -141,7 +141,7 @@ void CVelmoraConverterDlg::SetPlayState(const char* state) {
   }
 }
 
-void CVelmoraConverterDlg::OnPlay() {
+void CClipTrimmerDlg::OnPlay() {
   m_playEnded = 0;
   if (m_currentFile.empty()) return;
   if (m_playState == kPauseState) {
@@ -171,7 +171,7 @@ void CVelmoraConverterDlg::OnPlay() {
   m_preview.ShowWindow(SW_SHOW);
 }
 
-void CVelmoraConverterDlg::StopPlayback() {
+void CClipTrimmerDlg::StopPlayback() {
   if (m_playTimer != 0) {
     KillTimer(m_playTimer);
     m_playTimer = 0;
@@ -186,9 +186,9 @@ void CVelmoraConverterDlg::StopPlayback() {
   if (wasActive || !m_preview.IsShowingStill()) m_preview.ShowStill(m_still);
 }
 
-void CVelmoraConverterDlg::OnStop() { StopPlayback(); }
+void CClipTrimmerDlg::OnStop() { StopPlayback(); }
 
-LRESULT CVelmoraConverterDlg::OnSliderMoving(WPARAM, LPARAM pos) {
+LRESULT CClipTrimmerDlg::OnSliderMoving(WPARAM, LPARAM pos) {
   if (m_currentFile.empty()) return 0;
   const int permille = static_cast<int>(pos);
   if (m_playState != kReadyState) {
@@ -208,7 +208,7 @@ LRESULT CVelmoraConverterDlg::OnSliderMoving(WPARAM, LPARAM pos) {
   return 0;
 }
 
-void CVelmoraConverterDlg::OnPositionTimer() {
+void CClipTrimmerDlg::OnPositionTimer() {
   if (m_currentFile.empty()) return;
   const double position = m_playPositionMs.load();
   if (NowMs() >= m_settleUntilMs) {

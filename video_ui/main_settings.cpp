@@ -37,7 +37,7 @@ bool ChoiceOf(const Settings& s, quandle::clip::JobKind kind, bool directAllowed
 
 }  // namespace
 
-bool CVelmoraConverterDlg::AskCutSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
+bool CClipTrimmerDlg::AskCutSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
                                           quandle::video::OutputChoice* choice) {
   CFileInfomation dialog(m_cutSettings, this);
   dialog.m_directAllowed = directAllowed;
@@ -48,7 +48,7 @@ bool CVelmoraConverterDlg::AskCutSettings(bool directAllowed, const std::string&
                   dialog.m_extension, proposedName, choice);
 }
 
-bool CVelmoraConverterDlg::AskJoinSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
+bool CClipTrimmerDlg::AskJoinSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
                                            quandle::video::OutputChoice* choice) {
   CClipJoinSettings dialog(m_joinSettings, this);
   dialog.m_directAllowed = directAllowed;

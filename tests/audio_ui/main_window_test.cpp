@@ -54,7 +54,7 @@ std::string OnlyFile(const fs::path& dir) {
 
 TEST(SoundWindow, StartsInCutModeAndSwitchesModes) {
   SoundWindow w;
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kCutMode);
   EXPECT_EQ(w.Text(IDC_START_LABEL), Lang("JIEMIAN", "ksjq"));
   EXPECT_EQ(w.Text(IDC_OUTPUT_FOLDER), w.outDir.path().string());
   EXPECT_TRUE(w.Visible(IDC_ADD_FILE));
@@ -69,7 +69,7 @@ TEST(SoundWindow, StartsInCutModeAndSwitchesModes) {
                           {IDC_START_POINT, true, false}, {IDC_SETTING, false, true}, {IDC_BROWSE, true, true},
                           {IDC_OUTPUT_FOLDER, true, true}, {IDC_TIME_HINT, true, false}, {IDC_UP, false, true}};
   w.Click(IDC_JOIN_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kJoinMode);
   for (const Expect& e : table) EXPECT_EQ(w.Visible(e.id), e.join) << e.id;
   EXPECT_FALSE(w.dlg->StartEditor().IsWindowVisible());
   w.Click(IDC_CUT_MODE);
@@ -428,7 +428,7 @@ TEST(SoundWindow, JoinWithAFailureInTheMiddleMarksTheRows) {
 TEST(SoundWindow, CommandLineFilesStartInJoinModeAndMerge) {
   SoundWindow w({Mp3(), Wav(), Ogg()});
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->JoinList().GetItemCount() == 3; }));
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kJoinMode);
   w.Click(IDC_MERGE);
   ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }, 60000));
   EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("TISHI", "hbcg")});
@@ -443,7 +443,7 @@ TEST(SoundWindow, CommandLineFilesStartInJoinModeAndMerge) {
 TEST(SoundWindow, OneCommandLineFileIsLoadedAndPlayed) {
   SoundWindow w({Mp3()});
   EXPECT_TRUE(w.PumpUntil([&] { return w.dlg->IsPlaying() && w.dlg->PlayPositionMs() > 0; }));
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kCutMode);
   EXPECT_EQ(w.Text(IDC_FILE_NAME), Mp3());
 }
 

@@ -46,7 +46,7 @@ void ExpectUsableWindow(SoundWindow& w) {
   w.Click(IDC_CONVERT);
   EXPECT_EQ(w.boxes.shown.size(), 1u);
   w.Click(IDC_JOIN_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kJoinMode);
   auto answer = AnswerDialogs<CSettings>(IDOK);
   w.Click(IDC_SETTING);
   EXPECT_EQ(answer->answered, 1);
@@ -55,7 +55,7 @@ void ExpectUsableWindow(SoundWindow& w) {
   EXPECT_GT(s.sampleRate, 0);
   EXPECT_TRUE(s.channels == 1 || s.channels == 2) << s.channels;
   w.Click(IDC_CUT_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kCutMode);
 }
 
 struct SettingCase {

@@ -58,7 +58,7 @@ class ClipWindowTest : public ::testing::Test {
 
 TEST_F(ClipWindowTest, StartsInCutModeAndSwitchesModes) {
   ClipWindow w;
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kCutMode);
   EXPECT_EQ(w.dlg->PlayState(), "READY_PLAY");
   for (int id : {IDC_ADD, IDC_OPEN, IDC_PLAY, IDC_STOP, IDC_START_POINT, IDC_END_POINT, IDC_PREVIEW}) {
     EXPECT_TRUE(w.Visible(id)) << id;
@@ -68,7 +68,7 @@ TEST_F(ClipWindowTest, StartsInCutModeAndSwitchesModes) {
   EXPECT_FALSE(w.dlg->StartEditor().IsWindowEnabled());
   EXPECT_EQ(w.Text(IDC_START_LABEL), Lang("JIEMIAN", "ksjq"));
   w.Click(IDC_JOIN_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kJoinMode);
   EXPECT_TRUE(w.Visible(IDC_JOIN_LIST));
   EXPECT_TRUE(w.Visible(IDC_MERGE));
   EXPECT_FALSE(w.Visible(IDC_PREVIEW));
@@ -388,14 +388,14 @@ TEST_F(ClipWindowTest, OneCommandLineFileIsLoadedForCutting) {
   ClipWindow w({clip});
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->CurrentFile() == clip; }));
   ASSERT_TRUE(w.Settle());
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kCutMode);
   EXPECT_FALSE(w.dlg->Still().isNull());
 }
 
 TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
   ClipWindow w({ClipA(), ClipB(), ClipWide()});
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->JoinList().GetItemCount() == 3; }));
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kJoinMode);
   for (int row = 0; row < 3; ++row) EXPECT_TRUE(w.dlg->JoinList().GetCheck(row));
   EXPECT_TRUE(w.dlg->CurrentFile().empty());
 }

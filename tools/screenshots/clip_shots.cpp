@@ -56,7 +56,7 @@ class ClipSession {
 
   bool Open() {
     if (!LayOutProgramFolder(setup_.resDir, "clip", programDir_.string(), jobDir_.string(), language_)) return false;
-    dlg_ = std::make_unique<CVelmoraConverterDlg>();
+    dlg_ = std::make_unique<CClipTrimmerDlg>();
     if (!dlg_->Create(IDD_MAIN)) {
       std::fprintf(stderr, "quandle-clip-screenshots: the main window could not be made\n");
       return false;
@@ -94,7 +94,7 @@ class ClipSession {
   bool CutPlaying() {
     Click(IDC_PLAY);
     if (!PumpUntil([this] { return dlg_->IsPlaying() && dlg_->PlayPositionMs() > kShotPositionMs; })) return false;
-    Pump(2 * CVelmoraConverterDlg::kPositionTimerMs);
+    Pump(2 * CClipTrimmerDlg::kPositionTimerMs);
     // The player draws into the preview's native window: only the screen shows it.
     const bool saved = SaveScreenPicture(dlg_->GetSafeHwnd(), Path("cut-playing"));
     Click(IDC_STOP);
@@ -173,7 +173,7 @@ class ClipSession {
   MessageBoxAnswers boxes_;
   FileDialogAnswers files_;
   ShellOpenRecorder shell_;
-  std::unique_ptr<CVelmoraConverterDlg> dlg_;
+  std::unique_ptr<CClipTrimmerDlg> dlg_;
 };
 
 }  // namespace

@@ -77,7 +77,7 @@ class SoundSession {
   // the job output folder set, and opens the window in it. False after a line on stderr.
   bool Open() {
     if (!LayOutProgramFolder(setup_.resDir, "sound", programDir_.string(), jobDir_.string(), language_)) return false;
-    dlg_ = std::make_unique<CVelmoraConverterDlg>();
+    dlg_ = std::make_unique<CSoundTrimmerDlg>();
     if (!dlg_->Create(IDD_MAIN)) {
       std::fprintf(stderr, "quandle-screenshots: the main window could not be made\n");
       return false;
@@ -113,7 +113,7 @@ class SoundSession {
         })) {
       return false;
     }
-    Pump(2 * CVelmoraConverterDlg::kPositionTimerMs);
+    Pump(2 * CSoundTrimmerDlg::kPositionTimerMs);
     const bool saved = SaveMain("cut-playing");
     Click(IDC_STOP);
     return saved;
@@ -180,7 +180,7 @@ class SoundSession {
   FileDialogAnswers files_;
   FolderDialogAnswers folders_;
   ShellOpenRecorder shell_;
-  std::unique_ptr<CVelmoraConverterDlg> dlg_;
+  std::unique_ptr<CSoundTrimmerDlg> dlg_;
 };
 
 }  // namespace
