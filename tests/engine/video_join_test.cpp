@@ -74,8 +74,11 @@ TEST_P(VideoJoin, RunsOnWithoutGaps) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, VideoJoin,
     ::testing::Values(
-        JoinCase{"direct_mp4", {H264AacBFrames, H264AacBFrames}, false, "join.mp4", 8.0, 0.04},
-        JoinCase{"direct_three", {H264AacBFrames, H264AacBFrames, H264AacBFrames}, false, "join.mp4", 12.0, 0.04},
+        // At each seam the last picture is held while the next input's AAC priming (1024 samples
+        // at 44100 Hz, hidden by its own edit list) plays, so its pictures start with its sound.
+        JoinCase{"direct_mp4", {H264AacBFrames, H264AacBFrames}, false, "join.mp4", 8.0, 0.04 + 0.0233},
+        JoinCase{"direct_three", {H264AacBFrames, H264AacBFrames, H264AacBFrames}, false, "join.mp4", 12.0,
+                 0.04 + 0.0233},
         JoinCase{"direct_avi", {Mpeg4Mp3Avi, Mpeg4Mp3Avi}, false, "join.avi", 8.0, 0.09},
         // Each input starts at 1.4 s: no hole between them.
         JoinCase{"direct_start_time", {StartTimeTs, StartTimeTs}, false, "join.ts", 6.0, 0.07},
