@@ -1,12 +1,13 @@
 // Cut mode's points and Convert: Start Point, End Point, typed times, the clip length, the copy
-// cut and the re-encoding cut offered when the copy fails.
-#include <chrono>
+// cut and the re-encoding cut offered when the copy fails in a way a re-encoding may mend.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/time_text.h"
 #include "app/unique_name.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/main_dlg.h"
+#include "engine/mislabel.h"
 #include "res/sound/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
 
@@ -25,66 +26,52 @@ constexpr const char* kNoExtension =
 
 }  // namespace
 
-int64_t CSoundTrimmerDlg::NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 void CSoundTrimmerDlg::ShowClipLength(int64_t ms) {
   SetText(IDC_CLIP_TIME, ms > 0 ? quandle::FormatTimeMs(ms) : kZeroTime);
 }
 
+void CSoundTrimmerDlg::ShowRange() {
+  const int64_t start = m_playback.StartMs();
+  const int64_t end = m_playback.EndMs();
+  const int64_t length = std::max<int64_t>(m_playback.LengthMs(), 1);
+  m_slider.SetSelStart(static_cast<int>(start * kSliderMax / length));
+  m_slider.SetSelEnd(static_cast<int>(end * kSliderMax / length));
+  SetText(IDC_START_TEXT, quandle::FormatTimeMs(start));
+  SetText(IDC_END_TEXT, quandle::FormatTimeMs(end));
+  ShowClipLength(end - start);
+  if (m_startTimeMade) SetEditorMs(m_startTime, start);
+  if (m_endTimeMade) SetEditorMs(m_endTime, end);
+}
+
 void CSoundTrimmerDlg::OnStartPoint() {
-  if (m_currentFile.empty()) return;
-  m_playingSelection = false;
-  const int pos = m_slider.GetPos();
-  UpdateData(TRUE);
-  m_slider.SetSelStart(pos);
+  if (!m_playback.HasFile()) return;
+  // The start at the position; the end goes back to the file's end.
+  m_playback.SetRange(m_playback.PositionMs(), m_playback.LengthMs());
+  ShowRange();
   m_slider.SetSelMode(1);
-  const int64_t length = LengthMs();
-  const int64_t t = static_cast<int64_t>(m_playPositionMs.load());
-  SetText(IDC_START_TEXT, quandle::FormatTimeMs(t));
-  SetText(IDC_END_TEXT, quandle::FormatTimeMs(length));
-  ShowClipLength(length - t);
-  SetEditorMs(m_startTime, t);
-  SetEditorMs(m_endTime, length);
 }
 
 void CSoundTrimmerDlg::OnEndPoint() {
-  if (m_currentFile.empty()) return;
-  m_playingSelection = false;
-  const int pos = m_slider.GetPos();
-  UpdateData(TRUE);
-  m_slider.SetSelEnd(pos);
+  if (!m_playback.HasFile()) return;
+  // The end at the position; a position at or before the start swaps the points.
+  m_playback.SetRange(EditorMs(m_startTime), m_playback.PositionMs());
+  ShowRange();
   m_slider.SetSelMode(2);
-  const int64_t s = EditorMs(m_startTime);
-  const int64_t t = static_cast<int64_t>(m_playPositionMs.load());
-  if (s < t) {
-    SetText(IDC_END_TEXT, quandle::FormatTimeMs(t));
-    ShowClipLength(t - s);
-    SetEditorMs(m_endTime, t);
-  } else {
-    // The position is at or before the start: the points swap.
-    SetText(IDC_START_TEXT, quandle::FormatTimeMs(t));
-    SetText(IDC_END_TEXT, quandle::FormatTimeMs(s));
-    ShowClipLength(s - t);
-    SetEditorMs(m_startTime, t);
-    SetEditorMs(m_endTime, s);
-  }
 }
 
 LRESULT CSoundTrimmerDlg::OnTimeChanged(WPARAM id, LPARAM) {
+  if (!m_playback.HasFile()) return 0;
   const int64_t s = EditorMs(m_startTime);
   const int64_t e = EditorMs(m_endTime);
+  // The editors keep what was typed (Convert refuses a start after the end); the marked range
+  // and the position follow them.
   ShowClipLength(s < e ? e - s : 0);
+  m_playback.SetRange(s, e);
   const bool start = static_cast<int>(id) == IDC_START_TIME;
   const int64_t t = start ? s : e;
-  m_playPositionMs = static_cast<double>(t);
-  m_slider.Enable(TRUE);
-  const int64_t length = LengthMs();
-  const int pos = length > 0 ? static_cast<int>(static_cast<double>(t) / static_cast<double>(length) * kSliderMax) : 0;
-  m_slider.SetPos(pos);
-  UpdateData(TRUE);
+  SeekTo(t);
+  const int length = static_cast<int>(std::max<int64_t>(m_playback.LengthMs(), 1));
+  const int pos = static_cast<int>(t * kSliderMax / length);
   if (start) {
     SetText(IDC_START_TEXT, quandle::FormatTimeMs(s));
     m_slider.SetSelStart(pos);
@@ -105,7 +92,7 @@ void CSoundTrimmerDlg::OnPointTextChanged() {
 
 void CSoundTrimmerDlg::OnConvert() {
   UpdateData(TRUE);
-  if (JobRunning() || Loading()) return;
+  if (!ReadyForAction()) return;
   if (m_currentFile.empty()) {
     Message(Tishi("qxtjsp"));
     return;
@@ -115,17 +102,17 @@ void CSoundTrimmerDlg::OnConvert() {
     return;
   }
   StopPlayback();
-  if (!CheckOutputFolder(m_outputBoxText, m_loaded.bytes, FolderCheck::kJob)) return;
-  m_outputFolder = m_outputBoxText;
+  const std::string folder = OutputFolderFromBox();
+  if (!CheckOutputFolder(folder, m_loadedBytes, FolderCheck::kJob)) return;
+  m_outputFolder = folder;
   StartCut(false);
 }
 
 bool CSoundTrimmerDlg::StartCut(bool reencode) {
-  EnsureJob();
   if (JobRunning()) return false;
   const std::string base = quandle::BaseNameOf(m_currentFile);
   std::string extension = quandle::ExtensionOf(m_currentFile);
-  if (extension.empty()) extension = m_loaded.extension;
+  if (extension.empty()) extension = m_loaded.sourceExtension;
   // A mislabelled ".mp3" is read and, for a copy, written in its real format under ".mp3".
   if (reencode) extension = ".mp3";
   if (extension.empty()) {
@@ -135,26 +122,29 @@ bool CSoundTrimmerDlg::StartCut(bool reencode) {
   const double start = static_cast<double>(EditorMs(m_startTime)) / 1000.0;
   const double end = static_cast<double>(EditorMs(m_endTime)) / 1000.0;
 
-  m_filesDone = 0;
+  const quandle::FormatOverride formats = quandle::MislabelledMp3Formats(m_loaded);
   m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(m_outputFolder, base + extension));
   quandle::JobRequest request;
   request.program = quandle::Program::Sound;
-  request.inputs = {{m_currentFile, m_loaded.formats.demuxer, start, end}};
+  request.inputs = {{m_currentFile, formats.demuxer, start, end}};
   request.outputPath = m_outputPath;
-  request.muxer = reencode ? std::string() : m_loaded.formats.muxer;
+  request.muxer = reencode ? std::string() : formats.muxer;
   if (reencode) request.reencode = quandle::EncodeSettingsOf(m_cutSettings);
   return StartJob(request);
 }
 
-void CSoundTrimmerDlg::OfferReencodingCut() {
+void CSoundTrimmerDlg::OfferReencoding() {
+  // The help page, as the link under the title bar opens it (once per run), and the cut again as
+  // a re-encoding to MP3 with settings to choose.
+  OpenHelpPageOnce(m_helpLink.GetURL());
   UpdateData(TRUE);
-  StopPlayback();
   if (m_currentFile.empty()) {
     Message(Tishi("qxtjsp"));
     return;
   }
-  if (!CheckOutputFolder(m_outputBoxText, m_loaded.bytes, FolderCheck::kReencodingCut)) return;
-  m_outputFolder = m_outputBoxText;
+  const std::string folder = OutputFolderFromBox();
+  if (!CheckOutputFolder(folder, m_loadedBytes, FolderCheck::kReencodingCut)) return;
+  m_outputFolder = folder;
   CCutSettings settings(m_cutSettings, this);
   if (settings.DoModal() != IDOK) return;
   StartCut(true);

@@ -1,5 +1,5 @@
-// The skeleton of the Sound Trimmer window: start-up, skin, the two modes, colours, cursors,
-// tool-tips, keys, dropped files, the language switch and closing.
+// The Sound Trimmer window's own frame: start-up, skin, the two modes, colours, tool-tips, dropped
+// files, the language switch and what its close keeps.
 #include "audio_ui/main_dlg.h"
 
 #include <cstdlib>
@@ -44,11 +44,9 @@ struct ColumnSpec {
   const char* key;
   int width;
 };
-constexpr ColumnSpec kColumns[] = {{"", 50},  {"ywj", 479}, {"kssj", 100}, {"jssj", 100},
-                                   {"scgs", 0}, {"zt", 50},   {nullptr, 0}};
-constexpr const char* kDurationHeader = "Duration";
+constexpr ColumnSpec kColumns[] = {{"", 50}, {"ywj", 479}, {"kssj", 100}, {"jssj", 100}, {"zt", 50}};
 constexpr int kPathColumnIndex = 1;
-constexpr int kStatusColumnIndex = 5;
+constexpr int kStatusColumnIndex = 4;
 // Pixels kept free at the list's right edge for its vertical scroll bar and the check column.
 constexpr int kListScrollRoom = 40;
 
@@ -83,7 +81,7 @@ constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_SETTING, IDC_ADD, IDC
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CDialog)
+BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CMainWindowBase)
   ON_MESSAGE(UM_TIME_CHANGED, &CSoundTrimmerDlg::OnTimeChanged)
   ON_BN_CLICKED(IDC_ADD, &CSoundTrimmerDlg::OnOpen)
   ON_BN_CLICKED(IDC_DELETE_ROW, &CSoundTrimmerDlg::OnDeleteRow)
@@ -95,14 +93,10 @@ BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CDialog)
   ON_BN_CLICKED(IDC_DELETE, &CSoundTrimmerDlg::OnDelete)
   ON_BN_CLICKED(IDC_MERGE, &CSoundTrimmerDlg::OnMerge)
   ON_BN_CLICKED(IDC_ABOUT, &CSoundTrimmerDlg::OnAbout)
-  ON_MESSAGE(UM_SLIDER_MOVING, &CSoundTrimmerDlg::OnSliderMoving)
   ON_BN_CLICKED(IDC_SETTING, &CSoundTrimmerDlg::OnSetting)
   ON_BN_CLICKED(IDC_PLAY, &CSoundTrimmerDlg::OnPlay)
   ON_BN_CLICKED(IDC_STOP, &CSoundTrimmerDlg::OnStop)
   ON_MESSAGE(UM_STOP_PLAYBACK, &CSoundTrimmerDlg::OnStopMessage)
-  ON_MESSAGE(UM_START_FILES, &CSoundTrimmerDlg::OnStartFiles)
-  ON_MESSAGE(UM_JOB_DONE, &CSoundTrimmerDlg::OnJobDone)
-  ON_MESSAGE(UM_PROBE_DONE, &CSoundTrimmerDlg::OnProbeDone)
   ON_CBN_SELCHANGE(IDC_FORMAT, &CSoundTrimmerDlg::OnNothing)
   ON_BN_CLICKED(IDC_START_POINT, &CSoundTrimmerDlg::OnStartPoint)
   ON_BN_CLICKED(IDC_END_POINT, &CSoundTrimmerDlg::OnEndPoint)
@@ -123,20 +117,11 @@ BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CDialog)
 END_MESSAGE_MAP()
 
 CSoundTrimmerDlg::CSoundTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
-    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
-      m_startFiles(std::move(startFiles)),
-      m_progress(quandle::Program::Sound),
+    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer},
+                      quandle::Program::Sound, std::move(startFiles)),
       m_probes(std::make_unique<quandle::sound::ProbeWorker>(Mailbox(), UM_PROBE_DONE)) {}
 
-CSoundTrimmerDlg::~CSoundTrimmerDlg() {
-  // Stop the workers before any member they use goes away (the runners are the last members,
-  // but stopping here also covers a window that never ran its OnDestroy).
-  m_player.Stop();
-  if (m_runner != nullptr) {
-    m_runner->Cancel();
-    m_runner->Join();
-  }
-}
+CSoundTrimmerDlg::~CSoundTrimmerDlg() = default;
 
 void CSoundTrimmerDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
@@ -191,9 +176,10 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   // names them, at start-up and at every language switch.
   m_joinList.SetExtendedStyle(LVS_EX_TRANSPARENTBKGND | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    m_joinList.InsertColumn(c, kColumns[c].key == nullptr ? kDurationHeader : "", LVCFMT_LEFT, kColumns[c].width);
+    m_joinList.InsertColumn(c, "", LVCFMT_LEFT, kColumns[c].width);
   }
   m_joinList.InitHeaderCheck();
+  SetJoinListControl(&m_joinList);
   FitPathColumn();
 
   m_linkFont.CreatePointFont(kLinkPointSize * 10, "Microsoft Sans Serif");
@@ -214,6 +200,7 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   m_slider.SetBitmapChannel(IDB_SLIDER_CHANNEL, IDB_SLIDER_CHANNEL_ACTIVE);
   m_slider.SetBitmapThumb(IDB_SLIDER_THUMB, IDB_SLIDER_THUMB, TRUE);
   m_slider.SetMargin(-1, 0, 0, 0);
+  m_slider.DrawFocusRect(FALSE, FALSE);
   m_slider.SetRange(0, 10000);
   m_slider.SetPos(0);
   m_slider.Enable(FALSE);
@@ -233,16 +220,11 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
 
   m_slider.SetRange(0, kSliderMax);
   m_slider.SetPos(0);
-  m_playState = kPlayState;
-  m_paused = false;
-  m_playEnded = 0;
   m_mode = kCutMode;
   UpdateData(FALSE);
 
-  if (!m_startFiles.empty()) {
-    // Files handed over on the command line arrive as a drop once the window is up.
-    PostMessage(UM_START_FILES);
-  }
+  // Files handed over on the command line arrive as a drop once the window is up.
+  PostMessage(UM_START_FILES);
   return TRUE;
 }
 
@@ -317,7 +299,7 @@ void CSoundTrimmerDlg::ApplyLanguage() {
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
   if (CHeaderCtrl* header = m_joinList.GetHeaderCtrl()) {
-    for (int c = 0; c <= 5; ++c) {
+    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
       HDITEM item;
       item.mask = HDI_TEXT;
       item.pszText = *kColumns[c].key == '\0' ? "" : j(kColumns[c].key);
@@ -336,7 +318,7 @@ void CSoundTrimmerDlg::OnLanguageChange() {
 }
 
 std::string CSoundTrimmerDlg::ToolTipText(int id) const {
-  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playState == kPauseState ? "zanting" : "bf");
+  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playback.ShowsPauseFace() ? "zanting" : "bf");
   for (const TipSpec& t : kTips) {
     if (t.id == id) return m_texts.Text(t.section, t.key);
   }
@@ -356,7 +338,7 @@ void CSoundTrimmerDlg::ShowCutControls(bool show) {
   for (int id : kCutOnly) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(cmd);
   }
-  const bool loaded = !m_currentFile.empty();
+  const bool loaded = m_playback.HasFile();
   m_slider.ShowWindow(show && loaded ? SW_SHOW : SW_HIDE);
   m_btnAddFile.ShowWindow(show && !loaded ? SW_SHOW : SW_HIDE);
   if (m_startTimeMade) m_startTime.ShowWindow(cmd);
@@ -426,43 +408,20 @@ HBRUSH CSoundTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 
 void CSoundTrimmerDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop)); }
 
-void CSoundTrimmerDlg::HandleFiles(const std::vector<std::string>& paths) {
-  if (paths.empty() || JobRunning()) return;
-  // A drop in cut mode loads its first file.
-  if (m_mode == kCutMode) {
-    LoadFiles({paths.front()}, true);
-  } else {
-    LoadFiles(paths, false);
-  }
-}
-
-LRESULT CSoundTrimmerDlg::OnStartFiles(WPARAM, LPARAM) {
-  // One file: loaded for cutting and played, as after a drop. Several: the join list, ticked.
-  std::vector<std::string> files = std::move(m_startFiles);
-  m_startFiles.clear();
-  if (files.size() >= 2) SwitchToJoinMode();
-  HandleFiles(files);
-  return 0;
-}
-
-void CSoundTrimmerDlg::EndMain(int result) {
-  m_closing = true;
-  if (m_runner != nullptr && m_runner->Running()) m_runner->Cancel();
-  if (m_progress.IsRunning()) m_progress.EndDialog(IDCANCEL);
-  EndDialog(result);
-}
-
-void CSoundTrimmerDlg::OnCloseButton() { EndMain(IDOK); }
-
-void CSoundTrimmerDlg::OnOK() { EndMain(IDOK); }
-
-void CSoundTrimmerDlg::OnCancel() { EndMain(IDCANCEL); }
-
 void CSoundTrimmerDlg::OnClose() {
   // The window manager's close (Alt+F4, the task bar) keeps the output folder for next time.
+  if (!ConfirmClose()) return;
+  UpdateData(TRUE);
   quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   settings.WriteString("PATH", "name", m_outputBoxText);
-  EndMain(IDCANCEL);
+  CloseNow();
+}
+
+void CSoundTrimmerDlg::OnEditConfirmed(int id) {
+  // Enter in the output box takes what was typed as the output folder.
+  if (id != IDC_OUTPUT_FOLDER) return;
+  UpdateData(TRUE);
+  OutputFolderFromBox();
 }
 
 void CSoundTrimmerDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
@@ -474,18 +433,4 @@ void CSoundTrimmerDlg::OnSysCommand(UINT id, LPARAM lParam) {
   CDialog::OnSysCommand(id, lParam);
 }
 
-void CSoundTrimmerDlg::OnDestroy() {
-  // A job still running is asked to stop and waited for: it leaves its partial output, complete
-  // and playable. The player's threads end before the window does.
-  m_closing = true;
-  KillTimer(kJobTimer);
-  KillTimer(kPositionTimer);
-  if (m_runner != nullptr && m_runner->Running()) {
-    m_runner->Cancel();
-    m_runner->Join();
-  }
-  m_player.Stop();
-  CDialog::OnDestroy();
-}
 
-int CSoundTrimmerDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }

@@ -1,9 +1,12 @@
 // The output folder row: the checks made before a job writes, Browse and Find Target.
+#include <cstdlib>
+
 #include "app/settings_file.h"
 #include "audio_ui/main_dlg.h"
 #include "platform/folder_dialog.h"
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/job_progress_text.h"
 #include "shared_ui/output_folder_check.h"
 
 using namespace quandle::sound;
@@ -31,6 +34,25 @@ bool CSoundTrimmerDlg::CheckOutputFolder(const std::string& folder, uint64_t byt
     case quandle::FolderProblem::NoSpace: Message(job ? kJobNoSpace : kReencodeNoSpace); break;
   }
   return false;
+}
+
+std::string CSoundTrimmerDlg::OutputFolderFromBox() {
+  std::string folder = m_outputBoxText;
+  if (folder.empty() || folder == "\\" || folder.front() == '/') return folder;
+  // A relative folder (or one under "~") is taken from the home folder, never from wherever the
+  // program was started; the box shows the folder the outputs go to.
+  const char* home = std::getenv("HOME");
+  const std::string homeFolder = home != nullptr && *home != '\0' ? home : "/";
+  if (folder == "~") {
+    folder = homeFolder;
+  } else if (folder.rfind("~/", 0) == 0) {
+    folder = quandle::JoinPath(homeFolder, folder.substr(2));
+  } else {
+    folder = quandle::JoinPath(homeFolder, folder);
+  }
+  m_outputBoxText = folder;
+  SetText(IDC_OUTPUT_FOLDER, folder);
+  return folder;
 }
 
 void CSoundTrimmerDlg::OnBrowse() {

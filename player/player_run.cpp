@@ -120,6 +120,12 @@ void PlayerSeekPermille(int permille) {
   p.seekRequest = true;
 }
 
+void PlayerSetPaused(bool paused) {
+  PlayerContext& p = ThePlayer();
+  p.resumeAfterSeek = !paused;
+  p.pauseState = paused ? kPaused : kPlaying;
+}
+
 void PlayerStop() { ThePlayer().quit = true; }
 
 void PlayerResizePreview(int widthPx, int heightPx) {

@@ -1,5 +1,6 @@
 // Cut mode's points and Convert: Start Point, End Point, typed times, the clip length, and the
 // cut job with its settings dialog (reopened offering only the indirect cut after a failure).
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 
@@ -26,52 +27,47 @@ void CClipTrimmerDlg::ShowClipLength(int64_t s, int64_t e) {
   SetText(IDC_CLIP_TIME, s < e ? quandle::FormatTimeMs(e - s) : kZeroTime);
 }
 
+void CClipTrimmerDlg::ShowRange() {
+  const int64_t s = m_playback.StartMs();
+  const int64_t e = m_playback.EndMs();
+  const int64_t length = std::max<int64_t>(m_playback.LengthMs(), 1);
+  m_slider.SetSelStart(static_cast<int>(s * kSliderMax / length));
+  m_slider.SetSelEnd(static_cast<int>(e * kSliderMax / length));
+  SetText(IDC_START_TEXT, quandle::FormatTimeMs(s));
+  SetText(IDC_END_TEXT, quandle::FormatTimeMs(e));
+  ShowClipLength(s, e);
+  SetEditorMs(m_startTime, s);
+  SetEditorMs(m_endTime, e);
+}
+
 void CClipTrimmerDlg::OnStartPoint() {
-  if (m_currentFile.empty()) return;
-  UpdateData(TRUE);
-  m_slider.SetSelStart(m_slider.GetPos());
+  if (!m_playback.HasFile()) return;
+  // The start at the position; the end goes back to the file's end.
+  m_playback.SetRange(m_playback.PositionMs(), m_playback.LengthMs());
+  ShowRange();
   m_slider.SetSelMode(1);
-  const int64_t length = LengthMs();
-  const int64_t t = static_cast<int64_t>(m_playPositionMs.load());
-  SetText(IDC_CLIP_TIME, quandle::FormatTimeMs(length - t));
-  SetEditorMs(m_startTime, t);
-  SetEditorMs(m_endTime, length);
 }
 
 void CClipTrimmerDlg::OnEndPoint() {
-  if (m_currentFile.empty()) return;
-  UpdateData(TRUE);
-  m_slider.SetSelEnd(m_slider.GetPos());
+  if (!m_playback.HasFile()) return;
+  // The end at the position; a position at or before the start swaps the points.
+  m_playback.SetRange(EditorMs(m_startTime), m_playback.PositionMs());
+  ShowRange();
   m_slider.SetSelMode(2);
-  const int64_t s = EditorMs(m_startTime);
-  const int64_t c = static_cast<int64_t>(m_playPositionMs.load());
-  if (s < c) {
-    SetText(IDC_END_TEXT, quandle::FormatTimeMs(c));
-    SetText(IDC_CLIP_TIME, quandle::FormatTimeMs(c - s));
-    SetEditorMs(m_endTime, c);
-  } else {
-    // The end lies at or before the start: the points swap.
-    SetText(IDC_START_TEXT, quandle::FormatTimeMs(c));
-    SetText(IDC_END_TEXT, quandle::FormatTimeMs(s));
-    SetText(IDC_CLIP_TIME, quandle::FormatTimeMs(s - c));
-    SetEditorMs(m_startTime, c);
-    SetEditorMs(m_endTime, s);
-  }
 }
 
 LRESULT CClipTrimmerDlg::OnTimeChanged(WPARAM id, LPARAM) {
-  if (m_currentFile.empty()) return 0;
-  StopPlayback();
+  if (!m_playback.HasFile()) return 0;
   const int64_t s = EditorMs(m_startTime);
   const int64_t e = EditorMs(m_endTime);
+  // The editors keep what was typed (Convert refuses a start after the end); the marked range
+  // and the position follow them.
   ShowClipLength(s, e);
+  m_playback.SetRange(s, e);
   const bool start = static_cast<int>(id) == IDC_START_TIME;
   const int64_t t = start ? s : e;
-  m_playPositionMs = static_cast<double>(t);
-  m_slider.Enable(TRUE);
-  const float lengthSeconds = static_cast<float>(m_loaded.lengthUs) / 1e6f;
-  const int pos = lengthSeconds > 0 ? static_cast<int>(static_cast<float>(t) / 1000.0f / lengthSeconds * kSliderMax) : 0;
-  m_slider.SetPos(pos);
+  SeekTo(t);
+  const int pos = static_cast<int>(t * kSliderMax / std::max<int64_t>(m_playback.LengthMs(), 1));
   if (start) {
     m_slider.SetSelStart(pos);
     m_slider.SetSelMode(1);
@@ -79,8 +75,6 @@ LRESULT CClipTrimmerDlg::OnTimeChanged(WPARAM id, LPARAM) {
     m_slider.SetSelEnd(pos);
     m_slider.SetSelMode(2);
   }
-  SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(t));
-  RequestStill(static_cast<double>(t) / 1000.0);
   return 0;
 }
 
@@ -91,7 +85,7 @@ void CClipTrimmerDlg::OnPointTextChanged() {
 
 void CClipTrimmerDlg::OnConvert() {
   UpdateData(TRUE);
-  if (JobRunning() || Loading()) return;
+  if (!ReadyForAction()) return;
   if (m_currentFile.empty()) {
     Message(Tishi("qxtjsp"));
     return;
@@ -107,7 +101,7 @@ void CClipTrimmerDlg::OnConvert() {
   // A name without an extension is proposed whole.
   quandle::video::OutputChoice choice;
   if (!AskCutSettings(m_directAllowed && !realMedia, quandle::BaseNameOf(m_currentFile),
-                      m_loaded.bytes, &choice)) {
+                      m_loadedBytes, &choice)) {
     return;
   }
   StartCut(choice, s, e);
@@ -131,7 +125,6 @@ void CClipTrimmerDlg::StartCut(const quandle::video::OutputChoice& choice, int64
   // PCM sound in an MP4: read and, for a copy, written by the QuickTime muxer under the ".mp4"
   // name; the user's file keeps its name.
   const bool pcmInMp4 = m_loaded.pcmInMp4;
-  m_filesDone = 0;
   m_outputFolder = choice.folder;
   m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(choice.folder, choice.fileName + extension));
   quandle::JobRequest request;
@@ -143,4 +136,10 @@ void CClipTrimmerDlg::StartCut(const quandle::video::OutputChoice& choice, int64
   // Every job gets the values of its own confirmation, never those of an earlier job.
   if (reencode) request.reencode = choice.settings;
   StartJob(request);
+}
+
+void CClipTrimmerDlg::OfferReencoding() {
+  // The cut is offered again, re-encoding only; the offer is made once the report is done.
+  m_directAllowed = false;
+  PostMessage(UM_RECONVERT);
 }

@@ -1,5 +1,5 @@
-// The skeleton of the Clip Trimmer window: start-up, skin, the two modes, colours, cursors,
-// tool-tips, keys, dropped files, the language switch and closing.
+// The Clip Trimmer window's own frame: start-up, skin, the two modes, colours, tool-tips, dropped
+// files and the language switch.
 #include "video_ui/main_dlg.h"
 
 #include "app/help_page.h"
@@ -29,13 +29,14 @@ constexpr COLORREF kFileBar = RGB(38, 44, 52);
 constexpr COLORREF kListBack = RGB(29, 29, 29);
 constexpr int kEditorRaise = 5;  // pixels above the label's top
 
-// Join list columns: header key (JIEMIAN; "" none; a fixed text after '=') and width in pixels.
+// Join list columns: header key (JIEMIAN; "" none) and width in pixels. The list only shows the
+// rows of the window's JoinListModel.
 struct ColumnSpec {
   const char* key;
   int width;
 };
-constexpr ColumnSpec kColumns[] = {{"", 45},  {"ywj", 287}, {"spgs", 90}, {"spcd", 90},        {"spdx", 75},
-                                   {"spzl", 90}, {"zl", 80},  {"zt", 50},   {"=profile", 0}, {"=mp4pcm", 0}};
+constexpr ColumnSpec kColumns[] = {{"", 45},    {"ywj", 287}, {"spgs", 90}, {"spcd", 90},
+                                   {"spdx", 75}, {"spzl", 90}, {"zl", 80},   {"zt", 50}};
 
 constexpr int kPathColumnIndex = 1;
 constexpr int kStatusColumnIndex = 7;
@@ -65,7 +66,7 @@ constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_DELETE, IDC_REMOVE_AL
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CDialog)
+BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CMainWindowBase)
   ON_BN_CLICKED(IDC_CLOSE, &CClipTrimmerDlg::OnCloseButton)
   ON_BN_CLICKED(IDC_MINIMIZE, &CClipTrimmerDlg::OnMinimize)
   ON_BN_CLICKED(IDC_CUT_MODE, &CClipTrimmerDlg::SwitchToCutMode)
@@ -82,7 +83,6 @@ BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CDialog)
   ON_EN_CHANGE(IDC_END_TEXT, &CClipTrimmerDlg::OnPointTextChanged)
   ON_BN_CLICKED(IDC_CONVERT, &CClipTrimmerDlg::OnConvert)
   ON_MESSAGE(UM_TIME_CHANGED, &CClipTrimmerDlg::OnTimeChanged)
-  ON_MESSAGE(UM_SLIDER_MOVING, &CClipTrimmerDlg::OnSliderMoving)
   ON_BN_CLICKED(IDC_MERGE, &CClipTrimmerDlg::OnMerge)
   ON_BN_CLICKED(IDC_DELETE, &CClipTrimmerDlg::OnDelete)
   ON_BN_CLICKED(IDC_REMOVE_ALL, &CClipTrimmerDlg::OnRemoveAll)
@@ -94,27 +94,19 @@ BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CDialog)
   ON_BN_CLICKED(IDC_NOTHING_2, &CClipTrimmerDlg::OnNothing)
   ON_BN_CLICKED(IDC_NOTHING_3, &CClipTrimmerDlg::OnNothing)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CClipTrimmerDlg::OnToolTipText)
-  ON_MESSAGE(UM_START_FILES, &CClipTrimmerDlg::OnStartFiles)
-  ON_MESSAGE(UM_JOB_DONE, &CClipTrimmerDlg::OnJobDone)
-  ON_MESSAGE(UM_PROBE_DONE, &CClipTrimmerDlg::OnProbeDone)
   ON_MESSAGE(UM_STILL_DONE, &CClipTrimmerDlg::OnStillDone)
   ON_MESSAGE(UM_RECONVERT, &CClipTrimmerDlg::OnReconvert)
 END_MESSAGE_MAP()
 
 CClipTrimmerDlg::CClipTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
-    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
-      m_startFiles(std::move(startFiles)),
-      m_progress(quandle::Program::Clip),
+    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer},
+                      quandle::Program::Clip, std::move(startFiles)),
       m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)) {}
 
 CClipTrimmerDlg::~CClipTrimmerDlg() {
-  // The workers end before any member they use goes away (also for a window that never ran its
-  // OnDestroy).
+  // The player draws into the preview's native window: it stops before the preview goes (also
+  // for a window that never ran its OnDestroy).
   m_player.Stop();
-  if (m_runner != nullptr) {
-    m_runner->Cancel();
-    m_runner->Join();
-  }
   m_worker.reset();
 }
 
@@ -162,6 +154,7 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
     m_joinList.InsertColumn(c, "", LVCFMT_LEFT, kColumns[c].width);
   }
   m_joinList.InitHeaderCheck();
+  SetJoinListControl(&m_joinList);
   FitPathColumn();
   m_helpLink.SubclassDlgItem(IDC_HELP_LINK, this);
   ApplyLanguage();
@@ -191,10 +184,8 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   m_btnAdd.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
   m_directAllowed = true;
-  m_playState = kReadyState;
   m_mode = kCutMode;
-  m_playEnded = 0;
-  if (!m_startFiles.empty()) PostMessage(UM_START_FILES);
+  PostMessage(UM_START_FILES);
   return TRUE;
 }
 
@@ -264,7 +255,7 @@ void CClipTrimmerDlg::ApplyLanguage() {
       const char* key = kColumns[c].key;
       HDITEM item;
       item.mask = HDI_TEXT;
-      item.pszText = *key == '\0' ? std::string() : *key == '=' ? std::string(key + 1) : j(key);
+      item.pszText = *key == '\0' ? std::string() : j(key);
       header->SetItem(c, &item);
     }
   }
@@ -280,7 +271,7 @@ void CClipTrimmerDlg::OnLanguageChange() {
 }
 
 std::string CClipTrimmerDlg::ToolTipText(int id) const {
-  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playState == kPauseState ? "zanting" : "bf");
+  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playback.ShowsPauseFace() ? "zanting" : "bf");
   for (const TipSpec& t : kTips) {
     if (t.id == id) return m_texts.Text(t.section, t.key);
   }
@@ -297,7 +288,7 @@ BOOL CClipTrimmerDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
 
 void CClipTrimmerDlg::ShowModeControls() {
   const bool cut = m_mode == kCutMode;
-  const bool loaded = !m_currentFile.empty();
+  const bool loaded = m_playback.HasFile();
   for (int id : kCutOnly) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(cut ? SW_SHOW : SW_HIDE);
   }
@@ -360,37 +351,7 @@ HBRUSH CClipTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   return brush;
 }
 
-void CClipTrimmerDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop), true); }
-
-void CClipTrimmerDlg::HandleFiles(const std::vector<std::string>& paths, bool dropped) {
-  if (paths.empty() || JobRunning()) return;
-  if (m_mode == kCutMode) {
-    // A drop loads its first file; the open dialog's files are looked at in turn.
-    LoadFiles(dropped ? std::vector<std::string>{paths.front()} : paths, true);
-  } else {
-    LoadFiles(paths, false);
-  }
-}
-
-LRESULT CClipTrimmerDlg::OnStartFiles(WPARAM, LPARAM) {
-  // One file: loaded for cutting, as after a drop. Several: the join list, every file ticked.
-  std::vector<std::string> files = std::move(m_startFiles);
-  m_startFiles.clear();
-  if (files.size() >= 2) SwitchToJoinMode();
-  HandleFiles(files, true);
-  return 0;
-}
-
-void CClipTrimmerDlg::EndMain(int result) {
-  m_closing = true;
-  if (m_runner != nullptr && m_runner->Running()) m_runner->Cancel();
-  if (m_progress.IsRunning()) m_progress.EndDialog(IDCANCEL);
-  CDialog::EndDialog(result);
-}
-
-void CClipTrimmerDlg::OnCloseButton() { EndMain(IDOK); }
-
-void CClipTrimmerDlg::OnClose() { EndMain(IDOK); }
+void CClipTrimmerDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop)); }
 
 void CClipTrimmerDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
 
@@ -398,19 +359,3 @@ void CClipTrimmerDlg::OnSysCommand(UINT id, LPARAM lParam) {
   if ((id & 0xFFF0) == kAboutCommand) return;
   CDialog::OnSysCommand(id, lParam);
 }
-
-void CClipTrimmerDlg::OnDestroy() {
-  // A running job is stopped and waited for before the record may go; the player's threads end
-  // before the window does.
-  m_closing = true;
-  KillTimer(kJobTimer);
-  KillTimer(kPositionTimer);
-  if (m_runner != nullptr && m_runner->Running()) {
-    m_runner->Cancel();
-    m_runner->Join();
-  }
-  m_player.Stop();
-  CDialog::OnDestroy();
-}
-
-int CClipTrimmerDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }

@@ -1,10 +1,8 @@
-// Cut mode's file, preview and player: Open (and the large Add button), loading through the
-// preview worker, the still, Play/Pause, Stop, the slider and the position timer.
-#include <chrono>
-
+// Cut mode's file, preview and player: Open (and the large Add button), the loaded file, the
+// still, the Play button's faces and the slider. The play state itself is the skeleton's
+// PlaybackModel.
 #include "app/time_text.h"
 #include "platform/file_dialog.h"
-#include "platform/wait.h"
 #include "res/clip/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
 #include "video_ui/main_dlg.h"
@@ -20,84 +18,24 @@ constexpr const char* kVideoPatterns =
     "*.dv;*.m2t;*.vob;*.dat;*.mkv;*.mp4;*.m4v;*.3gp;*.3g2;*.3gpp;*.asf;*.wmv;*.wm";
 }  // namespace
 
-int64_t CClipTrimmerDlg::NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 void CClipTrimmerDlg::OnOpen() {
-  if (JobRunning() || Loading()) return;
+  if (!ReadyForAction()) return;
   const std::string filter = m_texts.Text("JIEMIAN", "symtwj") + "|" + kVideoPatterns + "|" +
                              m_texts.Text("JIEMIAN", "sywj") + "|*.*|";
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
                      filter.c_str(), this);
   if (dialog.DoModal() != IDOK) return;
-  HandleFiles(dialog.GetPathNames(), false);
+  // Cut mode looks at the chosen files in turn and keeps the last one it takes.
+  AddFiles(dialog.GetPathNames());
 }
 
-void CClipTrimmerDlg::LoadFiles(const std::vector<std::string>& paths, bool forCut) {
-  if (Loading() || paths.empty()) return;
-  m_pendingLoad.assign(paths.begin(), paths.end());
-  m_loadForCut = forCut;
-  m_loadAccepted = false;
-  ProbeNext();
-}
-
-void CClipTrimmerDlg::ProbeNext() {
-  if (m_closing) m_pendingLoad.clear();
-  if (m_probesAsked.Idle() && m_pendingLoad.empty()) {
-    if (m_loadForCut && m_loadAccepted && !m_closing) LoadedForCut(m_loaded);
-    m_loadAccepted = false;
-    return;
-  }
-  while (!m_pendingLoad.empty() && m_probesAsked.Room()) {
-    m_probesAsked.Asked(m_worker->RequestProbe(m_pendingLoad.front()));
-    m_pendingLoad.pop_front();
-  }
-}
-
-LRESULT CClipTrimmerDlg::OnProbeDone(WPARAM, LPARAM) {
-  // Every result ready by now is taken at once, so the join list lays out once for the batch.
-  bool took = false;
-  while (std::optional<quandle::video::ProbeInfo> info = m_worker->TakeProbe()) {
-    // A result of a batch that has ended (a refused file before it, a closing window) is dropped.
-    if (m_closing || !m_probesAsked.Take(info->request)) continue;
-    took = true;
-    if (!info->accepted) {
-      // The first file the program does not take ends the batch; what came before stays.
-      m_pendingLoad.clear();
-      m_probesAsked.Clear();
-      Message(quandle::UnopenableFileMessage(m_texts, info->path));
-      ProbeNext();
-      return 0;
-    }
-    m_directAllowed = true;
-    if (m_loadForCut) {
-      m_loaded = *info;
-      m_currentFile = info->path;
-      m_loadAccepted = true;
-      SetText(IDC_FILE_NAME, quandle::FileNameOf(info->path));
-    } else {
-      if (m_btnAdd.GetSafeHwnd() != nullptr) m_btnAdd.ShowWindow(SW_HIDE);
-      AppendJoinRow(*info);
-    }
-  }
-  if (took) ProbeNext();
-  return 0;
-}
-
-void CClipTrimmerDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
-  // The preview stays black until the new file's still arrives.
+void CClipTrimmerDlg::ShowLoadedFile() {
+  // The preview stays black until the new file's still arrives; a new file may be copied again.
   m_still = QImage();
-  StopPlayback();
-  const int64_t length = std::max<int64_t>(info.lengthUs / 1000, 1);
-  const int64_t s = info.startUs / 1000;
-  const int64_t e = info.durationUs / 1000;
-  m_slider.SetSelStart(static_cast<int>(s * kSliderMax / length));
-  m_slider.SetSelEnd(static_cast<int>(e * kSliderMax / length));
-  SetText(IDC_START_TEXT, quandle::FormatTimeMs(s));
-  SetText(IDC_END_TEXT, quandle::FormatTimeMs(e));
-  ShowClipLength(s, e);
+  m_preview.ShowStill(m_still);
+  m_directAllowed = true;
+  SetText(IDC_FILE_NAME, quandle::FileNameOf(m_currentFile));
+  const int64_t e = m_playback.LengthMs();
   SetText(IDC_LENGTH, " / " + quandle::FormatTimeMs(e));
   for (CTimeWnd* editor : {&m_startTime, &m_endTime}) {
     if (editor->GetSafeHwnd() == nullptr) continue;
@@ -106,11 +44,11 @@ void CClipTrimmerDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
     editor->SetMaxTime(static_cast<int>(e / 3600000), static_cast<int>(e / 60000 % 60),
                        static_cast<int>(e / 1000 % 60), static_cast<int>(e % 1000));
   }
-  SetEditorMs(m_startTime, s);
-  SetEditorMs(m_endTime, e);
+  ShowRange();
   m_slider.Enable(TRUE);
-  m_playPositionMs = 0;
+  m_pauseFaceShown = true;  // so that ShowPlayback sets the play face
   ShowModeControls();
+  ShowPlayback();
   RequestStill(0);
 }
 
@@ -132,91 +70,42 @@ LRESULT CClipTrimmerDlg::OnStillDone(WPARAM, LPARAM) {
   return 0;
 }
 
-void CClipTrimmerDlg::SetPlayState(const char* state) {
-  m_playState = state;
-  if (m_playState == kPauseState) {
-    quandle::SetButtonFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
-  } else {
-    quandle::SetButtonFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
-  }
-}
-
-void CClipTrimmerDlg::OnPlay() {
-  m_playEnded = 0;
-  if (m_currentFile.empty()) return;
-  if (m_playState == kPauseState) {
-    quandle::PlayerTogglePause();
-    SetPlayState(kPlayState);
-  } else if (m_playState == kPlayState) {
-    quandle::PlayerTogglePause();
-    SetPlayState(kPauseState);
-  } else {
-    // The player takes the preview's window over until the run ends.
-    m_preview.ClearStill();
-    quandle::PlayerRunOptions options;
-    options.path = m_currentFile;
-    options.program = quandle::Program::Clip;
-    options.previewWindow = m_preview.GetNativeWindow();
-    m_player.Start(*this, options);
-    SetPlayState(kPauseState);
-    const std::string file = m_currentFile;
-    WaitPumping(kRunSettleMs);
-    // Stopped, replaced or closing meanwhile: nothing more to do.
-    if (m_closing || m_currentFile != file || m_playState == kReadyState) return;
-    quandle::PlayerSeekMs(static_cast<double>(quandle::ParseTimeText(GetDlgItemText(IDC_PLAY_TIME))));
-    SetTimer(kPositionTimer, kPositionTimerMs);
-    m_playTimer = kPositionTimer;
-  }
+void CClipTrimmerDlg::StartPlayerRun(double startMs) {
+  // The player takes the preview's window over until the run ends.
+  m_preview.ClearStill();
+  quandle::PlayerRunOptions options;
+  options.path = m_currentFile;
+  options.program = quandle::Program::Clip;
+  options.previewWindow = m_preview.GetNativeWindow();
+  options.startMs = startMs;
+  m_player.Start(*this, options);
   m_preview.EnableWindow(TRUE);
   m_preview.ShowWindow(SW_SHOW);
 }
 
-void CClipTrimmerDlg::StopPlayback() {
-  if (m_playTimer != 0) {
-    KillTimer(m_playTimer);
-    m_playTimer = 0;
-  }
-  const bool wasActive = m_player.Active() || m_playState != kReadyState;
-  m_player.Stop();
-  SetPlayState(kReadyState);
-  m_slider.SetPos(0);
-  m_playPositionMs = 0;
-  SetText(IDC_PLAY_TIME, kZeroTime);
-  // The player has let go of the preview: the still comes back.
-  if (wasActive || !m_preview.IsShowingStill()) m_preview.ShowStill(m_still);
-}
-
-void CClipTrimmerDlg::OnStop() { StopPlayback(); }
-
-LRESULT CClipTrimmerDlg::OnSliderMoving(WPARAM, LPARAM pos) {
-  if (m_currentFile.empty()) return 0;
-  const int permille = static_cast<int>(pos);
-  if (m_playState != kReadyState) {
-    quandle::PlayerSeekPermille(permille);
-    // No wait here: the position timer leaves the slider where the user put it until the seek
-    // has landed, so a drag stays smooth however many steps it makes.
-    m_settleUntilMs = NowMs() + kSeekSettleMs;
-    SetPlayState(kPauseState);
-    return 0;
-  }
-  // Stopped: the still of the chosen time. The worker keeps only the newest request, so only
-  // the place where the drag rests is decoded.
-  const double lengthSeconds = static_cast<double>(m_loaded.lengthUs) / 1e6;
-  m_playPositionMs = permille * lengthSeconds;
-  SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(static_cast<int64_t>(m_playPositionMs.load())));
-  RequestStill(permille / 1000.0 * lengthSeconds);
-  return 0;
-}
-
-void CClipTrimmerDlg::OnPositionTimer() {
-  if (m_currentFile.empty()) return;
-  const double position = m_playPositionMs.load();
-  if (NowMs() >= m_settleUntilMs) {
-    SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(static_cast<int64_t>(position)));
-    if (m_loaded.lengthUs > 0) {
-      const int value = static_cast<int>(position * 1000000.0 / static_cast<double>(m_loaded.lengthUs));
-      if (value != m_slider.GetPos() && !m_slider.IsDragging()) m_slider.SetPos(value);
+void CClipTrimmerDlg::ShowPlayback() {
+  if (!m_playback.HasFile()) return;
+  const bool pause = m_playback.ShowsPauseFace();
+  if (pause != m_pauseFaceShown) {
+    m_pauseFaceShown = pause;
+    if (pause) {
+      quandle::SetButtonFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
+    } else {
+      quandle::SetButtonFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
     }
   }
-  if (m_playEnded.load(std::memory_order_acquire) == 1) StopPlayback();
+  SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(m_playback.PositionMs()));
+  const int value = m_playback.PositionPermille();
+  if (value != m_slider.GetPos() && !m_slider.IsDragging()) m_slider.SetPos(value);
+}
+
+void CClipTrimmerDlg::OnPlayerStopped() {
+  // The player has let go of the preview: the still comes back.
+  m_preview.ShowStill(m_still);
+}
+
+void CClipTrimmerDlg::OnStoppedPositionChanged(int64_t ms) {
+  // Stopped: the still of the chosen time. The worker keeps only the newest request, so only the
+  // place where a drag rests is decoded.
+  RequestStill(static_cast<double>(ms) / 1000.0);
 }

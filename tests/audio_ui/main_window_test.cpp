@@ -165,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NamingCase{"no_extension", NoExtension, {}, "noext.mp3", "mp3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The join list's status column.
+constexpr int kStatusColumn = 4;
+
 TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   SoundWindow w;
   ASSERT_TRUE(w.LoadAndPlay(Mp3()));
@@ -172,14 +175,15 @@ TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   w.Click(IDC_PLAY);  // pause
   EXPECT_FALSE(w.dlg->IsPlaying());
   EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf"));
-  const int64_t at = static_cast<int64_t>(w.dlg->PlayPositionMs());
+  const int64_t at = w.dlg->Playback().PositionMs();
   w.Click(IDC_START_POINT);
   EXPECT_EQ(w.Text(IDC_START_TEXT), FormatTimeMs(at));
   EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), FormatTimeMs(w.dlg->LoadedLengthMs()));
 
-  // End Point before the start swaps the points.
+  // End Point before the start swaps the points (the typed end moved the position to 1 s).
   w.TypeTime(IDC_START_TIME, 3.0);
-  w.dlg->SetPlayPosition(1000);
+  w.TypeTime(IDC_END_TIME, 1.0);
+  EXPECT_EQ(w.dlg->Playback().PositionMs(), 1000);
   w.Click(IDC_END_POINT);
   EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), "00:00:01.000");
   EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), "00:00:03.000");
@@ -192,13 +196,15 @@ TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   EXPECT_TRUE(w.dlg->IsPlaying());
   ASSERT_TRUE(w.PumpUntil([&] { return !w.dlg->IsPlaying(); }, 10000));
   EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
-  EXPECT_EQ(w.Text(IDC_LENGTH), " / 00:00:00.000");
+  EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(w.dlg->LoadedEndMs()));
 
-  // Play after Stop is a new run: the points cover the whole file again.
+  // The marked range survives Stop and Play: only loading another file resets it.
   w.Click(IDC_STOP);
   w.Click(IDC_PLAY);
-  EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), "00:00:00.000");
-  EXPECT_EQ(w.Text(IDC_END_TEXT), FormatTimeMs(w.dlg->LoadedEndMs()));
+  EXPECT_TRUE(w.dlg->IsPlaying());
+  EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), "00:00:01.000");
+  EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), "00:00:01.600");
+  EXPECT_EQ(w.Text(IDC_CLIP_TIME), "00:00:00.600");
 }
 
 TEST(SoundWindow, SliderSeeksThePlayer) {
@@ -234,7 +240,7 @@ TEST(SoundWindow, ProgressFollowsTheJobAndItsStopCancels) {
   EXPECT_EQ(w.boxes.shown[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
   EXPECT_FALSE(w.dlg->JobRunning());
   EXPECT_GT(ProbeDuration(w.outDir.file("long.mp3")), 0.0);
-  EXPECT_EQ(w.dlg->JoinList().GetItemText(0, 5), Lang("JIEMIAN", "zb"));
+  EXPECT_EQ(w.dlg->JoinList().GetItemText(0, kStatusColumn), Lang("JIEMIAN", "zb"));
 }
 
 TEST(SoundWindow, FileThatPlaysToItsEndCanPlayAgain) {
@@ -287,20 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                       w.Click(IDC_MERGE);
                     },
                     [](SoundWindow&) { return Lang("TISHI", "zslgwj"); }},
-        MessageCase{"merge_too_many",
-                    [](SoundWindow& w) {
-                      w.Click(IDC_JOIN_MODE);
-                      CCheckListCtrl& list = w.dlg->JoinList();
-                      for (int row = 0; row <= kMaxInputs; ++row) {
-                        list.InsertItem(row, std::to_string(row + 1));
-                        list.SetItemText(row, 1, "/music/track" + std::to_string(row) + ".mp3");
-                        list.SetCheck(row, TRUE);
-                      }
-                      w.Click(IDC_MERGE);
-                    },
-                    [](SoundWindow&) {
-                      return std::string("At most 9999 files can be joined at once. Please untick some files.");
-                    }},
+        // (More ticked files than a join takes: SoundWindowDrop.TenThousandFilesAreListed...)
         MessageCase{"start_equals_end",
                     [](SoundWindow& w) {
                       ASSERT_TRUE(w.LoadAndPlay(Mp3()));
@@ -377,7 +370,7 @@ TEST(SoundWindow, JoinListCommands) {
   ASSERT_EQ(list.GetItemCount(), 3);
   EXPECT_EQ(list.GetItemText(2, 0), "3");
   EXPECT_EQ(list.GetItemText(1, 3), FormatTimeMs(2000));
-  EXPECT_EQ(list.GetItemText(0, 5), Lang("JIEMIAN", "zb"));
+  EXPECT_EQ(list.GetItemText(0, kStatusColumn), Lang("JIEMIAN", "zb"));
   EXPECT_TRUE(list.GetCheck(2));
 
   // Down on row 0 moves it with its tick; Up on the first row does nothing.
@@ -417,10 +410,10 @@ TEST(SoundWindow, JoinWithAFailureInTheMiddleMarksTheRows) {
   ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }));
   EXPECT_TRUE(Contains(w.Messages(), Lang("TISHI", "hbsb")));
   CCheckListCtrl& list = w.dlg->JoinList();
-  EXPECT_EQ(list.GetItemText(0, 5), Lang("TISHI", "wc"));
+  EXPECT_EQ(list.GetItemText(0, kStatusColumn), Lang("TISHI", "wc"));
   EXPECT_FALSE(list.GetCheck(0));
-  EXPECT_EQ(list.GetItemText(1, 5), Lang("TISHI", "sb"));
-  EXPECT_EQ(list.GetItemText(2, 5), Lang("JIEMIAN", "zb"));
+  EXPECT_EQ(list.GetItemText(1, kStatusColumn), Lang("TISHI", "sb"));
+  EXPECT_EQ(list.GetItemText(2, kStatusColumn), Lang("JIEMIAN", "zb"));
   EXPECT_TRUE(list.GetCheck(2));
   fs::remove(broken);
 }
@@ -471,7 +464,7 @@ TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
 // columns still fit the list.
 TEST(SoundWindow, StatusColumnFitsItsWordsInEveryLanguage) {
   SoundWindow w;
-  ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, 5, 7);
+  ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, kStatusColumn, 5);
 }
 
 TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {
@@ -480,10 +473,23 @@ TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {
   w.Click(IDC_JOIN_MODE);
   w.AddToJoinList({longWav, longWav});
   // Close the window (as Alt+F4 does) while the job runs.
-  QTimer::singleShot(400, [&] { w.dlg->SendMessage(WM_CLOSE); });
+  // The first time the question is answered No: the job goes on. The second time Yes.
+  w.boxes.answers = {IDNO, IDYES};
+  bool runningAfterNo = false;
+  QTimer::singleShot(300, [&] {
+    w.dlg->SendMessage(WM_CLOSE);
+    runningAfterNo = w.dlg->JobRunning() && w.dlg->IsWindowVisible();
+  });
+  QTimer::singleShot(500, [&] { w.dlg->SendMessage(WM_CLOSE); });
   w.Click(IDC_MERGE);
+  EXPECT_TRUE(runningAfterNo);
   EXPECT_FALSE(w.dlg->JobRunning());
-  EXPECT_TRUE(w.boxes.shown.empty());  // a cancel shows nothing
+  // The two questions, and nothing else: a window that closes reports nothing more.
+  ASSERT_EQ(w.boxes.shown.size(), 2u);
+  for (const MessageBoxRequest& box : w.boxes.shown) {
+    EXPECT_EQ(box.text, Lang("TISHI", "gbzz"));
+    EXPECT_EQ(box.type & MB_TYPEMASK, MB_YESNO);
+  }
   const std::string out = w.outDir.file("long.mp3");
   ASSERT_TRUE(fs::exists(out));
   const double seconds = ProbeDuration(out);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared_ui/join_list_model.h"
+#include "shared_ui/main_window_base.h"
 #include "shared_ui/playback_model.h"
 
 namespace quandle {
@@ -252,6 +253,27 @@ TEST(JoinList, FollowsAJobByItsInputsStates) {
   EXPECT_EQ(list.Row(2).status, JoinRow::Status::Failed);
   EXPECT_TRUE(list.Row(2).ticked);
   EXPECT_EQ(list.TickedRows(), (std::vector<int>{2, 3}));
+}
+
+}  // namespace
+}  // namespace quandle
+
+namespace quandle {
+namespace {
+
+// The re-encoding offer after a failed copy: only where the container refused the stream, never
+// for a missing input, an unwritable or full folder, or an empty range.
+TEST(ReencodingOffer, OnlyForFailuresAReencodingMayMend) {
+  const struct {
+    FailureStep step;
+    bool offered;
+  } cases[] = {
+      {FailureStep::CreateOutput, true},   {FailureStep::AddOutputStream, true}, {FailureStep::WriteHeader, true},
+      {FailureStep::OpenInput, false},     {FailureStep::ReadStreamInfo, false}, {FailureStep::OpenOutputFile, false},
+      {FailureStep::WriteOutput, false},   {FailureStep::NothingToCut, false},   {FailureStep::OutOfMemory, false},
+      {FailureStep::None, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReencodingMayMend(c.step), c.offered) << FailureStepText(c.step);
 }
 
 }  // namespace

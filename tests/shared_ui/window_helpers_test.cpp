@@ -84,15 +84,6 @@ class JoinRows : public QtTest {
   CCheckListCtrl list_;
 };
 
-TEST_F(JoinRows, MoveKeepsTextsAndTickAndRenumbers) {
-  MoveRow(list_, 1, 0, 2);
-  EXPECT_EQ(Paths(), "bacd");
-  EXPECT_EQ(Numbers(), "1234");
-  EXPECT_FALSE(list_.GetCheck(0));
-  EXPECT_TRUE(list_.GetCheck(1));
-  EXPECT_EQ(FirstSelectedRow(list_), 0);
-}
-
 TEST_F(JoinRows, DeleteSelectsTheRowThatMovedUpOrTheNewLast) {
   DeleteRow(list_, 1);
   EXPECT_EQ(Paths(), "acd");

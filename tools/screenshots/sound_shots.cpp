@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -105,8 +106,10 @@ class SoundSession {
     Click(IDC_START_POINT);
     dlg_->EndEditor().SetValue(kEndPointSeconds);
     dlg_->SendMessage(UM_TIME_CHANGED, static_cast<WPARAM>(IDC_END_TIME), static_cast<LPARAM>(kEndPointSeconds));
-    // Typing the end point put the position there for a moment; the player's next report and the
-    // position timer bring it, and the thumb, back to the playing position.
+    // Typing the end point moved the position there; the slider takes it back into the range.
+    const int64_t length = std::max<int64_t>(dlg_->LoadedLengthMs(), 1);
+    dlg_->SendMessage(UM_SLIDER_MOVING, IDC_POSITION,
+                      static_cast<LPARAM>((kShotPositionMs + 500) * CSoundTrimmerDlg::kSliderMax / length));
     if (!PumpUntil([this] {
           const double at = dlg_->PlayPositionMs();
           return at > kShotPositionMs && at < kEndPointSeconds * 1000;
