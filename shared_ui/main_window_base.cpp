@@ -85,7 +85,8 @@ CMainWindowBase::~CMainWindowBase() {
 
 BOOL CMainWindowBase::PreTranslateMessage(MSG* msg) {
   if (msg != nullptr && msg->message == WM_KEYDOWN) {
-    CWnd* focus = CWnd::GetFocus();
+    // The control the key was typed in.
+    CWnd* focus = msg->hwnd != nullptr ? CWnd::FromHandle(msg->hwnd) : CWnd::GetFocus();
     const int focusId = focus != nullptr ? focus->GetDlgCtrlID() : 0;
     const bool inEdit = dynamic_cast<CEdit*>(focus) != nullptr;
     switch (msg->wParam) {
@@ -534,8 +535,8 @@ void CMainWindowBase::OnDestroy() {
 int CMainWindowBase::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }
 
 void CMainWindowBase::OpenHelpPageOnce(const std::string& url) {
-  static bool opened = false;  // once per program run
-  if (opened) return;
-  opened = true;
+  // The main window lives as long as the program: once for the window is once per run.
+  if (m_helpPageOpened) return;
+  m_helpPageOpened = true;
   ShellOpen(url);
 }

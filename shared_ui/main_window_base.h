@@ -234,7 +234,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   std::vector<std::string> m_refused;                 // files the batch refused
   int m_filesDone = 0;
   bool m_jobReported = true;
-  bool m_closeAfterJob = false;
+  bool m_helpPageOpened = false;
   // A drag of the window by a free spot: the pointer's screen position and the window's place
   // when it began.
   bool m_dragging = false;
