@@ -121,7 +121,12 @@ void CClipJoinSettings::OnDirect() { ApplyLook(true); }
 void CClipJoinSettings::OnIndirect() { ApplyLook(false); }
 
 void CClipJoinSettings::OnDirectText() {
-  if (!m_directAllowed) return;
+  if (!m_directAllowed) {
+    // The greyed choice says why it is not offered.
+    MessageBox(LanguageText("TISHI", "bnzjhb") + (m_directRefusal.empty() ? "" : "\n" + m_directRefusal), nullptr,
+               MB_OK);
+    return;
+  }
   m_direct.SetCheck(BST_CHECKED);
   m_indirect.SetCheck(BST_UNCHECKED);
   ApplyLook(true);

@@ -152,7 +152,8 @@ class CClipTrimmerDlg : public CMainWindowBase {
   // ---- Settings (main_settings.cpp) ----
   bool AskCutSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
                       quandle::video::OutputChoice* choice);
-  bool AskJoinSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
+  // `directRefusal`: why the direct join is not offered ("" when it is).
+  bool AskJoinSettings(const std::string& directRefusal, const std::string& proposedName, uint64_t requiredBytes,
                        quandle::video::OutputChoice* choice);
 
   // ---- Controls ----

@@ -57,12 +57,8 @@ void CClipTrimmerDlg::OnMerge() {
   }
   const std::string refusal = quandle::video::DirectJoinRefusal(candidates);
   const bool directPossible = refusal.empty();
-  // A direct join was chosen last time but these files do not allow it: say why, naming the file
-  // and the difference, before the settings offer only the indirect join.
-  if (!directPossible && m_joinSettings.direct) Message(Tishi("bnzjhb") + "\n" + refusal);
   quandle::video::OutputChoice choice;
-  if (!AskJoinSettings(directPossible, quandle::BaseNameOf(candidates.front().path), m_joinRows.TickedBytes(),
-                       &choice)) {
+  if (!AskJoinSettings(refusal, quandle::BaseNameOf(candidates.front().path), m_joinRows.TickedBytes(), &choice)) {
     return;
   }
   const bool reencode = !(choice.direct && directPossible);

@@ -302,6 +302,56 @@ TEST_F(ClipWindowTest, RefusedFilesAreNamedAndTheOthersListed) {
   EXPECT_EQ(w.Messages()[0], UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"), NotVideo()));
 }
 
+// The greyed direct join says why it is not offered: the language's message, naming the file and
+// the difference.
+TEST_F(ClipWindowTest, RefusedDirectJoinSaysWhy) {
+  ClipWindow w;
+  w.Click(IDC_JOIN_MODE);
+  ASSERT_TRUE(w.Open({ClipA(), ClipWide()}));
+  bool offered = true;
+  DialogAnswerer answer(
+      [&](CWnd* wnd) {
+        auto* d = dynamic_cast<CClipJoinSettings*>(wnd);
+        if (d == nullptr) return false;
+        offered = d->m_directAllowed;
+        d->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_JS_DIRECT_TEXT, STN_CLICKED), 0);
+        d->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return false;
+      },
+      IDOK);
+  w.Click(IDC_MERGE);
+  w.Pump(100);
+  EXPECT_FALSE(offered);
+  ASSERT_EQ(w.Messages().size(), 1u);
+  const std::string said = w.Messages()[0];
+  EXPECT_EQ(said.rfind(Lang("TISHI", "bnzjhb") + "\n", 0), 0u) << said;
+  EXPECT_NE(said.find("clip_wide.mp4"), std::string::npos) << said;
+  EXPECT_NE(said.find("320"), std::string::npos) << said;
+  EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
+}
+
+// While files are being listed, Convert, Merge and another Open are answered with a message;
+// Remove All ends the listing, and the list stays empty.
+TEST_F(ClipWindowTest, ListingAnswersActionsAndRemoveAllEndsIt) {
+  ClipWindow w;
+  w.Click(IDC_JOIN_MODE);
+  w.files.Choose(std::vector<std::string>(200, ClipA()));
+  w.Click(IDC_ADD);
+  ASSERT_TRUE(w.dlg->Loading());
+  w.Click(IDC_MERGE);
+  w.files.Choose({ClipB()});
+  w.Click(IDC_ADD);
+  EXPECT_EQ(w.Messages(), (std::vector<std::string>{Lang("TISHI", "zzlb"), Lang("TISHI", "zzlb")}));
+  w.Click(IDC_REMOVE_ALL);
+  EXPECT_FALSE(w.dlg->Loading());
+  w.Pump(500);
+  EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 0);
+  EXPECT_EQ(w.dlg->JoinRows().Count(), 0);
+  // The list takes files again afterwards.
+  ASSERT_TRUE(w.Open({ClipB()}));
+  EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 1);
+}
+
 TEST_F(ClipWindowTest, JoinRowsShowTheirDataAndMoveWithIt) {
   ClipWindow w;
   w.Click(IDC_JOIN_MODE);
