@@ -144,7 +144,7 @@ void CFileInfomation::OnStart() {
   // A name left as shown keeps the proposed bytes: a file name that is not UTF-8 is shown with
   // replacement marks, and the output must not take those over.
   const std::string typed = GetDlgItemText(IDC_CS_NAME);
-  const std::string name = CleanOutputName(typed == m_shownName ? m_fileName : typed);
+  const std::string name = TrimmedOutputName(typed == m_shownName ? m_fileName : typed);
   if (name.empty()) {
     MessageBox(LanguageText("TISHI", "xsrwjm"), nullptr, MB_OK);
     return;

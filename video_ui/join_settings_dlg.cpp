@@ -148,7 +148,7 @@ HBRUSH CClipJoinSettings::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 
 void CClipJoinSettings::OnOK() {
   // A name that cleaning leaves empty would make a file of nothing but an extension.
-  const std::string name = CleanOutputName(GetDlgItemText(IDC_JS_NAME));
+  const std::string name = TrimmedOutputName(GetDlgItemText(IDC_JS_NAME));
   if (name.empty()) {
     MessageBox(LanguageText("TISHI", "xsrwjm"), nullptr, MB_OK);
     return;

@@ -9,6 +9,7 @@
 #include "res/clip/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
 #include "video_ui/main_dlg.h"
+#include "video_ui/output_catalogue.h"
 
 using quandle::EditorMs;
 using quandle::SetEditorMs;
@@ -126,7 +127,8 @@ void CClipTrimmerDlg::StartCut(const quandle::video::OutputChoice& choice, int64
   // name; the user's file keeps its name.
   const bool pcmInMp4 = m_loaded.pcmInMp4;
   m_outputFolder = choice.folder;
-  m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(choice.folder, choice.fileName + extension));
+  m_outputPath = quandle::UniqueOutputPath(
+      quandle::JoinPath(choice.folder, quandle::clip::WithoutExtension(choice.fileName, extension) + extension));
   quandle::JobRequest request;
   request.program = quandle::Program::Clip;
   request.inputs = {{m_currentFile, pcmInMp4 ? kMovFormat : "", static_cast<double>(startMs) / 1000.0,

@@ -7,6 +7,7 @@
 #include "res/clip/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
 #include "video_ui/main_dlg.h"
+#include "video_ui/output_catalogue.h"
 
 using namespace quandle::clip;
 
@@ -79,7 +80,8 @@ void CClipTrimmerDlg::OnMerge() {
     if (extension.empty()) extension = choice.extension;
   }
   m_outputFolder = choice.folder;
-  m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(choice.folder, choice.fileName + extension));
+  m_outputPath = quandle::UniqueOutputPath(
+      quandle::JoinPath(choice.folder, quandle::clip::WithoutExtension(choice.fileName, extension) + extension));
   request.outputPath = m_outputPath;
   request.muxer = pcmCopy ? kMovFormat : "";
   if (reencode) request.reencode = choice.settings;
