@@ -37,19 +37,10 @@ bool CSoundTrimmerDlg::CheckOutputFolder(const std::string& folder, uint64_t byt
 }
 
 std::string CSoundTrimmerDlg::OutputFolderFromBox() {
-  std::string folder = m_outputBoxText;
-  if (folder.empty() || folder == "\\" || folder.front() == '/') return folder;
-  // A relative folder (or one under "~") is taken from the home folder, never from wherever the
-  // program was started; the box shows the folder the outputs go to.
-  const char* home = std::getenv("HOME");
-  const std::string homeFolder = home != nullptr && *home != '\0' ? home : "/";
-  if (folder == "~") {
-    folder = homeFolder;
-  } else if (folder.rfind("~/", 0) == 0) {
-    folder = quandle::JoinPath(homeFolder, folder.substr(2));
-  } else {
-    folder = quandle::JoinPath(homeFolder, folder);
-  }
+  if (m_outputBoxText == "\\") return m_outputBoxText;
+  // The box shows the folder the outputs go to.
+  const std::string folder = quandle::FolderFromTypedText(m_outputBoxText);
+  if (folder == m_outputBoxText) return folder;
   m_outputBoxText = folder;
   SetText(IDC_OUTPUT_FOLDER, folder);
   return folder;

@@ -199,7 +199,9 @@ void CFileInfomation::OnStart() {
     }
   }
 
-  const std::string folder = GetDlgItemText(IDC_CS_FOLDER);
+  // A relative folder is taken from the home folder; the box shows which.
+  const std::string folder = quandle::FolderFromTypedText(GetDlgItemText(IDC_CS_FOLDER));
+  SetDlgItemText(IDC_CS_FOLDER, folder);
   if (!FolderAcceptedForStart(*this, folder, m_requiredBytes)) return;
 
   m_cutSettings = chosen;

@@ -206,7 +206,9 @@ void CClipJoinSettings::OnOK() {
     }
   }
 
-  const std::string folder = GetDlgItemText(IDC_JS_FOLDER);
+  // A relative folder is taken from the home folder; the box shows which.
+  const std::string folder = quandle::FolderFromTypedText(GetDlgItemText(IDC_JS_FOLDER));
+  SetDlgItemText(IDC_JS_FOLDER, folder);
   if (!FolderAcceptedForStart(*this, folder, m_requiredBytes)) return;
 
   m_joinSettings = chosen;
