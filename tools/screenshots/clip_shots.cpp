@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -92,8 +93,14 @@ class ClipSession {
   }
 
   bool CutPlaying() {
+    // Play starts where the still was shown; the picture is taken once a second has played on.
+    const double from = static_cast<double>(dlg_->Playback().PositionMs());
     Click(IDC_PLAY);
-    if (!PumpUntil([this] { return dlg_->IsPlaying() && dlg_->PlayPositionMs() > kShotPositionMs; })) return false;
+    if (!PumpUntil([this, from] {
+          return dlg_->IsPlaying() && dlg_->PlayPositionMs() > std::max(from + 1000, kShotPositionMs);
+        })) {
+      return false;
+    }
     Pump(2 * CClipTrimmerDlg::kPositionTimerMs);
     // The player draws into the preview's native window: only the screen shows it.
     const bool saved = SaveScreenPicture(dlg_->GetSafeHwnd(), Path("cut-playing"));
