@@ -82,7 +82,6 @@ constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_SETTING, IDC_ADD, IDC
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CMainWindowBase)
-  ON_MESSAGE(UM_TIME_CHANGED, &CSoundTrimmerDlg::OnTimeChanged)
   ON_BN_CLICKED(IDC_ADD, &CSoundTrimmerDlg::OnOpen)
   ON_BN_CLICKED(IDC_DELETE_ROW, &CSoundTrimmerDlg::OnDeleteRow)
   ON_BN_CLICKED(IDC_FIND_TARGET, &CSoundTrimmerDlg::OnFindTarget)
@@ -206,6 +205,8 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   m_slider.Enable(FALSE);
 
   CreateTimeEditors();
+  SetCutControls({&m_slider, &m_startTime, &m_endTime, &m_btnPlay, IDB_PLAY, IDB_PLAY_H, IDB_PAUSE, IDB_PAUSE_H,
+                  IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME});
 
   m_brushTitle.CreateSolidBrush(kTitleBar);
   m_brushPanel.CreateSolidBrush(kPanel);

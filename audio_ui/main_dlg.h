@@ -79,7 +79,6 @@ class CSoundTrimmerDlg : public CMainWindowBase {
   void ShowLoadedFile() override;
   void ShowJoinRow(int row, bool inserted) override;
   void StartPlayerRun(double startMs) override;
-  void ShowPlayback() override;
   void OfferReencoding() override;
   void EnterJoinMode() override { SwitchToJoinMode(); }
 
@@ -99,10 +98,6 @@ class CSoundTrimmerDlg : public CMainWindowBase {
   LRESULT OnStopMessage(WPARAM, LPARAM);
 
   // ---- Cut (main_cut.cpp) ----
-  void OnStartPoint();
-  void OnEndPoint();
-  LRESULT OnTimeChanged(WPARAM id, LPARAM seconds);
-  void OnPointTextChanged();
   void OnConvert();
 
   // ---- Join (main_join.cpp) ----
@@ -130,9 +125,6 @@ class CSoundTrimmerDlg : public CMainWindowBase {
   void SetText(int id, const std::string& text) { quandle::SetChildText(*this, id, text); }
 
   // ---- Cut ----
-  void ShowClipLength(int64_t ms);
-  // The marked range as the points, the editors and the slider show it.
-  void ShowRange();
   // Fills the job for a cut of the loaded file and starts it; `reencode`: to MP3 with the cut
   // settings. False when nothing was started (after a message, where one is due).
   bool StartCut(bool reencode);
@@ -166,7 +158,6 @@ class CSoundTrimmerDlg : public CMainWindowBase {
 
   // ---- State ----
   std::string m_outputBoxText;  // text of the output box as last exchanged
-  bool m_pauseFaceShown = false;  // which face the Play button shows
 
   quandle::AudioOutputSettings m_joinSettings;
   quandle::AudioOutputSettings m_cutSettings;

@@ -32,9 +32,8 @@ void CSoundTrimmerDlg::ShowLoadedFile() {
   if (m_mode == kCutMode) m_slider.ShowWindow(SW_SHOW);
   m_btnPlay.EnableWindow(TRUE);
   m_btnStop.EnableWindow(TRUE);
-  quandle::SetButtonFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
+  ResetPlayFace();
   quandle::SetButtonFaces(m_btnStop, IDB_STOP_H, IDB_STOP, IDB_STOP, IDB_STOP_H);
-  m_pauseFaceShown = false;
   const int64_t end = m_playback.LengthMs();
   SetText(IDC_LENGTH, "/ " + quandle::FormatTimeMs(end));
   for (CTimeWnd* editor : {&m_startTime, &m_endTime}) {
@@ -53,22 +52,6 @@ void CSoundTrimmerDlg::StartPlayerRun(double startMs) {
   options.program = quandle::Program::Sound;
   options.startMs = startMs;
   m_player.Start(*this, options);
-}
-
-void CSoundTrimmerDlg::ShowPlayback() {
-  if (!m_playback.HasFile()) return;
-  const bool pause = m_playback.ShowsPauseFace();
-  if (pause != m_pauseFaceShown) {
-    m_pauseFaceShown = pause;
-    if (pause) {
-      quandle::SetButtonFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
-    } else {
-      quandle::SetButtonFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
-    }
-  }
-  SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(m_playback.PositionMs()));
-  const int value = m_playback.PositionPermille();
-  if (value != m_slider.GetPos() && !m_slider.IsDragging()) m_slider.SetPos(value);
 }
 
 LRESULT CSoundTrimmerDlg::OnStopMessage(WPARAM, LPARAM) {

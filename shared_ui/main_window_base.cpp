@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CMainWindowBase, CDialog)
   ON_MESSAGE(UM_PROBE_DONE, &CMainWindowBase::OnProbeDone)
   ON_MESSAGE(UM_SLIDER_MOVING, &CMainWindowBase::OnSliderMoved)
   ON_MESSAGE(UM_SLIDER_MOVED, &CMainWindowBase::OnSliderMoved)
+  ON_MESSAGE(UM_TIME_CHANGED, &CMainWindowBase::OnTimeChanged)
 END_MESSAGE_MAP()
 
 CMainWindowBase::CMainWindowBase(UINT templateId, CWnd* parent, Ids ids, quandle::Program program,
@@ -384,6 +385,88 @@ LRESULT CMainWindowBase::OnSliderMoved(WPARAM, LPARAM pos) {
   if (!m_playback.HasFile()) return 0;
   SeekTo(static_cast<int64_t>(pos) * m_playback.LengthMs() / kSliderMax);
   return 0;
+}
+
+// ---- Cut mode's points ----
+
+void CMainWindowBase::ShowCutControls() {
+  if (!m_playback.HasFile() || m_cut.slider == nullptr) return;
+  const bool pause = m_playback.ShowsPauseFace();
+  if (pause != m_pauseFaceShown) {
+    m_pauseFaceShown = pause;
+    if (pause) {
+      quandle::SetButtonFaces(*m_cut.play, m_cut.pauseHoverFace, m_cut.pauseFace, m_cut.pauseFace, m_cut.pauseHoverFace);
+    } else {
+      quandle::SetButtonFaces(*m_cut.play, m_cut.playHoverFace, m_cut.playFace, m_cut.playFace, m_cut.playHoverFace);
+    }
+  }
+  quandle::SetChildText(*this, m_cut.playTimeId, quandle::FormatTimeMs(m_playback.PositionMs()));
+  const int value = m_playback.PositionPermille();
+  if (value != m_cut.slider->GetPos() && !m_cut.slider->IsDragging()) m_cut.slider->SetPos(value);
+}
+
+void CMainWindowBase::ResetPlayFace() {
+  if (m_cut.play == nullptr) return;
+  quandle::SetButtonFaces(*m_cut.play, m_cut.playHoverFace, m_cut.playFace, m_cut.playFace, m_cut.playHoverFace);
+  m_pauseFaceShown = false;
+}
+
+void CMainWindowBase::ShowClipLength(int64_t startMs, int64_t endMs) {
+  quandle::SetChildText(*this, m_cut.clipTimeId, quandle::FormatTimeMs(startMs < endMs ? endMs - startMs : 0));
+}
+
+void CMainWindowBase::ShowRange() {
+  if (m_cut.slider == nullptr) return;
+  const int64_t start = m_playback.StartMs();
+  const int64_t end = m_playback.EndMs();
+  const int64_t length = std::max<int64_t>(m_playback.LengthMs(), 1);
+  m_cut.slider->SetSelStart(static_cast<int>(start * kSliderMax / length));
+  m_cut.slider->SetSelEnd(static_cast<int>(end * kSliderMax / length));
+  quandle::SetChildText(*this, m_cut.startTextId, quandle::FormatTimeMs(start));
+  quandle::SetChildText(*this, m_cut.endTextId, quandle::FormatTimeMs(end));
+  ShowClipLength(start, end);
+  quandle::SetEditorMs(*m_cut.startEditor, start);
+  quandle::SetEditorMs(*m_cut.endEditor, end);
+}
+
+void CMainWindowBase::OnStartPoint() {
+  if (!m_playback.HasFile() || m_cut.slider == nullptr) return;
+  m_playback.SetRange(m_playback.PositionMs(), m_playback.LengthMs());
+  ShowRange();
+  m_cut.slider->SetSelMode(1);
+}
+
+void CMainWindowBase::OnEndPoint() {
+  if (!m_playback.HasFile() || m_cut.slider == nullptr) return;
+  m_playback.SetRange(quandle::EditorMs(*m_cut.startEditor), m_playback.PositionMs());
+  ShowRange();
+  m_cut.slider->SetSelMode(2);
+}
+
+LRESULT CMainWindowBase::OnTimeChanged(WPARAM id, LPARAM) {
+  if (!m_playback.HasFile() || m_cut.slider == nullptr) return 0;
+  const int64_t s = quandle::EditorMs(*m_cut.startEditor);
+  const int64_t e = quandle::EditorMs(*m_cut.endEditor);
+  ShowClipLength(s, e);
+  m_playback.SetRange(s, e);
+  const bool start = static_cast<int>(id) == m_ids.startEditor;
+  const int64_t t = start ? s : e;
+  SeekTo(t);
+  const int pos = static_cast<int>(t * kSliderMax / std::max<int64_t>(m_playback.LengthMs(), 1));
+  quandle::SetChildText(*this, start ? m_cut.startTextId : m_cut.endTextId, quandle::FormatTimeMs(t));
+  if (start) {
+    m_cut.slider->SetSelStart(pos);
+    m_cut.slider->SetSelMode(1);
+  } else {
+    m_cut.slider->SetSelEnd(pos);
+    m_cut.slider->SetSelMode(2);
+  }
+  return 0;
+}
+
+void CMainWindowBase::OnPointTextChanged() {
+  ShowClipLength(quandle::ParseTimeText(GetDlgItemText(m_cut.startTextId)),
+                 quandle::ParseTimeText(GetDlgItemText(m_cut.endTextId)));
 }
 
 // ---- Job ----

@@ -36,6 +36,9 @@
 
 #include "app/language_table.h"
 #include "app/program.h"
+#include "controls/bitmap_slider.h"
+#include "controls/control_button.h"
+#include "controls/time_wnd.h"
 #include "engine/conversion_job.h"
 #include "engine/conversion_runner.h"
 #include "engine/job_request.h"
@@ -109,8 +112,9 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   virtual void ShowJoinRow(int row, bool inserted) = 0;
   // Starts a player run of the loaded file at `startMs` (the program's run options).
   virtual void StartPlayerRun(double startMs) = 0;
-  // The play state or the position changed: the Play button's face, the slider, the time text.
-  virtual void ShowPlayback() = 0;
+  // The play state or the position changed: the Play button's face, the slider's thumb and the
+  // position text (ShowCutControls), and whatever else a program shows.
+  virtual void ShowPlayback() { ShowCutControls(); }
   // The player let go of a run (the Clip Trimmer shows its still again).
   virtual void OnPlayerStopped() {}
   // Stopped and the position moved to `ms` (the Clip Trimmer asks for the still there).
@@ -153,6 +157,34 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   void StopPlayback();
   // Carries out what a transition of the playback model asks of the player, then shows it.
   void Apply(const quandle::PlayerAction& action);
+
+  // ---- Cut mode's points ----
+  // The cut-mode controls both programs have, each program's own ids and faces.
+  struct CutControls {
+    CBitmapSlider* slider;
+    CTimeWnd* startEditor;  // may have no window (it could not be made)
+    CTimeWnd* endEditor;
+    CControlButton* play;
+    UINT playFace, playHoverFace, pauseFace, pauseHoverFace;  // bitmap ids
+    int playTimeId, startTextId, endTextId, clipTimeId;       // their texts
+  };
+  void SetCutControls(const CutControls& controls) { m_cut = controls; }
+  // The Play button's face, the slider's thumb and the position text, from the playback model.
+  void ShowCutControls();
+  // The Play button wears its play face (a newly loaded file).
+  void ResetPlayFace();
+  // The marked range: the point texts, the editors, the slider's selection and the clip length.
+  void ShowRange();
+  void ShowClipLength(int64_t startMs, int64_t endMs);
+  // Start Point: the start at the position, the end back at the file's end.
+  void OnStartPoint();
+  // End Point: the end at the position; a position at or before the start swaps the points.
+  void OnEndPoint();
+  // A time editor changed (typed, stepped, confirmed): the marked range and the position follow;
+  // the editors keep what was typed (Convert refuses a start after the end).
+  LRESULT OnTimeChanged(WPARAM id, LPARAM);
+  // The point texts changed: the clip length follows them.
+  void OnPointTextChanged();
 
   // ---- Job ----
   // Fills the job from `request` and runs it with the progress dialog; false (after a message)
@@ -224,6 +256,8 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   void EnsureJob();
 
   Ids m_ids;
+  CutControls m_cut{};
+  bool m_pauseFaceShown = false;  // which face the Play button wears
   std::vector<std::string> m_startFiles;
   CListCtrl* m_joinListCtrl = nullptr;
   // Files waiting for their probe, the probes with the worker, and what the batch is for.

@@ -24,66 +24,6 @@ constexpr const char* kRealMediaExtension = ".rmvb";
 constexpr const char* kMovFormat = "mov";
 }  // namespace
 
-void CClipTrimmerDlg::ShowClipLength(int64_t s, int64_t e) {
-  SetText(IDC_CLIP_TIME, s < e ? quandle::FormatTimeMs(e - s) : kZeroTime);
-}
-
-void CClipTrimmerDlg::ShowRange() {
-  const int64_t s = m_playback.StartMs();
-  const int64_t e = m_playback.EndMs();
-  const int64_t length = std::max<int64_t>(m_playback.LengthMs(), 1);
-  m_slider.SetSelStart(static_cast<int>(s * kSliderMax / length));
-  m_slider.SetSelEnd(static_cast<int>(e * kSliderMax / length));
-  SetText(IDC_START_TEXT, quandle::FormatTimeMs(s));
-  SetText(IDC_END_TEXT, quandle::FormatTimeMs(e));
-  ShowClipLength(s, e);
-  SetEditorMs(m_startTime, s);
-  SetEditorMs(m_endTime, e);
-}
-
-void CClipTrimmerDlg::OnStartPoint() {
-  if (!m_playback.HasFile()) return;
-  // The start at the position; the end goes back to the file's end.
-  m_playback.SetRange(m_playback.PositionMs(), m_playback.LengthMs());
-  ShowRange();
-  m_slider.SetSelMode(1);
-}
-
-void CClipTrimmerDlg::OnEndPoint() {
-  if (!m_playback.HasFile()) return;
-  // The end at the position; a position at or before the start swaps the points.
-  m_playback.SetRange(EditorMs(m_startTime), m_playback.PositionMs());
-  ShowRange();
-  m_slider.SetSelMode(2);
-}
-
-LRESULT CClipTrimmerDlg::OnTimeChanged(WPARAM id, LPARAM) {
-  if (!m_playback.HasFile()) return 0;
-  const int64_t s = EditorMs(m_startTime);
-  const int64_t e = EditorMs(m_endTime);
-  // The editors keep what was typed (Convert refuses a start after the end); the marked range
-  // and the position follow them.
-  ShowClipLength(s, e);
-  m_playback.SetRange(s, e);
-  const bool start = static_cast<int>(id) == IDC_START_TIME;
-  const int64_t t = start ? s : e;
-  SeekTo(t);
-  const int pos = static_cast<int>(t * kSliderMax / std::max<int64_t>(m_playback.LengthMs(), 1));
-  if (start) {
-    m_slider.SetSelStart(pos);
-    m_slider.SetSelMode(1);
-  } else {
-    m_slider.SetSelEnd(pos);
-    m_slider.SetSelMode(2);
-  }
-  return 0;
-}
-
-void CClipTrimmerDlg::OnPointTextChanged() {
-  ShowClipLength(quandle::ParseTimeText(GetDlgItemText(IDC_START_TEXT)),
-                 quandle::ParseTimeText(GetDlgItemText(IDC_END_TEXT)));
-}
-
 void CClipTrimmerDlg::OnConvert() {
   UpdateData(TRUE);
   if (!ReadyForAction()) return;

@@ -82,7 +82,6 @@ BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CMainWindowBase)
   ON_EN_CHANGE(IDC_START_TEXT, &CClipTrimmerDlg::OnPointTextChanged)
   ON_EN_CHANGE(IDC_END_TEXT, &CClipTrimmerDlg::OnPointTextChanged)
   ON_BN_CLICKED(IDC_CONVERT, &CClipTrimmerDlg::OnConvert)
-  ON_MESSAGE(UM_TIME_CHANGED, &CClipTrimmerDlg::OnTimeChanged)
   ON_BN_CLICKED(IDC_MERGE, &CClipTrimmerDlg::OnMerge)
   ON_BN_CLICKED(IDC_DELETE, &CClipTrimmerDlg::OnDelete)
   ON_BN_CLICKED(IDC_REMOVE_ALL, &CClipTrimmerDlg::OnRemoveAll)
@@ -170,6 +169,8 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   m_slider.SetMargin(0, -2, 0, 0);
   m_slider.Enable(FALSE);
   CreateTimeEditors();
+  SetCutControls({&m_slider, &m_startTime, &m_endTime, &m_btnPlay, IDB_PLAY, IDB_PLAY_H, IDB_PAUSE, IDB_PAUSE_H,
+                  IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME});
 
   m_brushTitle.CreateSolidBrush(kTitleBar);
   m_brushPanel.CreateSolidBrush(kPanel);

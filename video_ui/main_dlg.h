@@ -95,7 +95,6 @@ class CClipTrimmerDlg : public CMainWindowBase {
   void ShowLoadedFile() override;
   void ShowJoinRow(int row, bool inserted) override;
   void StartPlayerRun(double startMs) override;
-  void ShowPlayback() override;
   void OnPlayerStopped() override;
   void OnStoppedPositionChanged(int64_t ms) override;
   void OfferReencoding() override;
@@ -116,10 +115,6 @@ class CClipTrimmerDlg : public CMainWindowBase {
   LRESULT OnStillDone(WPARAM, LPARAM);
 
   // ---- Cut (main_cut.cpp) ----
-  void OnStartPoint();
-  void OnEndPoint();
-  LRESULT OnTimeChanged(WPARAM id, LPARAM);
-  void OnPointTextChanged();
   void OnConvert();
   LRESULT OnReconvert(WPARAM, LPARAM);
 
@@ -145,8 +140,6 @@ class CClipTrimmerDlg : public CMainWindowBase {
   void RequestStill(double seconds);
 
   // ---- Cut ----
-  void ShowClipLength(int64_t s, int64_t e);
-  void ShowRange();
   void StartCut(const quandle::video::OutputChoice& choice, int64_t startMs, int64_t endMs);
 
   // ---- Settings (main_settings.cpp) ----
@@ -174,7 +167,6 @@ class CClipTrimmerDlg : public CMainWindowBase {
 
   // ---- State ----
   bool m_directAllowed = true;
-  bool m_pauseFaceShown = false;  // which face the Play button shows
   QImage m_still;              // the picture the preview shows when not playing
   uint64_t m_stillShown = 0;   // number of the newest still handled
 

@@ -46,7 +46,7 @@ void CClipTrimmerDlg::ShowLoadedFile() {
   }
   ShowRange();
   m_slider.Enable(TRUE);
-  m_pauseFaceShown = true;  // so that ShowPlayback sets the play face
+  ResetPlayFace();
   ShowModeControls();
   ShowPlayback();
   RequestStill(0);
@@ -81,22 +81,6 @@ void CClipTrimmerDlg::StartPlayerRun(double startMs) {
   m_player.Start(*this, options);
   m_preview.EnableWindow(TRUE);
   m_preview.ShowWindow(SW_SHOW);
-}
-
-void CClipTrimmerDlg::ShowPlayback() {
-  if (!m_playback.HasFile()) return;
-  const bool pause = m_playback.ShowsPauseFace();
-  if (pause != m_pauseFaceShown) {
-    m_pauseFaceShown = pause;
-    if (pause) {
-      quandle::SetButtonFaces(m_btnPlay, IDB_PAUSE_H, IDB_PAUSE, IDB_PAUSE, IDB_PAUSE_H);
-    } else {
-      quandle::SetButtonFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
-    }
-  }
-  SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(m_playback.PositionMs()));
-  const int value = m_playback.PositionPermille();
-  if (value != m_slider.GetPos() && !m_slider.IsDragging()) m_slider.SetPos(value);
 }
 
 void CClipTrimmerDlg::OnPlayerStopped() {
