@@ -22,10 +22,8 @@ using namespace quandle::sound;
 
 namespace {
 
-constexpr const char* kBackgroundImage = "images/bk.png";
 constexpr const char* kFormatEntry = "MP3-MPEG Layer-3 Audio(*.mp3)";
 constexpr const char* kZeroTime = "00:00:00.000";
-constexpr UINT kAboutCommand = 16;  // the system menu's product entry: does nothing
 
 // Colours of the window's texts and label backgrounds.
 constexpr COLORREF kDefaultText = RGB(208, 209, 210);
@@ -40,23 +38,14 @@ constexpr int kEditorRaise = 3;  // pixels above the label's top
 constexpr int kLinkPointSize = 10;
 
 // Join list columns: header key (JIEMIAN; "" none) and width in pixels.
-struct ColumnSpec {
-  const char* key;
-  int width;
-};
-constexpr ColumnSpec kColumns[] = {{"", 50}, {"ywj", 479}, {"kssj", 100}, {"jssj", 100}, {"zt", 50}};
+constexpr CMainWindowBase::JoinColumn kColumns[] = {{"", 50}, {"ywj", 479}, {"kssj", 100}, {"jssj", 100}, {"zt", 50}};
 constexpr int kPathColumnIndex = 1;
 constexpr int kStatusColumnIndex = 4;
 // Pixels kept free at the list's right edge for its vertical scroll bar and the check column.
 constexpr int kListScrollRoom = 40;
 
 // Tool-tips: control and its text (section, key).
-struct TipSpec {
-  int id;
-  const char* section;
-  const char* key;
-};
-constexpr TipSpec kTips[] = {
+constexpr CMainWindowBase::ToolTip kTips[] = {
     {IDC_ADD, "HINT", "tjspwj"},        {IDC_OPEN, "HINT", "tjspwj"},
     {IDC_REMOVE_ALL, "JIEMIAN", "scsywj"}, {IDC_CONVERT, "HINT", "ksjq"},
     {IDC_FIND_TARGET, "HINT", "dkml"},  {IDC_BROWSE, "HINT", "szscml"},
@@ -86,7 +75,6 @@ BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CMainWindowBase)
   ON_BN_CLICKED(IDC_DELETE_ROW, &CSoundTrimmerDlg::OnDeleteRow)
   ON_BN_CLICKED(IDC_FIND_TARGET, &CSoundTrimmerDlg::OnFindTarget)
   ON_BN_CLICKED(IDC_CONVERT, &CSoundTrimmerDlg::OnConvert)
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CSoundTrimmerDlg::OnToolTipText)
   ON_BN_CLICKED(IDC_NOTHING, &CSoundTrimmerDlg::OnNothing)
   ON_BN_CLICKED(IDC_BROWSE, &CSoundTrimmerDlg::OnBrowse)
   ON_BN_CLICKED(IDC_DELETE, &CSoundTrimmerDlg::OnDelete)
@@ -157,7 +145,7 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
-  m_background.Load(kBackgroundImage);
+  LoadBackground();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_joinSettings = quandle::LoadJoinSettings(settings);
@@ -174,12 +162,9 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   // The join list: check boxes, full-row select, columns created once; ApplyLanguage (below)
   // names them, at start-up and at every language switch.
   m_joinList.SetExtendedStyle(LVS_EX_TRANSPARENTBKGND | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
-  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    m_joinList.InsertColumn(c, "", LVCFMT_LEFT, kColumns[c].width);
-  }
-  m_joinList.InitHeaderCheck();
   SetJoinListControl(&m_joinList);
-  FitPathColumn();
+  SetUpJoinColumns(kColumns, kPathColumnIndex, kStatusColumnIndex, kListScrollRoom);
+  m_joinList.InitHeaderCheck();
 
   m_linkFont.CreatePointFont(kLinkPointSize * 10, "Microsoft Sans Serif");
   if (CWnd* link = GetDlgItem(IDC_HELP_LINK)) link->SetFont(&m_linkFont);
@@ -190,6 +175,7 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   SetText(IDC_START_TEXT, kZeroTime);
   SetText(IDC_END_TEXT, kZeroTime);
   EnableToolTips(TRUE);
+  SetToolTips(kTips);
   m_format.AddString(kFormatEntry);
   m_format.SetCurSel(0);
 
@@ -204,9 +190,9 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   m_slider.SetPos(0);
   m_slider.Enable(FALSE);
 
-  CreateTimeEditors();
   SetCutControls({&m_slider, &m_startTime, &m_endTime, &m_btnPlay, IDB_PLAY, IDB_PLAY_H, IDB_PAUSE, IDB_PAUSE_H,
                   IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME});
+  CreateTimeEditors(IDC_START_LABEL, IDC_END_LABEL, kEditorRaise);
 
   m_brushTitle.CreateSolidBrush(kTitleBar);
   m_brushPanel.CreateSolidBrush(kPanel);
@@ -227,16 +213,6 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   // Files handed over on the command line arrive as a drop once the window is up.
   PostMessage(UM_START_FILES);
   return TRUE;
-}
-
-void CSoundTrimmerDlg::FitPathColumn() {
-  // The path column takes the width the others leave, so the status column is never cut off and
-  // no horizontal scroll bar appears (the list's width follows the skin's scale).
-  int others = 0;
-  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    if (c != kPathColumnIndex) others += m_joinList.GetColumnWidth(c);
-  }
-  quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
 }
 
 void CSoundTrimmerDlg::SkinButtons() {
@@ -278,13 +254,6 @@ void CSoundTrimmerDlg::SkinButtons() {
                           IDB_CUT_MODE_SELECTED);
 }
 
-void CSoundTrimmerDlg::CreateTimeEditors() {
-  m_startTimeMade = quandle::CreateTimeEditorBeside(*this, m_startTime, IDC_START_TIME, IDC_START_LABEL, kEditorRaise);
-  if (!m_startTimeMade) Message("Error");
-  m_endTimeMade = quandle::CreateTimeEditorBeside(*this, m_endTime, IDC_END_TIME, IDC_END_LABEL, kEditorRaise);
-  if (!m_endTimeMade) Message("Error");
-}
-
 void CSoundTrimmerDlg::ApplyLanguage() {
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_texts.Load(quandle::CurrentLanguageFilePath(settings));
@@ -299,39 +268,12 @@ void CSoundTrimmerDlg::ApplyLanguage() {
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
-  if (CHeaderCtrl* header = m_joinList.GetHeaderCtrl()) {
-    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-      HDITEM item;
-      item.mask = HDI_TEXT;
-      item.pszText = *kColumns[c].key == '\0' ? "" : j(kColumns[c].key);
-      header->SetItem(c, &item);
-    }
-  }
-  // The status column holds its header and the waiting, done and failed words of this language.
-  quandle::FitColumnToTexts(m_joinList, kStatusColumnIndex, kColumns[kStatusColumnIndex].width,
-                            {j("zt"), j("zb"), Tishi("wc"), Tishi("sb")});
-  FitPathColumn();
+  NameJoinColumns();
   Invalidate();
 }
 
 void CSoundTrimmerDlg::OnLanguageChange() {
   if (quandle::StoreLanguageChoice(quandle::Program::Sound, m_language.GetCurSel())) ApplyLanguage();
-}
-
-std::string CSoundTrimmerDlg::ToolTipText(int id) const {
-  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playback.ShowsPauseFace() ? "zanting" : "bf");
-  for (const TipSpec& t : kTips) {
-    if (t.id == id) return m_texts.Text(t.section, t.key);
-  }
-  return {};
-}
-
-BOOL CSoundTrimmerDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
-  CWnd* control = quandle::ToolTipControl(hdr);
-  if (control == nullptr) return FALSE;
-  reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
-  *result = 0;
-  return TRUE;
 }
 
 void CSoundTrimmerDlg::ShowCutControls(bool show) {
@@ -342,8 +284,8 @@ void CSoundTrimmerDlg::ShowCutControls(bool show) {
   const bool loaded = m_playback.HasFile();
   m_slider.ShowWindow(show && loaded ? SW_SHOW : SW_HIDE);
   m_btnAddFile.ShowWindow(show && !loaded ? SW_SHOW : SW_HIDE);
-  if (m_startTimeMade) m_startTime.ShowWindow(cmd);
-  if (m_endTimeMade) m_endTime.ShowWindow(cmd);
+  if (m_startTime.GetSafeHwnd() != nullptr) m_startTime.ShowWindow(cmd);
+  if (m_endTime.GetSafeHwnd() != nullptr) m_endTime.ShowWindow(cmd);
   for (int id : kJoinOnly) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_HIDE : SW_SHOW);
   }
@@ -364,16 +306,6 @@ void CSoundTrimmerDlg::SwitchToJoinMode() {
   m_mode = kJoinMode;
   StopPlayback();
   ShowCutControls(false);
-}
-
-BOOL CSoundTrimmerDlg::OnEraseBkgnd(CDC* dc) {
-  if (!m_background.IsNull()) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(dc, client);
-    return TRUE;
-  }
-  return CDialog::OnEraseBkgnd(dc);
 }
 
 HBRUSH CSoundTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
@@ -425,13 +357,6 @@ void CSoundTrimmerDlg::OnEditConfirmed(int id) {
   OutputFolderFromBox();
 }
 
-void CSoundTrimmerDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
 
 void CSoundTrimmerDlg::OnAbout() { ShellOpen(m_helpLink.GetURL()); }
-
-void CSoundTrimmerDlg::OnSysCommand(UINT id, LPARAM lParam) {
-  if ((id & 0xFFF0) == kAboutCommand) return;
-  CDialog::OnSysCommand(id, lParam);
-}
-
 

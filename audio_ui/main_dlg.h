@@ -58,19 +58,15 @@ class CSoundTrimmerDlg : public CMainWindowBase {
   CTimeWnd& StartEditor() { return m_startTime; }
   CTimeWnd& EndEditor() { return m_endTime; }
   const quandle::AudioOutputSettings& JoinSettings() const { return m_joinSettings; }
-  // The tool-tip text of control `id` now ("" when it has none).
-  std::string ToolTipText(int id) const;
 
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
 
   // Standard messages.
-  BOOL OnEraseBkgnd(CDC* dc) override;
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
   void OnDropFiles(HDROP drop) override;
   void OnClose() override;
-  void OnSysCommand(UINT id, LPARAM lParam) override;
   void OnEditConfirmed(int id) override;
 
   // ---- Skeleton hooks ----
@@ -84,12 +80,10 @@ class CSoundTrimmerDlg : public CMainWindowBase {
 
   // ---- Window (main_dlg.cpp) ----
   void OnCloseButton() { RequestClose(); }
-  void OnMinimize();
   void OnAbout();
   void OnLanguageChange();
   void OnNothing() {}
   void OnListItemChanged(NMHDR*, LRESULT*) {}
-  BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
   void SwitchToCutMode();
   void SwitchToJoinMode();
 
@@ -118,9 +112,7 @@ class CSoundTrimmerDlg : public CMainWindowBase {
  private:
   // ---- Window ----
   void ApplyLanguage();
-  void FitPathColumn();
   void SkinButtons();
-  void CreateTimeEditors();
   void ShowCutControls(bool show);
   void SetText(int id, const std::string& text) { quandle::SetChildText(*this, id, text); }
 
@@ -150,11 +142,8 @@ class CSoundTrimmerDlg : public CMainWindowBase {
   CComboBox m_format;
   CTimeWnd m_startTime;
   CTimeWnd m_endTime;
-  bool m_startTimeMade = false;
-  bool m_endTimeMade = false;
   CFont m_linkFont;
   CBrush m_brushTitle, m_brushPanel, m_brushOutput, m_brushBar;
-  CImage m_background;
 
   // ---- State ----
   std::string m_outputBoxText;  // text of the output box as last exchanged

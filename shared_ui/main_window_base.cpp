@@ -63,6 +63,7 @@ BEGIN_MESSAGE_MAP(CMainWindowBase, CDialog)
   ON_MESSAGE(UM_SLIDER_MOVING, &CMainWindowBase::OnSliderMoved)
   ON_MESSAGE(UM_SLIDER_MOVED, &CMainWindowBase::OnSliderMoved)
   ON_MESSAGE(UM_TIME_CHANGED, &CMainWindowBase::OnTimeChanged)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CMainWindowBase::OnToolTipText)
 END_MESSAGE_MAP()
 
 CMainWindowBase::CMainWindowBase(UINT templateId, CWnd* parent, Ids ids, quandle::Program program,
@@ -173,6 +174,90 @@ BOOL CMainWindowBase::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     return TRUE;
   }
   return CDialog::OnSetCursor(wnd, hitTest, message);
+}
+
+// ---- The frame both skins share ----
+
+void CMainWindowBase::LoadBackground() { m_background.Load("images/bk.png"); }
+
+BOOL CMainWindowBase::OnEraseBkgnd(CDC* dc) {
+  if (m_background.IsNull()) return CDialog::OnEraseBkgnd(dc);
+  CRect client;
+  GetClientRect(&client);
+  m_background.Draw(dc, client);
+  return TRUE;
+}
+
+void CMainWindowBase::OnSysCommand(UINT id, LPARAM lParam) {
+  constexpr UINT kAboutCommand = 16;  // the system menu's product entry
+  if ((id & 0xFFF0) == kAboutCommand) return;
+  CDialog::OnSysCommand(id, lParam);
+}
+
+std::string CMainWindowBase::ToolTipText(int id) const {
+  if (m_cut.play != nullptr && id == m_cut.play->GetDlgCtrlID()) {
+    return m_texts.Text("HINT", m_playback.ShowsPauseFace() ? "zanting" : "bf");
+  }
+  for (const ToolTip& t : m_tips) {
+    if (t.id == id) return m_texts.Text(t.section, t.key);
+  }
+  return {};
+}
+
+BOOL CMainWindowBase::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
+  CWnd* control = quandle::ToolTipControl(hdr);
+  if (control == nullptr) return FALSE;
+  reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
+  *result = 0;
+  return TRUE;
+}
+
+void CMainWindowBase::CreateTimeEditors(int startLabelId, int endLabelId, int raisePx) {
+  if (!quandle::CreateTimeEditorBeside(*this, *m_cut.startEditor, m_ids.startEditor, startLabelId, raisePx)) {
+    Message("Error");
+  }
+  if (!quandle::CreateTimeEditorBeside(*this, *m_cut.endEditor, m_ids.endEditor, endLabelId, raisePx)) {
+    Message("Error");
+  }
+}
+
+void CMainWindowBase::SetUpJoinColumns(std::span<const JoinColumn> columns, int pathColumn, int statusColumn,
+                                       int scrollRoomPx) {
+  m_columns = columns;
+  m_pathColumn = pathColumn;
+  m_statusColumn = statusColumn;
+  m_scrollRoomPx = scrollRoomPx;
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    m_joinListCtrl->InsertColumn(c, "", LVCFMT_LEFT, columns[static_cast<size_t>(c)].width);
+  }
+}
+
+void CMainWindowBase::NameJoinColumns() {
+  if (m_joinListCtrl == nullptr) return;
+  auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
+  if (CHeaderCtrl* header = m_joinListCtrl->GetHeaderCtrl()) {
+    for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+      const char* key = m_columns[static_cast<size_t>(c)].key;
+      HDITEM item;
+      item.mask = HDI_TEXT;
+      item.pszText = *key == '\0' ? std::string() : j(key);
+      header->SetItem(c, &item);
+    }
+  }
+  // The status column holds its header and the waiting, done and failed words of this language.
+  quandle::FitColumnToTexts(*m_joinListCtrl, m_statusColumn, m_columns[static_cast<size_t>(m_statusColumn)].width,
+                            {j("zt"), j("zb"), Tishi("wc"), Tishi("sb")});
+  FitPathColumn();
+}
+
+void CMainWindowBase::FitPathColumn() {
+  // The path column takes the width the others leave, so the status column is never cut off and
+  // no horizontal scroll bar appears (the list's width follows the skin's scale).
+  int others = 0;
+  for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+    if (c != m_pathColumn) others += m_joinListCtrl->GetColumnWidth(c);
+  }
+  quandle::FitColumn(*m_joinListCtrl, m_pathColumn, others, m_scrollRoomPx);
 }
 
 // ---- Loading ----

@@ -31,6 +31,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "engine/conversion_runner.h"
 #include "engine/job_request.h"
 #include "platform/dialog.h"
+#include "platform/image.h"
 #include "platform/list_ctrl.h"
 #include "player/player.h"
 #include "player/player_runner.h"
@@ -70,6 +72,18 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   static constexpr UINT kPositionTimerMs = 100;
   static constexpr UINT kProgressTimerMs = 250;
   static constexpr int kSliderMax = 1000;  // the slider runs over thousandths of the file's length
+
+  // A tool-tip of a control: its text's section and key in the language file.
+  struct ToolTip {
+    int id;
+    const char* section;
+    const char* key;
+  };
+  // A join list column: header key (JIEMIAN; "" none) and width in pixels.
+  struct JoinColumn {
+    const char* key;
+    int width;
+  };
 
   CMainWindowBase(UINT templateId, CWnd* parent, Ids ids, quandle::Program program,
                   std::vector<std::string> startFiles);
@@ -204,6 +218,30 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   void OnCancel() override {}
   void OnDestroy() override;
 
+  // ---- The frame both skins share ----
+  // The window's background picture (images/bk.png beside the program), drawn by OnEraseBkgnd.
+  void LoadBackground();
+  BOOL OnEraseBkgnd(CDC* dc) override;
+  // The system menu's product entry does nothing.
+  void OnSysCommand(UINT id, LPARAM lParam) override;
+  void OnMinimize() { ShowWindow(SW_MINIMIZE); }
+  // Tool-tips: the Play button's says what a press does now; the others come from `tips`.
+  void SetToolTips(std::span<const ToolTip> tips) { m_tips = tips; }
+  BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
+  // The two time editors beside their labels, `raisePx` above the labels' tops (after
+  // SetCutControls); a message when one cannot be made.
+  void CreateTimeEditors(int startLabelId, int endLabelId, int raisePx);
+  // The join list's columns, inserted once; NameJoinColumns names them in the current language,
+  // widens the status column to its words and gives the path column the width the others leave
+  // (`scrollRoomPx` kept for the scroll bar).
+  void SetUpJoinColumns(std::span<const JoinColumn> columns, int pathColumn, int statusColumn, int scrollRoomPx);
+  void NameJoinColumns();
+
+ public:
+  // The tool-tip text of control `id` now ("" when it has none).
+  std::string ToolTipText(int id) const;
+
+ protected:
   // ---- Standard messages ----
   void OnTimer(UINT_PTR id) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
@@ -255,7 +293,15 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   std::string KeptOutputLine() const;
   void EnsureJob();
 
+  void FitPathColumn();
+
   Ids m_ids;
+  CImage m_background;
+  std::span<const ToolTip> m_tips;
+  std::span<const JoinColumn> m_columns;
+  int m_pathColumn = 1;
+  int m_statusColumn = 0;
+  int m_scrollRoomPx = 0;
   CutControls m_cut{};
   bool m_pauseFaceShown = false;  // which face the Play button wears
   std::vector<std::string> m_startFiles;

@@ -17,9 +17,7 @@ using namespace quandle::clip;
 
 namespace {
 
-constexpr const char* kBackgroundImage = "images/bk.png";
 constexpr const char* kZeroTime = "00:00:00.000";
-constexpr UINT kAboutCommand = 16;  // the system menu's product entry: does nothing
 
 constexpr COLORREF kDefaultText = RGB(208, 209, 210);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -31,11 +29,7 @@ constexpr int kEditorRaise = 5;  // pixels above the label's top
 
 // Join list columns: header key (JIEMIAN; "" none) and width in pixels. The list only shows the
 // rows of the window's JoinListModel.
-struct ColumnSpec {
-  const char* key;
-  int width;
-};
-constexpr ColumnSpec kColumns[] = {{"", 45},    {"ywj", 287}, {"spgs", 90}, {"spcd", 90},
+constexpr CMainWindowBase::JoinColumn kColumns[] = {{"", 45},    {"ywj", 287}, {"spgs", 90}, {"spcd", 90},
                                    {"spdx", 75}, {"spzl", 90}, {"zl", 80},   {"zt", 50}};
 
 constexpr int kPathColumnIndex = 1;
@@ -43,12 +37,7 @@ constexpr int kStatusColumnIndex = 7;
 // Pixels kept free at the list's right edge for its vertical scroll bar.
 constexpr int kListScrollRoom = 24;
 
-struct TipSpec {
-  int id;
-  const char* section;
-  const char* key;
-};
-constexpr TipSpec kTips[] = {
+constexpr CMainWindowBase::ToolTip kTips[] = {
     {IDC_ADD, "HINT", "tjspwj"},          {IDC_OPEN, "HINT", "tjspwj"},        {IDC_ADD_FILE, "HINT", "tjspwj"},
     {IDC_CONVERT, "HINT", "ksjq"},        {IDC_START_TEXT, "HINT", "zjsrsjd"}, {IDC_END_TEXT, "HINT", "zjsrsjd"},
     {IDC_MERGE, "HINT", "hbcygwj"},       {IDC_JOIN_LIST, "JIEMIAN", "tfwj"},  {IDC_PREVIEW, "JIEMIAN", "tfwj"},
@@ -92,7 +81,6 @@ BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CMainWindowBase)
   ON_BN_CLICKED(IDC_NOTHING_1, &CClipTrimmerDlg::OnNothing)
   ON_BN_CLICKED(IDC_NOTHING_2, &CClipTrimmerDlg::OnNothing)
   ON_BN_CLICKED(IDC_NOTHING_3, &CClipTrimmerDlg::OnNothing)
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CClipTrimmerDlg::OnToolTipText)
   ON_MESSAGE(UM_STILL_DONE, &CClipTrimmerDlg::OnStillDone)
   ON_MESSAGE(UM_RECONVERT, &CClipTrimmerDlg::OnReconvert)
 END_MESSAGE_MAP()
@@ -138,23 +126,21 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
-  m_background.Load(kBackgroundImage);
+  LoadBackground();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   const std::vector<std::string> names = quandle::LanguageDisplayNames(settings, quandle::Program::Clip);
   for (size_t i = 0; i < names.size(); ++i) m_language.InsertString(static_cast<int>(i), names[i]);
   m_language.SetCurSel(quandle::LanguageIndexOf(quandle::Program::Clip, settings.ReadString("LANGUAGE", "file")));
   EnableToolTips(TRUE);
+  SetToolTips(kTips);
   m_openFolderWhenDone = quandle::LoadOpenFolderWhenDone(settings);
 
   m_joinList.SetExtendedStyle(m_joinList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_TRANSPARENTBKGND |
                               LVS_EX_CHECKBOXES);
-  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    m_joinList.InsertColumn(c, "", LVCFMT_LEFT, kColumns[c].width);
-  }
-  m_joinList.InitHeaderCheck();
   SetJoinListControl(&m_joinList);
-  FitPathColumn();
+  SetUpJoinColumns(kColumns, kPathColumnIndex, kStatusColumnIndex, kListScrollRoom);
+  m_joinList.InitHeaderCheck();
   m_helpLink.SubclassDlgItem(IDC_HELP_LINK, this);
   ApplyLanguage();
 
@@ -168,9 +154,9 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   m_slider.SetPos(0);
   m_slider.SetMargin(0, -2, 0, 0);
   m_slider.Enable(FALSE);
-  CreateTimeEditors();
   SetCutControls({&m_slider, &m_startTime, &m_endTime, &m_btnPlay, IDB_PLAY, IDB_PLAY_H, IDB_PAUSE, IDB_PAUSE_H,
                   IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME});
+  CreateTimeEditors(IDC_START_LABEL, IDC_END_LABEL, kEditorRaise);
 
   m_brushTitle.CreateSolidBrush(kTitleBar);
   m_brushPanel.CreateSolidBrush(kPanel);
@@ -188,16 +174,6 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   m_mode = kCutMode;
   PostMessage(UM_START_FILES);
   return TRUE;
-}
-
-void CClipTrimmerDlg::FitPathColumn() {
-  // The path column takes the width the others leave, so the status column is never cut off and
-  // no horizontal scroll bar appears (the list's width follows the skin's scale).
-  int others = 0;
-  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    if (c != kPathColumnIndex) others += m_joinList.GetColumnWidth(c);
-  }
-  quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
 }
 
 void CClipTrimmerDlg::SkinButtons() {
@@ -232,13 +208,6 @@ void CClipTrimmerDlg::SkinButtons() {
                           IDB_CUT_MODE_SELECTED);
 }
 
-void CClipTrimmerDlg::CreateTimeEditors() {
-  m_startTimeMade = quandle::CreateTimeEditorBeside(*this, m_startTime, IDC_START_TIME, IDC_START_LABEL, kEditorRaise);
-  if (!m_startTimeMade) Message("Error");
-  m_endTimeMade = quandle::CreateTimeEditorBeside(*this, m_endTime, IDC_END_TIME, IDC_END_LABEL, kEditorRaise);
-  if (!m_endTimeMade) Message("Error");
-}
-
 void CClipTrimmerDlg::ApplyLanguage() {
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_texts.Load(quandle::CurrentLanguageFilePath(settings));
@@ -251,40 +220,12 @@ void CClipTrimmerDlg::ApplyLanguage() {
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
-  if (CHeaderCtrl* header = m_joinList.GetHeaderCtrl()) {
-    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-      const char* key = kColumns[c].key;
-      HDITEM item;
-      item.mask = HDI_TEXT;
-      item.pszText = *key == '\0' ? std::string() : j(key);
-      header->SetItem(c, &item);
-    }
-  }
-  // The status column holds its header and the waiting, done and failed words of this language.
-  quandle::FitColumnToTexts(m_joinList, kStatusColumnIndex, kColumns[kStatusColumnIndex].width,
-                            {j("zt"), j("zb"), Tishi("wc"), Tishi("sb")});
-  FitPathColumn();
+  NameJoinColumns();
   Invalidate();
 }
 
 void CClipTrimmerDlg::OnLanguageChange() {
   if (quandle::StoreLanguageChoice(quandle::Program::Clip, m_language.GetCurSel())) ApplyLanguage();
-}
-
-std::string CClipTrimmerDlg::ToolTipText(int id) const {
-  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playback.ShowsPauseFace() ? "zanting" : "bf");
-  for (const TipSpec& t : kTips) {
-    if (t.id == id) return m_texts.Text(t.section, t.key);
-  }
-  return {};
-}
-
-BOOL CClipTrimmerDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
-  CWnd* control = quandle::ToolTipControl(hdr);
-  if (control == nullptr) return FALSE;
-  reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
-  *result = 0;
-  return TRUE;
 }
 
 void CClipTrimmerDlg::ShowModeControls() {
@@ -298,8 +239,8 @@ void CClipTrimmerDlg::ShowModeControls() {
   }
   m_btnAdd.ShowWindow(cut && !loaded ? SW_SHOW : SW_HIDE);
   if (CWnd* name = GetDlgItem(IDC_FILE_NAME)) name->ShowWindow(cut && loaded ? SW_SHOW : SW_HIDE);
-  if (m_startTimeMade) m_startTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
-  if (m_endTimeMade) m_endTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
+  if (m_startTime.GetSafeHwnd() != nullptr) m_startTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
+  if (m_endTime.GetSafeHwnd() != nullptr) m_endTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
 }
 
 void CClipTrimmerDlg::SwitchToCutMode() {
@@ -316,16 +257,6 @@ void CClipTrimmerDlg::SwitchToJoinMode() {
   m_mode = kJoinMode;
   StopPlayback();
   ShowModeControls();
-}
-
-BOOL CClipTrimmerDlg::OnEraseBkgnd(CDC* dc) {
-  if (!m_background.IsNull()) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(dc, client);
-    return TRUE;
-  }
-  return CDialog::OnEraseBkgnd(dc);
 }
 
 HBRUSH CClipTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
@@ -354,9 +285,4 @@ HBRUSH CClipTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 
 void CClipTrimmerDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop)); }
 
-void CClipTrimmerDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
 
-void CClipTrimmerDlg::OnSysCommand(UINT id, LPARAM lParam) {
-  if ((id & 0xFFF0) == kAboutCommand) return;
-  CDialog::OnSysCommand(id, lParam);
-}

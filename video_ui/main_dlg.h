@@ -78,16 +78,13 @@ class CClipTrimmerDlg : public CMainWindowBase {
   CTimeWnd& EndEditor() { return m_endTime; }
   quandle::clip::CutOutputSettings& CutSettings() { return m_cutSettings; }
   quandle::clip::JoinOutputSettings& JoinSettings() { return m_joinSettings; }
-  std::string ToolTipText(int id) const;
 
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
 
-  BOOL OnEraseBkgnd(CDC* dc) override;
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
   void OnDropFiles(HDROP drop) override;
-  void OnSysCommand(UINT id, LPARAM lParam) override;
 
   // ---- Skeleton hooks ----
   uint64_t RequestProbe(const std::string& path) override { return m_worker->RequestProbe(path); }
@@ -102,11 +99,9 @@ class CClipTrimmerDlg : public CMainWindowBase {
 
   // ---- Window (main_dlg.cpp) ----
   void OnCloseButton() { RequestClose(); }
-  void OnMinimize();
   void OnLanguageChange();
   void OnNothing() {}
   void OnListItemChanged(NMHDR*, LRESULT* result) { *result = 0; }
-  BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
   void SwitchToCutMode();
   void SwitchToJoinMode();
 
@@ -130,9 +125,7 @@ class CClipTrimmerDlg : public CMainWindowBase {
  private:
   // ---- Window ----
   void ApplyLanguage();
-  void FitPathColumn();
   void SkinButtons();
-  void CreateTimeEditors();
   void ShowModeControls();
   void SetText(int id, const std::string& text) { quandle::SetChildText(*this, id, text); }
 
@@ -160,10 +153,7 @@ class CClipTrimmerDlg : public CMainWindowBase {
   CComboBox m_language;
   CTimeWnd m_startTime;
   CTimeWnd m_endTime;
-  bool m_startTimeMade = false;
-  bool m_endTimeMade = false;
   CBrush m_brushTitle, m_brushPanel, m_brushBar;
-  CImage m_background;
 
   // ---- State ----
   bool m_directAllowed = true;
