@@ -13,21 +13,6 @@
 #include "shared_ui/join_rows.h"
 #include "shared_ui/main_window_kit.h"
 
-namespace quandle {
-
-bool ReencodingMayMend(FailureStep step) {
-  switch (step) {
-    case FailureStep::CreateOutput:
-    case FailureStep::AddOutputStream:
-    case FailureStep::WriteHeader:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace quandle
-
 namespace {
 
 using quandle::PlayerAction;

@@ -328,10 +328,3 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
  protected:
   quandle::PlayerRunner m_player;
 };
-
-namespace quandle {
-// Whether a direct (copying) cut that failed at `step` may succeed re-encoded: the container
-// refused the stream. Not for a missing or unreadable input, an unwritable or full folder, or a
-// range that holds nothing.
-bool ReencodingMayMend(FailureStep step);
-}  // namespace quandle

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shared_ui/join_list_model.h"
-#include "shared_ui/main_window_base.h"
+#include "engine/conversion_job.h"
 #include "shared_ui/playback_model.h"
 
 namespace quandle {
@@ -269,6 +269,7 @@ TEST(ReencodingOffer, OnlyForFailuresAReencodingMayMend) {
     bool offered;
   } cases[] = {
       {FailureStep::CreateOutput, true},   {FailureStep::AddOutputStream, true}, {FailureStep::WriteHeader, true},
+      {FailureStep::OutputCheck, true},
       {FailureStep::OpenInput, false},     {FailureStep::ReadStreamInfo, false}, {FailureStep::OpenOutputFile, false},
       {FailureStep::WriteOutput, false},   {FailureStep::NothingToCut, false},   {FailureStep::OutOfMemory, false},
       {FailureStep::None, false},
