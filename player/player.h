@@ -41,8 +41,8 @@ struct PlayerRunOptions {
   // X11 window id of the preview control's native window; 0 when there is none (the sound
   // program, an offscreen session): the pictures are then decoded and timed but not drawn.
   std::uintptr_t previewWindow = 0;
-  // Where the run begins, ms from the start of the file (a seek carried out before the first
-  // packet is played); 0 from the start. No wait for the run to set itself up is needed.
+  // Where playing starts, in ms from the start of the file: the run seeks there before it plays
+  // anything, so the first picture and sound are those of that place.
   double startMs = 0;
 };
 
@@ -69,6 +69,14 @@ void PlayerSeekPermille(int permille);
 
 // Asks every player thread to end; PlayerRun then closes everything and returns.
 void PlayerStop();
+
+// True from a PlayerSeekMs or PlayerSeekPermille until the run plays from the new place (its
+// picture shown or its sound handed to the device; or the seek given up, or the run ended), so a
+// window can leave its position display alone meanwhile instead of waiting a fixed time.
+bool PlayerSeekLanding();
+
+// Pictures presented in the preview since the current (or last) run began; for benchmarks.
+uint64_t PlayerPicturesShown();
 
 // The preview control now measures `widthPx` x `heightPx` device pixels: the picture is fitted
 // to it again (and redrawn while paused). Call it from the window's resize handling.

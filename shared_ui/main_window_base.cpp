@@ -104,7 +104,8 @@ void CMainWindowBase::OnTimer(UINT_PTR id) {
   if (id == m_ids.positionTimer) {
     if (m_playEnded.exchange(0, std::memory_order_acq_rel) == 1) {
       Apply(m_playback.Ended());
-    } else {
+    } else if (!quandle::PlayerSeekLanding()) {
+      // While a seek lands the player may still report the place before it.
       Apply(m_playback.Tick(m_playPositionMs.load()));
     }
   } else if (id == m_ids.jobTimer) {

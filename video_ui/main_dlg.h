@@ -159,6 +159,7 @@ class CClipTrimmerDlg : public CMainWindowBase {
   bool m_directAllowed = true;
   QImage m_still;              // the picture the preview shows when not playing
   uint64_t m_stillShown = 0;   // number of the newest still handled
+  double m_stillSeconds = -1;  // time (s from the file's start) of the newest still asked for
 
   quandle::clip::CutOutputSettings m_cutSettings;
   quandle::clip::JoinOutputSettings m_joinSettings;

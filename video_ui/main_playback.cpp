@@ -30,8 +30,10 @@ void CClipTrimmerDlg::OnOpen() {
 }
 
 void CClipTrimmerDlg::ShowLoadedFile() {
-  // The preview stays black until the new file's still arrives; a new file may be copied again.
+  // The preview stays black until the new file's still arrives (asked for below); a new file may
+  // be copied again.
   m_still = QImage();
+  m_stillSeconds = 0;
   m_preview.ShowStill(m_still);
   m_directAllowed = true;
   SetText(IDC_FILE_NAME, quandle::FileNameOf(m_currentFile));
@@ -54,6 +56,7 @@ void CClipTrimmerDlg::ShowLoadedFile() {
 
 void CClipTrimmerDlg::RequestStill(double seconds) {
   if (m_currentFile.empty()) return;
+  m_stillSeconds = seconds;
   m_worker->RequestStill(m_currentFile, seconds);
 }
 
@@ -62,8 +65,9 @@ LRESULT CClipTrimmerDlg::OnStillDone(WPARAM, LPARAM) {
   if (!result.has_value()) return 0;
   // A still overtaken by a newer request is of no use any more.
   if (result->request < m_worker->NewestStill() || result->request <= m_stillShown) return 0;
-  m_stillShown = result->request;
   const quandle::video::SnapshotPicture& p = result->picture;
+  // The key frame's picture stands in until the exact frame's comes.
+  if (p.exact) m_stillShown = result->request;
   if (!p.Valid()) return 0;  // the preview keeps the previous still
   m_still = QImage(p.rgb.data(), p.width, p.height, p.width * 3, QImage::Format_RGB888).copy();
   if (!m_player.Active()) m_preview.ShowStill(m_still);
@@ -84,6 +88,12 @@ void CClipTrimmerDlg::StartPlayerRun(double startMs) {
 }
 
 void CClipTrimmerDlg::OnPlayerStopped() {
+  // The picture shows the position the window shows: the start, whose still is made anew when
+  // the last one was of another time (black until it comes).
+  if (!m_currentFile.empty() && m_stillSeconds != 0) {
+    m_still = QImage();
+    RequestStill(0);
+  }
   // The player has let go of the preview: the still comes back.
   m_preview.ShowStill(m_still);
 }
