@@ -1,12 +1,13 @@
 // Cut mode's points and Convert: Start Point, End Point, typed times, the clip length, the copy
-// cut and the re-encoding cut offered when the copy fails.
-#include <chrono>
+// cut and the re-encoding cut offered when the copy fails in a way a re-encoding may mend.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/time_text.h"
 #include "app/unique_name.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/main_dlg.h"
+#include "engine/mislabel.h"
 #include "res/sound/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
 
@@ -25,87 +26,9 @@ constexpr const char* kNoExtension =
 
 }  // namespace
 
-int64_t CVelmoraConverterDlg::NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void CVelmoraConverterDlg::ShowClipLength(int64_t ms) {
-  SetText(IDC_CLIP_TIME, ms > 0 ? quandle::FormatTimeMs(ms) : kZeroTime);
-}
-
-void CVelmoraConverterDlg::OnStartPoint() {
-  if (m_currentFile.empty()) return;
-  m_playingSelection = false;
-  const int pos = m_slider.GetPos();
+void CSoundTrimmerDlg::OnConvert() {
   UpdateData(TRUE);
-  m_slider.SetSelStart(pos);
-  m_slider.SetSelMode(1);
-  const int64_t length = LengthMs();
-  const int64_t t = static_cast<int64_t>(m_playPositionMs.load());
-  SetText(IDC_START_TEXT, quandle::FormatTimeMs(t));
-  SetText(IDC_END_TEXT, quandle::FormatTimeMs(length));
-  ShowClipLength(length - t);
-  SetEditorMs(m_startTime, t);
-  SetEditorMs(m_endTime, length);
-}
-
-void CVelmoraConverterDlg::OnEndPoint() {
-  if (m_currentFile.empty()) return;
-  m_playingSelection = false;
-  const int pos = m_slider.GetPos();
-  UpdateData(TRUE);
-  m_slider.SetSelEnd(pos);
-  m_slider.SetSelMode(2);
-  const int64_t s = EditorMs(m_startTime);
-  const int64_t t = static_cast<int64_t>(m_playPositionMs.load());
-  if (s < t) {
-    SetText(IDC_END_TEXT, quandle::FormatTimeMs(t));
-    ShowClipLength(t - s);
-    SetEditorMs(m_endTime, t);
-  } else {
-    // The position is at or before the start: the points swap.
-    SetText(IDC_START_TEXT, quandle::FormatTimeMs(t));
-    SetText(IDC_END_TEXT, quandle::FormatTimeMs(s));
-    ShowClipLength(s - t);
-    SetEditorMs(m_startTime, t);
-    SetEditorMs(m_endTime, s);
-  }
-}
-
-LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
-  const int64_t s = EditorMs(m_startTime);
-  const int64_t e = EditorMs(m_endTime);
-  ShowClipLength(s < e ? e - s : 0);
-  const bool start = static_cast<int>(id) == IDC_START_TIME;
-  const int64_t t = start ? s : e;
-  m_playPositionMs = static_cast<double>(t);
-  m_slider.Enable(TRUE);
-  const int64_t length = LengthMs();
-  const int pos = length > 0 ? static_cast<int>(static_cast<double>(t) / static_cast<double>(length) * kSliderMax) : 0;
-  m_slider.SetPos(pos);
-  UpdateData(TRUE);
-  if (start) {
-    SetText(IDC_START_TEXT, quandle::FormatTimeMs(s));
-    m_slider.SetSelStart(pos);
-    m_slider.SetSelMode(1);
-  } else {
-    SetText(IDC_END_TEXT, quandle::FormatTimeMs(e));
-    m_slider.SetSelEnd(pos);
-    m_slider.SetSelMode(2);
-  }
-  return 0;
-}
-
-void CVelmoraConverterDlg::OnPointTextChanged() {
-  const int64_t s = quandle::ParseTimeText(GetDlgItemText(IDC_START_TEXT));
-  const int64_t e = quandle::ParseTimeText(GetDlgItemText(IDC_END_TEXT));
-  ShowClipLength(e - s);
-}
-
-void CVelmoraConverterDlg::OnConvert() {
-  UpdateData(TRUE);
-  if (JobRunning() || Loading()) return;
+  if (!ReadyForAction()) return;
   if (m_currentFile.empty()) {
     Message(Tishi("qxtjsp"));
     return;
@@ -115,17 +38,17 @@ void CVelmoraConverterDlg::OnConvert() {
     return;
   }
   StopPlayback();
-  if (!CheckOutputFolder(m_outputBoxText, m_loaded.bytes, FolderCheck::kJob)) return;
-  m_outputFolder = m_outputBoxText;
+  const std::string folder = OutputFolderFromBox();
+  if (!CheckOutputFolder(folder, m_loadedBytes, FolderCheck::kJob)) return;
+  m_outputFolder = folder;
   StartCut(false);
 }
 
-bool CVelmoraConverterDlg::StartCut(bool reencode) {
-  EnsureJob();
+bool CSoundTrimmerDlg::StartCut(bool reencode) {
   if (JobRunning()) return false;
   const std::string base = quandle::BaseNameOf(m_currentFile);
   std::string extension = quandle::ExtensionOf(m_currentFile);
-  if (extension.empty()) extension = m_loaded.extension;
+  if (extension.empty()) extension = m_loaded.sourceExtension;
   // A mislabelled ".mp3" is read and, for a copy, written in its real format under ".mp3".
   // A mislabelled ".mp3"'s copy is named by what it holds (".aac", ".flac", ...).
   if (!m_loaded.formats.extension.empty()) extension = m_loaded.formats.extension;
@@ -137,26 +60,29 @@ bool CVelmoraConverterDlg::StartCut(bool reencode) {
   const double start = static_cast<double>(EditorMs(m_startTime)) / 1000.0;
   const double end = static_cast<double>(EditorMs(m_endTime)) / 1000.0;
 
-  m_filesDone = 0;
+  const quandle::FormatOverride formats = quandle::MislabelledMp3Formats(m_loaded);
   m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(m_outputFolder, base + extension));
   quandle::JobRequest request;
   request.program = quandle::Program::Sound;
-  request.inputs = {{m_currentFile, m_loaded.formats.demuxer, start, end}};
+  request.inputs = {{m_currentFile, formats.demuxer, start, end}};
   request.outputPath = m_outputPath;
-  request.muxer = reencode ? std::string() : m_loaded.formats.muxer;
+  request.muxer = reencode ? std::string() : formats.muxer;
   if (reencode) request.reencode = quandle::EncodeSettingsOf(m_cutSettings);
   return StartJob(request);
 }
 
-void CVelmoraConverterDlg::OfferReencodingCut() {
+void CSoundTrimmerDlg::OfferReencoding() {
+  // The help page, as the link under the title bar opens it (once per run), and the cut again as
+  // a re-encoding to MP3 with settings to choose.
+  OpenHelpPageOnce(m_helpLink.GetURL());
   UpdateData(TRUE);
-  StopPlayback();
   if (m_currentFile.empty()) {
     Message(Tishi("qxtjsp"));
     return;
   }
-  if (!CheckOutputFolder(m_outputBoxText, m_loaded.bytes, FolderCheck::kReencodingCut)) return;
-  m_outputFolder = m_outputBoxText;
+  const std::string folder = OutputFolderFromBox();
+  if (!CheckOutputFolder(folder, m_loadedBytes, FolderCheck::kReencodingCut)) return;
+  m_outputFolder = folder;
   CCutSettings settings(m_cutSettings, this);
   if (settings.DoModal() != IDOK) return;
   StartCut(true);

@@ -1,5 +1,5 @@
-// The skeleton of the Sound Trimmer window: start-up, skin, the two modes, colours, cursors,
-// tool-tips, keys, dropped files, the language switch and closing.
+// The Sound Trimmer window's own frame: start-up, skin, the two modes, colours, tool-tips, dropped
+// files, the language switch and what its close keeps.
 #include "audio_ui/main_dlg.h"
 
 #include <cstdlib>
@@ -22,10 +22,8 @@ using namespace quandle::sound;
 
 namespace {
 
-constexpr const char* kBackgroundImage = "images/bk.png";
 constexpr const char* kFormatEntry = "MP3-MPEG Layer-3 Audio(*.mp3)";
 constexpr const char* kZeroTime = "00:00:00.000";
-constexpr UINT kAboutCommand = 16;  // the system menu's product entry: does nothing
 
 // Colours of the window's texts and label backgrounds.
 constexpr COLORREF kDefaultText = RGB(208, 209, 210);
@@ -40,25 +38,14 @@ constexpr int kEditorRaise = 3;  // pixels above the label's top
 constexpr int kLinkPointSize = 10;
 
 // Join list columns: header key (JIEMIAN; "" none) and width in pixels.
-struct ColumnSpec {
-  const char* key;
-  int width;
-};
-constexpr ColumnSpec kColumns[] = {{"", 50},  {"ywj", 479}, {"kssj", 100}, {"jssj", 100},
-                                   {"scgs", 0}, {"zt", 50},   {nullptr, 0}};
-constexpr const char* kDurationHeader = "Duration";
+constexpr CMainWindowBase::JoinColumn kColumns[] = {{"", 50}, {"ywj", 479}, {"kssj", 100}, {"jssj", 100}, {"zt", 50}};
 constexpr int kPathColumnIndex = 1;
-constexpr int kStatusColumnIndex = 5;
+constexpr int kStatusColumnIndex = 4;
 // Pixels kept free at the list's right edge for its vertical scroll bar and the check column.
 constexpr int kListScrollRoom = 40;
 
 // Tool-tips: control and its text (section, key).
-struct TipSpec {
-  int id;
-  const char* section;
-  const char* key;
-};
-constexpr TipSpec kTips[] = {
+constexpr CMainWindowBase::ToolTip kTips[] = {
     {IDC_ADD, "HINT", "tjspwj"},        {IDC_OPEN, "HINT", "tjspwj"},
     {IDC_REMOVE_ALL, "JIEMIAN", "scsywj"}, {IDC_CONVERT, "HINT", "ksjq"},
     {IDC_FIND_TARGET, "HINT", "dkml"},  {IDC_BROWSE, "HINT", "szscml"},
@@ -83,62 +70,47 @@ constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_SETTING, IDC_ADD, IDC
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
-  ON_MESSAGE(UM_TIME_CHANGED, &CVelmoraConverterDlg::OnTimeChanged)
-  ON_BN_CLICKED(IDC_ADD, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_DELETE_ROW, &CVelmoraConverterDlg::OnDeleteRow)
-  ON_BN_CLICKED(IDC_FIND_TARGET, &CVelmoraConverterDlg::OnFindTarget)
-  ON_BN_CLICKED(IDC_CONVERT, &CVelmoraConverterDlg::OnConvert)
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CVelmoraConverterDlg::OnToolTipText)
-  ON_BN_CLICKED(IDC_NOTHING, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_BROWSE, &CVelmoraConverterDlg::OnBrowse)
-  ON_BN_CLICKED(IDC_DELETE, &CVelmoraConverterDlg::OnDelete)
-  ON_BN_CLICKED(IDC_MERGE, &CVelmoraConverterDlg::OnMerge)
-  ON_BN_CLICKED(IDC_ABOUT, &CVelmoraConverterDlg::OnAbout)
-  ON_MESSAGE(UM_SLIDER_MOVING, &CVelmoraConverterDlg::OnSliderMoving)
-  ON_BN_CLICKED(IDC_SETTING, &CVelmoraConverterDlg::OnSetting)
-  ON_BN_CLICKED(IDC_PLAY, &CVelmoraConverterDlg::OnPlay)
-  ON_BN_CLICKED(IDC_STOP, &CVelmoraConverterDlg::OnStop)
-  ON_MESSAGE(UM_STOP_PLAYBACK, &CVelmoraConverterDlg::OnStopMessage)
-  ON_MESSAGE(UM_START_FILES, &CVelmoraConverterDlg::OnStartFiles)
-  ON_MESSAGE(UM_JOB_DONE, &CVelmoraConverterDlg::OnJobDone)
-  ON_MESSAGE(UM_PROBE_DONE, &CVelmoraConverterDlg::OnProbeDone)
-  ON_CBN_SELCHANGE(IDC_FORMAT, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_START_POINT, &CVelmoraConverterDlg::OnStartPoint)
-  ON_BN_CLICKED(IDC_END_POINT, &CVelmoraConverterDlg::OnEndPoint)
-  ON_BN_CLICKED(IDC_PLAY_SELECTION, &CVelmoraConverterDlg::OnPlaySelection)
-  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CVelmoraConverterDlg::OnListItemChanged)
-  ON_EN_CHANGE(IDC_END_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
-  ON_EN_CHANGE(IDC_START_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
-  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CVelmoraConverterDlg::OnLanguageChange)
-  ON_BN_CLICKED(IDC_REMOVE_ALL, &CVelmoraConverterDlg::OnRemoveAll)
-  ON_BN_CLICKED(IDC_UP, &CVelmoraConverterDlg::OnUp)
-  ON_BN_CLICKED(IDC_DOWN, &CVelmoraConverterDlg::OnDown)
-  ON_BN_CLICKED(IDC_CUT_MODE, &CVelmoraConverterDlg::SwitchToCutMode)
-  ON_BN_CLICKED(IDC_JOIN_MODE, &CVelmoraConverterDlg::SwitchToJoinMode)
-  ON_BN_CLICKED(IDC_OPEN, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_MINIMIZE, &CVelmoraConverterDlg::OnMinimize)
-  ON_BN_CLICKED(IDC_CLOSE, &CVelmoraConverterDlg::OnCloseButton)
-  ON_BN_CLICKED(IDC_ADD_FILE, &CVelmoraConverterDlg::OnOpen)
+BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CMainWindowBase)
+  ON_BN_CLICKED(IDC_ADD, &CSoundTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_DELETE_ROW, &CSoundTrimmerDlg::OnDeleteRow)
+  ON_BN_CLICKED(IDC_FIND_TARGET, &CSoundTrimmerDlg::OnFindTarget)
+  ON_BN_CLICKED(IDC_CONVERT, &CSoundTrimmerDlg::OnConvert)
+  ON_BN_CLICKED(IDC_NOTHING, &CSoundTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_BROWSE, &CSoundTrimmerDlg::OnBrowse)
+  ON_BN_CLICKED(IDC_DELETE, &CSoundTrimmerDlg::OnDelete)
+  ON_BN_CLICKED(IDC_MERGE, &CSoundTrimmerDlg::OnMerge)
+  ON_BN_CLICKED(IDC_ABOUT, &CSoundTrimmerDlg::OnAbout)
+  ON_BN_CLICKED(IDC_SETTING, &CSoundTrimmerDlg::OnSetting)
+  ON_BN_CLICKED(IDC_PLAY, &CSoundTrimmerDlg::OnPlay)
+  ON_BN_CLICKED(IDC_STOP, &CSoundTrimmerDlg::OnStop)
+  ON_MESSAGE(UM_STOP_PLAYBACK, &CSoundTrimmerDlg::OnStopMessage)
+  ON_CBN_SELCHANGE(IDC_FORMAT, &CSoundTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_START_POINT, &CSoundTrimmerDlg::OnStartPoint)
+  ON_BN_CLICKED(IDC_END_POINT, &CSoundTrimmerDlg::OnEndPoint)
+  ON_BN_CLICKED(IDC_PLAY_SELECTION, &CSoundTrimmerDlg::OnPlaySelection)
+  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CSoundTrimmerDlg::OnListItemChanged)
+  ON_EN_CHANGE(IDC_END_TEXT, &CSoundTrimmerDlg::OnPointTextChanged)
+  ON_EN_CHANGE(IDC_START_TEXT, &CSoundTrimmerDlg::OnPointTextChanged)
+  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CSoundTrimmerDlg::OnLanguageChange)
+  ON_BN_CLICKED(IDC_REMOVE_ALL, &CSoundTrimmerDlg::OnRemoveAll)
+  ON_BN_CLICKED(IDC_UP, &CSoundTrimmerDlg::OnUp)
+  ON_BN_CLICKED(IDC_DOWN, &CSoundTrimmerDlg::OnDown)
+  ON_BN_CLICKED(IDC_CUT_MODE, &CSoundTrimmerDlg::SwitchToCutMode)
+  ON_BN_CLICKED(IDC_JOIN_MODE, &CSoundTrimmerDlg::SwitchToJoinMode)
+  ON_BN_CLICKED(IDC_OPEN, &CSoundTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_MINIMIZE, &CSoundTrimmerDlg::OnMinimize)
+  ON_BN_CLICKED(IDC_CLOSE, &CSoundTrimmerDlg::OnCloseButton)
+  ON_BN_CLICKED(IDC_ADD_FILE, &CSoundTrimmerDlg::OnOpen)
 END_MESSAGE_MAP()
 
-CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, CWnd* parent)
-    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
-      m_startFiles(std::move(startFiles)),
-      m_progress(quandle::Program::Sound),
+CSoundTrimmerDlg::CSoundTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
+    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer},
+                      quandle::Program::Sound, std::move(startFiles)),
       m_probes(std::make_unique<quandle::sound::ProbeWorker>(Mailbox(), UM_PROBE_DONE)) {}
 
-CVelmoraConverterDlg::~CVelmoraConverterDlg() {
-  // Stop the workers before any member they use goes away (the runners are the last members,
-  // but stopping here also covers a window that never ran its OnDestroy).
-  m_player.Stop();
-  if (m_runner != nullptr) {
-    m_runner->Cancel();
-    m_runner->Join();
-  }
-}
+CSoundTrimmerDlg::~CSoundTrimmerDlg() = default;
 
-void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
+void CSoundTrimmerDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, IDC_ADD, m_btnAdd);
   DDX_Control(dx, IDC_OPEN, m_btnOpen);
@@ -169,11 +141,11 @@ void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, IDC_OUTPUT_FOLDER, m_outputBoxText);
 }
 
-BOOL CVelmoraConverterDlg::OnInitDialog() {
+BOOL CSoundTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
-  m_background.Load(kBackgroundImage);
+  LoadBackground();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_joinSettings = quandle::LoadJoinSettings(settings);
@@ -190,11 +162,9 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   // The join list: check boxes, full-row select, columns created once; ApplyLanguage (below)
   // names them, at start-up and at every language switch.
   m_joinList.SetExtendedStyle(LVS_EX_TRANSPARENTBKGND | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
-  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    m_joinList.InsertColumn(c, kColumns[c].key == nullptr ? kDurationHeader : "", LVCFMT_LEFT, kColumns[c].width);
-  }
+  SetJoinListControl(&m_joinList);
+  SetUpJoinColumns(kColumns, kPathColumnIndex, kStatusColumnIndex, kListScrollRoom);
   m_joinList.InitHeaderCheck();
-  FitPathColumn();
 
   m_linkFont.CreatePointFont(kLinkPointSize * 10, "Microsoft Sans Serif");
   if (CWnd* link = GetDlgItem(IDC_HELP_LINK)) link->SetFont(&m_linkFont);
@@ -205,6 +175,7 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   SetText(IDC_START_TEXT, kZeroTime);
   SetText(IDC_END_TEXT, kZeroTime);
   EnableToolTips(TRUE);
+  SetToolTips(kTips);
   m_format.AddString(kFormatEntry);
   m_format.SetCurSel(0);
 
@@ -214,11 +185,14 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   m_slider.SetBitmapChannel(IDB_SLIDER_CHANNEL, IDB_SLIDER_CHANNEL_ACTIVE);
   m_slider.SetBitmapThumb(IDB_SLIDER_THUMB, IDB_SLIDER_THUMB, TRUE);
   m_slider.SetMargin(-1, 0, 0, 0);
+  m_slider.DrawFocusRect(FALSE, FALSE);
   m_slider.SetRange(0, 10000);
   m_slider.SetPos(0);
   m_slider.Enable(FALSE);
 
-  CreateTimeEditors();
+  SetCutControls({&m_slider, &m_startTime, &m_endTime, &m_btnPlay, IDB_PLAY, IDB_PLAY_H, IDB_PAUSE, IDB_PAUSE_H,
+                  IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME});
+  CreateTimeEditors(IDC_START_LABEL, IDC_END_LABEL, kEditorRaise);
 
   m_brushTitle.CreateSolidBrush(kTitleBar);
   m_brushPanel.CreateSolidBrush(kPanel);
@@ -233,30 +207,15 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
 
   m_slider.SetRange(0, kSliderMax);
   m_slider.SetPos(0);
-  m_playState = kPlayState;
-  m_paused = false;
-  m_playEnded = 0;
   m_mode = kCutMode;
   UpdateData(FALSE);
 
-  if (!m_startFiles.empty()) {
-    // Files handed over on the command line arrive as a drop once the window is up.
-    PostMessage(UM_START_FILES);
-  }
+  // Files handed over on the command line arrive as a drop once the window is up.
+  PostMessage(UM_START_FILES);
   return TRUE;
 }
 
-void CVelmoraConverterDlg::FitPathColumn() {
-  // The path column takes the width the others leave, so the status column is never cut off and
-  // no horizontal scroll bar appears (the list's width follows the skin's scale).
-  int others = 0;
-  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    if (c != kPathColumnIndex) others += m_joinList.GetColumnWidth(c);
-  }
-  quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
-}
-
-void CVelmoraConverterDlg::SkinButtons() {
+void CSoundTrimmerDlg::SkinButtons() {
   // Round tool buttons sit on the background picture and take their bitmap's outline.
   struct Shaped {
     CControlButton& button;
@@ -295,14 +254,7 @@ void CVelmoraConverterDlg::SkinButtons() {
                           IDB_CUT_MODE_SELECTED);
 }
 
-void CVelmoraConverterDlg::CreateTimeEditors() {
-  m_startTimeMade = quandle::CreateTimeEditorBeside(*this, m_startTime, IDC_START_TIME, IDC_START_LABEL, kEditorRaise);
-  if (!m_startTimeMade) Message("Error");
-  m_endTimeMade = quandle::CreateTimeEditorBeside(*this, m_endTime, IDC_END_TIME, IDC_END_LABEL, kEditorRaise);
-  if (!m_endTimeMade) Message("Error");
-}
-
-void CVelmoraConverterDlg::ApplyLanguage() {
+void CSoundTrimmerDlg::ApplyLanguage() {
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_texts.Load(quandle::CurrentLanguageFilePath(settings));
   auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
@@ -316,57 +268,30 @@ void CVelmoraConverterDlg::ApplyLanguage() {
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
-  if (CHeaderCtrl* header = m_joinList.GetHeaderCtrl()) {
-    for (int c = 0; c <= 5; ++c) {
-      HDITEM item;
-      item.mask = HDI_TEXT;
-      item.pszText = *kColumns[c].key == '\0' ? "" : j(kColumns[c].key);
-      header->SetItem(c, &item);
-    }
-  }
-  // The status column holds its header and the waiting, done and failed words of this language.
-  quandle::FitColumnToTexts(m_joinList, kStatusColumnIndex, kColumns[kStatusColumnIndex].width,
-                            {j("zt"), j("zb"), Tishi("wc"), Tishi("sb")});
-  FitPathColumn();
+  NameJoinColumns();
   Invalidate();
 }
 
-void CVelmoraConverterDlg::OnLanguageChange() {
+void CSoundTrimmerDlg::OnLanguageChange() {
   if (quandle::StoreLanguageChoice(quandle::Program::Sound, m_language.GetCurSel())) ApplyLanguage();
 }
 
-std::string CVelmoraConverterDlg::ToolTipText(int id) const {
-  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playState == kPauseState ? "zanting" : "bf");
-  for (const TipSpec& t : kTips) {
-    if (t.id == id) return m_texts.Text(t.section, t.key);
-  }
-  return {};
-}
-
-BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
-  CWnd* control = quandle::ToolTipControl(hdr);
-  if (control == nullptr) return FALSE;
-  reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
-  *result = 0;
-  return TRUE;
-}
-
-void CVelmoraConverterDlg::ShowCutControls(bool show) {
+void CSoundTrimmerDlg::ShowCutControls(bool show) {
   const int cmd = show ? SW_SHOW : SW_HIDE;
   for (int id : kCutOnly) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(cmd);
   }
-  const bool loaded = !m_currentFile.empty();
+  const bool loaded = m_playback.HasFile();
   m_slider.ShowWindow(show && loaded ? SW_SHOW : SW_HIDE);
   m_btnAddFile.ShowWindow(show && !loaded ? SW_SHOW : SW_HIDE);
-  if (m_startTimeMade) m_startTime.ShowWindow(cmd);
-  if (m_endTimeMade) m_endTime.ShowWindow(cmd);
+  if (m_startTime.GetSafeHwnd() != nullptr) m_startTime.ShowWindow(cmd);
+  if (m_endTime.GetSafeHwnd() != nullptr) m_endTime.ShowWindow(cmd);
   for (int id : kJoinOnly) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_HIDE : SW_SHOW);
   }
 }
 
-void CVelmoraConverterDlg::SwitchToCutMode() {
+void CSoundTrimmerDlg::SwitchToCutMode() {
   quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED,
            IDB_CUT_MODE_SELECTED);
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
@@ -374,7 +299,7 @@ void CVelmoraConverterDlg::SwitchToCutMode() {
   ShowCutControls(true);
 }
 
-void CVelmoraConverterDlg::SwitchToJoinMode() {
+void CSoundTrimmerDlg::SwitchToJoinMode() {
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
            IDB_JOIN_MODE_SELECTED);
   quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
@@ -383,17 +308,7 @@ void CVelmoraConverterDlg::SwitchToJoinMode() {
   ShowCutControls(false);
 }
 
-BOOL CVelmoraConverterDlg::OnEraseBkgnd(CDC* dc) {
-  if (!m_background.IsNull()) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(dc, client);
-    return TRUE;
-  }
-  return CDialog::OnEraseBkgnd(dc);
-}
-
-HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+HBRUSH CSoundTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   if (ctlColor != CTLCOLOR_EDIT && ctlColor != CTLCOLOR_BTN && ctlColor != CTLCOLOR_DLG &&
       ctlColor != CTLCOLOR_STATIC) {
     return CDialog::OnCtlColor(dc, wnd, ctlColor);
@@ -424,68 +339,24 @@ HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   return brush;
 }
 
-void CVelmoraConverterDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop)); }
+void CSoundTrimmerDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop)); }
 
-void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths) {
-  if (paths.empty() || JobRunning()) return;
-  // A drop in cut mode loads its first file.
-  if (m_mode == kCutMode) {
-    LoadFiles({paths.front()}, true);
-  } else {
-    LoadFiles(paths, false);
-  }
-}
-
-LRESULT CVelmoraConverterDlg::OnStartFiles(WPARAM, LPARAM) {
-  // One file: loaded for cutting and played, as after a drop. Several: the join list, ticked.
-  std::vector<std::string> files = std::move(m_startFiles);
-  m_startFiles.clear();
-  if (files.size() >= 2) SwitchToJoinMode();
-  HandleFiles(files);
-  return 0;
-}
-
-void CVelmoraConverterDlg::EndMain(int result) {
-  m_closing = true;
-  if (m_runner != nullptr && m_runner->Running()) m_runner->Cancel();
-  if (m_progress.IsRunning()) m_progress.EndDialog(IDCANCEL);
-  EndDialog(result);
-}
-
-void CVelmoraConverterDlg::OnCloseButton() { EndMain(IDOK); }
-
-void CVelmoraConverterDlg::OnOK() { EndMain(IDOK); }
-
-void CVelmoraConverterDlg::OnCancel() { EndMain(IDCANCEL); }
-
-void CVelmoraConverterDlg::OnClose() {
+void CSoundTrimmerDlg::OnClose() {
   // The window manager's close (Alt+F4, the task bar) keeps the output folder for next time.
+  if (!ConfirmClose()) return;
+  UpdateData(TRUE);
   quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   settings.WriteString("PATH", "name", m_outputBoxText);
-  EndMain(IDCANCEL);
+  CloseNow();
 }
 
-void CVelmoraConverterDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
-
-void CVelmoraConverterDlg::OnAbout() { ShellOpen(m_helpLink.GetURL()); }
-
-void CVelmoraConverterDlg::OnSysCommand(UINT id, LPARAM lParam) {
-  if ((id & 0xFFF0) == kAboutCommand) return;
-  CDialog::OnSysCommand(id, lParam);
+void CSoundTrimmerDlg::OnEditConfirmed(int id) {
+  // Enter in the output box takes what was typed as the output folder.
+  if (id != IDC_OUTPUT_FOLDER) return;
+  UpdateData(TRUE);
+  OutputFolderFromBox();
 }
 
-void CVelmoraConverterDlg::OnDestroy() {
-  // A job still running is asked to stop and waited for: it leaves its partial output, complete
-  // and playable. The player's threads end before the window does.
-  m_closing = true;
-  KillTimer(kJobTimer);
-  KillTimer(kPositionTimer);
-  if (m_runner != nullptr && m_runner->Running()) {
-    m_runner->Cancel();
-    m_runner->Join();
-  }
-  m_player.Stop();
-  CDialog::OnDestroy();
-}
 
-int CVelmoraConverterDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }
+void CSoundTrimmerDlg::OnAbout() { ShellOpen(m_helpLink.GetURL()); }
+

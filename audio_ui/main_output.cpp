@@ -1,9 +1,12 @@
 // The output folder row: the checks made before a job writes, Browse and Find Target.
+#include <cstdlib>
+
 #include "app/settings_file.h"
 #include "audio_ui/main_dlg.h"
 #include "platform/folder_dialog.h"
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/job_progress_text.h"
 #include "shared_ui/output_folder_check.h"
 
 using namespace quandle::sound;
@@ -20,7 +23,7 @@ constexpr const char* kReencodeNoSpace = "磁盘可用容量不够，请点击�
 
 }  // namespace
 
-bool CVelmoraConverterDlg::CheckOutputFolder(const std::string& folder, uint64_t bytes, FolderCheck kind) {
+bool CSoundTrimmerDlg::CheckOutputFolder(const std::string& folder, uint64_t bytes, FolderCheck kind) {
   if (folder == "\\") return false;
   const bool job = kind == FolderCheck::kJob;
   // Convert and Merge want a directory; the re-encoding cut only an existing path.
@@ -33,7 +36,17 @@ bool CVelmoraConverterDlg::CheckOutputFolder(const std::string& folder, uint64_t
   return false;
 }
 
-void CVelmoraConverterDlg::OnBrowse() {
+std::string CSoundTrimmerDlg::OutputFolderFromBox() {
+  if (m_outputBoxText == "\\") return m_outputBoxText;
+  // The box shows the folder the outputs go to.
+  const std::string folder = quandle::FolderFromTypedText(m_outputBoxText);
+  if (folder == m_outputBoxText) return folder;
+  m_outputBoxText = folder;
+  SetText(IDC_OUTPUT_FOLDER, folder);
+  return folder;
+}
+
+void CSoundTrimmerDlg::OnBrowse() {
   for (;;) {
     const std::optional<std::string> chosen = BrowseForFolder(nullptr, kBrowseTitle, m_outputBoxText);
     if (!chosen.has_value()) return;
@@ -57,4 +70,4 @@ void CVelmoraConverterDlg::OnBrowse() {
   }
 }
 
-void CVelmoraConverterDlg::OnFindTarget() { ShellOpen(GetDlgItemText(IDC_OUTPUT_FOLDER)); }
+void CSoundTrimmerDlg::OnFindTarget() { ShellOpen(GetDlgItemText(IDC_OUTPUT_FOLDER)); }

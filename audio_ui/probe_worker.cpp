@@ -27,10 +27,10 @@ uint64_t ProbeWorker::RequestProbe(const std::string& path) {
   return number;
 }
 
-std::optional<ProbeInfo> ProbeWorker::TakeProbe() {
+std::optional<ProbedFile> ProbeWorker::TakeProbe() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (results_.empty()) return std::nullopt;
-  ProbeInfo info = std::move(results_.front());
+  ProbedFile info = std::move(results_.front());
   results_.pop_front();
   return info;
 }
@@ -43,16 +43,10 @@ void ProbeWorker::Run() {
     auto [number, path] = std::move(probes_.front());
     probes_.pop_front();
     lock.unlock();
-    const MediaProbeResult probe = MediaProbe(path, Program::Sound);
-    ProbeInfo info;
+    ProbedFile info;
     info.request = number;
+    info.probe = MediaProbe(path, Program::Sound);
     info.path = std::move(path);
-    info.accepted = probe.Accepted();
-    info.startUs = probe.sourceStartUs;
-    info.durationUs = probe.sourceDurationUs;
-    info.lengthUs = probe.sourceLengthUs;
-    info.formats = MislabelledMp3Formats(probe);
-    info.sourceExtension = probe.sourceExtension;
     info.bytes = FileSizeOf(info.path);
     lock.lock();
     results_.push_back(std::move(info));

@@ -159,6 +159,18 @@ void TimeCells::SelectRememberedIfNone() {
 
 void TimeCells::TypeDigit(int d) {
   if (d < 0 || d > 9) return;
+  if (typedInARow_ < kCellCount) typed_[static_cast<size_t>(typedInARow_)] = d;
+  if (++typedInARow_ == kCellCount) {
+    // A whole time: its digits from the first cell, each kept within its cell's range.
+    for (int c = 0; c < kCellCount; ++c) {
+      digits_[static_cast<size_t>(c)] = std::min(typed_[static_cast<size_t>(c)], kModuli[static_cast<size_t>(c)] - 1);
+    }
+    Clamp();
+    selected_ = -1;
+    lastSelected_ = 0;
+    typedInARow_ = 0;
+    return;
+  }
   SelectRememberedIfNone();
   const int c = selected_;
   if (c == 0) {
@@ -177,6 +189,7 @@ void TimeCells::TypeDigit(int d) {
 }
 
 void TimeCells::Step(int k) {
+  typedInARow_ = 0;
   SelectRememberedIfNone();
   const int c = selected_;
   const int m = kModuli[c];
@@ -184,15 +197,23 @@ void TimeCells::Step(int k) {
   Clamp();
 }
 
-void TimeCells::SelectLeft() { selected_ = (selected_ + 8 + kCellCount) % kCellCount; }
+void TimeCells::SelectLeft() {
+  typedInARow_ = 0;
+  selected_ = (selected_ + 8 + kCellCount) % kCellCount;
+}
 
-void TimeCells::SelectRight() { selected_ = (selected_ + 1) % kCellCount; }
+void TimeCells::SelectRight() {
+  typedInARow_ = 0;
+  selected_ = (selected_ + 1) % kCellCount;
+}
 
 void TimeCells::Select(int cell) {
+  typedInARow_ = 0;
   selected_ = (cell >= 0 && cell < kCellCount) ? cell : -1;
 }
 
 void TimeCells::ForgetSelection() {
+  typedInARow_ = 0;
   if (selected_ >= 0) lastSelected_ = selected_;
   selected_ = -1;
 }

@@ -48,7 +48,9 @@ class TimeCells {
   bool Clamp();
 
   // Types digit `d` (0..9) into the selected cell (re-selecting the remembered cell when none is
-  // selected), clamps and moves the selection on; after the last cell none is selected.
+  // selected), clamps and moves the selection on; after the last cell none is selected. Nine digits
+  // typed in a row (a whole time such as "00:01:05.500", whose separators the control never
+  // receives) fill the cells from the first one, whichever cell was selected when they began.
   void TypeDigit(int d);
   // Steps the selected cell (re-selecting the remembered cell when none is selected) by +1 or -1,
   // wrapping within the cell without carrying, then clamps.
@@ -79,6 +81,8 @@ class TimeCells {
   void SetCells(double seconds);
 
   std::array<int, kCellCount> digits_{};
+  int typedInARow_ = 0;  // digits typed since the selection was last set, moved or left
+  std::array<int, kCellCount> typed_{};
   double minValue_ = 0;      // seconds
   double maxValue_ = 90000;  // seconds (25 hours)
   int selected_ = -1;        // -1: none

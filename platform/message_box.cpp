@@ -65,6 +65,14 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   return std::exchange(Handler(), std::move(handler));
 }
 
+void EndMessageBoxes(CWnd* owner) {
+  if (owner == nullptr || owner->GetSafeHwnd() == nullptr) return;
+  QWidget* window = owner->GetSafeHwnd()->window();
+  for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+    if (box->isVisible()) box->reject();
+  }
+}
+
 int ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type) {
   MessageBoxRequest r;
   r.owner = owner != nullptr ? owner->GetSafeHwnd() : nullptr;

@@ -50,6 +50,10 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 // Installs `handler` (nullptr: the standard box) and returns the one it replaces.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
+// Ends every standard box shown over `owner`'s window and still open, as if closed by the user (a
+// question answered with its cancel or "no" answer): a question that has lost its reason (the
+// job it asked about has ended) goes with it.
+void EndMessageBoxes(CWnd* owner);
 // Shows a box through the installed handler. An empty caption becomes the program's name.
 int ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type);
 // A box owned by the program's main window, captioned with the program's name.

@@ -57,9 +57,12 @@ int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options);
 // Pauses a playing run, resumes a paused one. Returns 0.
 int PlayerTogglePause();
 
+// Pauses (true) or resumes (false) the run, whatever it was; a seek under way then lands paused
+// or playing accordingly.
+void PlayerSetPaused(bool paused);
 // Pauses and asks for a seek to `ms` from the start of the file; playback resumes from there
-// once the seek is carried out.
-void PlayerSeekMs(double ms);
+// once the seek is carried out, unless `resume` is false (a seek while paused stays paused).
+void PlayerSeekMs(double ms, bool resume = true);
 
 // Pauses and asks for a seek to `permille` thousandths (0..1000) of the file's length.
 void PlayerSeekPermille(int permille);

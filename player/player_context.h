@@ -109,6 +109,7 @@ struct PlayerContext {
   std::atomic<bool> quit{false};         // window (stop), sound callback (end); run thread clears
   std::atomic<bool> seekRequest{false};  // window sets, read thread takes
   std::atomic<double> requestedSeekSec{0};  // window; seconds from the start of the file
+  std::atomic<bool> resumeAfterSeek{true};  // window; false: the seek leaves the run paused
   // Seeks asked for (window, and the run thread for a run's start position), and the number of
   // the last one that has landed: carried out and playing from the new place, or given up with
   // the run. A seek asked while another lands merges into the next one carried out.

@@ -108,6 +108,7 @@ int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options) {
     RestartSoundClock(p, static_cast<double>(p.startMs));
     p.pauseState = kPlaying;
     // The read thread carries this out before it reads anything.
+    p.resumeAfterSeek = true;
     if (options.startMs > 0) AskSeek(p, options.startMs / 1000);
     if (!readThread.Start(ReadThreadMain, "read_thread", &p) ||
         (p.audioStream >= 0 && !audioThread.Start(AudioThreadMain, "audio_thread", &p))) {
@@ -133,10 +134,11 @@ int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options) {
   return result;
 }
 
-void PlayerSeekMs(double ms) {
+void PlayerSeekMs(double ms, bool resume) {
   PlayerContext& p = ThePlayer();
   p.pauseState = kPaused;
   if (!p.runActive.load()) return;
+  p.resumeAfterSeek = resume;
   AskSeek(p, std::max(0.0, ms / 1000));
 }
 
@@ -144,7 +146,14 @@ void PlayerSeekPermille(int permille) {
   PlayerContext& p = ThePlayer();
   p.pauseState = kPaused;
   if (!p.inputOpen.load()) return;
+  p.resumeAfterSeek = true;
   AskSeek(p, std::clamp(permille, 0, 1000) / 1000.0 * p.seekBasisSec.load());
+}
+
+void PlayerSetPaused(bool paused) {
+  PlayerContext& p = ThePlayer();
+  p.resumeAfterSeek = !paused;
+  p.pauseState = paused ? kPaused : kPlaying;
 }
 
 void PlayerStop() { ThePlayer().quit = true; }

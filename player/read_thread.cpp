@@ -61,7 +61,7 @@ void HandleSeekRequest(PlayerContext& p) {
   }
   p.eof = false;
   p.seekPending = true;
-  p.pauseState = kPlaying;
+  p.pauseState = p.resumeAfterSeek.load() ? kPlaying : kPaused;
 }
 
 void QueueAudio(PlayerContext& p, AVPacket* packet) {

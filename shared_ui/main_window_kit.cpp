@@ -6,7 +6,6 @@
 #include "app/settings_file.h"
 #include "app/time_text.h"
 #include "shared_ui/job_progress_text.h"
-#include "shared_ui/join_rows.h"
 
 namespace quandle {
 
@@ -39,20 +38,6 @@ void SkinButton(CWnd& parent, CControlButton& button, UINT backdrop, UINT shape,
     button.SetMaskBitmap(shape, FALSE);
   }
   button.SetBitmaps(hover, normal, normal, hover);
-}
-
-bool RunJobWithProgress(ConversionRunner& runner, const ConversionJob& job, CWnd& window, UINT_PTR timerId,
-                        UINT timerMs, CAVConvertDlg& progress, ProgressOwner* owner) {
-  if (!runner.Start()) return false;
-  window.SetTimer(timerId, timerMs);
-  if (!progress.IsRunning()) {
-    progress.SetOwner(owner);
-    progress.DoModal();
-  }
-  // Stopped from the dialog: the job ends before its next packet; wait for it so that the
-  // record is free for the next job. It leaves its partial output, playable, and no message.
-  if (job.cancelRequested.load() && runner.Running()) runner.Join();
-  return true;
 }
 
 void ShowJobProgress(CAVConvertDlg& progress, const LanguageTable& texts, const std::string& name, int percent,
@@ -146,40 +131,6 @@ void SetChildText(CWnd& parent, int id, const std::string& text) {
 }  // namespace quandle
 
 namespace quandle {
-
-JobTick TickJob(ConversionJob& job, CAVConvertDlg& progress, const LanguageTable& texts, const std::string& cutName,
-                const JoinRowsView& rows, int* filesDone) {
-  if (!job.joinMode) job.fileCount = 1;
-  const int files = job.fileCount;
-  const int index = job.currentIndex.load(std::memory_order_acquire);
-  const int percent = job.percent.load(std::memory_order_relaxed);
-  std::string name = cutName;
-  if (job.joinMode) {
-    name.clear();
-    if (index >= 0 && index < static_cast<int>(rows.entryRow.size())) {
-      name = rows.list.GetItemText(rows.entryRow[static_cast<size_t>(index)], rows.pathColumn);
-    }
-  }
-  ShowJobProgress(progress, texts, name, percent, index, files, *filesDone);
-  if (job.cancelRequested.load()) return JobTick::kCancelled;
-  if (job.joinMode) {
-    FollowJoin(rows.list, rows.entryRow, job, index, rows.statusColumn, texts.Text("TISHI", "wc"),
-               texts.Text("TISHI", "sb"), filesDone);
-  }
-  const bool finished = index >= files && files > 0;
-  const bool failed = index >= 0 && index < files &&
-                      job.fileState[static_cast<size_t>(index)].load(std::memory_order_acquire) == FileState::Failed;
-  if (finished) {
-    *filesDone = files;
-    progress.CloseRoutine();
-    return JobTick::kFinished;
-  }
-  if (failed) {
-    if (progress.IsRunning()) progress.EndDialog(IDCANCEL);
-    return JobTick::kFailed;
-  }
-  return JobTick::kRunning;
-}
 
 JobOutcome OutcomeOf(const ConversionJob& job) {
   JobOutcome outcome;

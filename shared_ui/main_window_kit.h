@@ -11,7 +11,6 @@
 #include "app/language_table.h"
 #include "controls/control_button.h"
 #include "engine/conversion_job.h"
-#include "engine/conversion_runner.h"
 #include "shared_ui/progress_dlg.h"
 #include "controls/time_wnd.h"
 #include "platform/drop_files.h"
@@ -29,36 +28,10 @@ void SetButtonFaces(CControlButton& button, UINT hover, UINT normal, UINT presse
 // spare repeats the hover one).
 void SkinButton(CWnd& parent, CControlButton& button, UINT backdrop, UINT shape, UINT hover, UINT normal);
 
-// Starts the job of `runner` and runs `progress` modally (owned by `owner`, when it has no
-// window yet) while `window`'s timer `timerId` ticks every `timerMs` ms. Returns once the dialog
-// has closed; a job stopped from the dialog is waited for, so the record is free again. False
-// when the job could not be started.
-bool RunJobWithProgress(ConversionRunner& runner, const ConversionJob& job, CWnd& window, UINT_PTR timerId,
-                        UINT timerMs, CAVConvertDlg& progress, ProgressOwner* owner);
 // The job timer's writing of the progress dialog: the current-file line (while `percent` >= 0
 // and `index` < `files`), the total line and both bars.
 void ShowJobProgress(CAVConvertDlg& progress, const LanguageTable& texts, const std::string& name, int percent,
                      int index, int files, int filesDone);
-
-// What one tick of the job timer found.
-enum class JobTick {
-  kRunning,    // nothing more to do this tick
-  kCancelled,  // a stop was asked for: the caller ends the timer and closes the dialog
-  kFinished,   // every input ended (the dialog was closed through its close routine)
-  kFailed,     // the current input failed while running (the dialog was ended)
-};
-// One tick of the job timer of either window: mirrors `job` into `progress` (current input
-// `name`), follows the join list rows through `entryRow` (a join), and on the job's end closes the
-// dialog. The caller kills its timer on anything but kRunning and reports an end once the dialog's
-// modal run has returned.
-struct JoinRowsView {
-  CListCtrl& list;
-  const std::vector<int>& entryRow;  // list row of each input, in job order
-  int pathColumn;
-  int statusColumn;
-};
-JobTick TickJob(ConversionJob& job, CAVConvertDlg& progress, const LanguageTable& texts, const std::string& cutName,
-                const JoinRowsView& rows, int* filesDone);
 
 // An ended job (its thread joined): whether every input was done, and else the engine's reason.
 struct JobOutcome {

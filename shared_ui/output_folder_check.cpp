@@ -10,6 +10,15 @@
 
 namespace quandle {
 
+std::string FolderFromTypedText(const std::string& typed) {
+  if (typed.empty() || typed.front() == '/') return typed;
+  const char* home = std::getenv("HOME");
+  const std::string homeFolder = home != nullptr && *home != '\0' ? home : "/";
+  if (typed == "~") return homeFolder;
+  const std::string rest = typed.rfind("~/", 0) == 0 ? typed.substr(2) : typed;
+  return homeFolder + (homeFolder.back() == '/' ? "" : "/") + rest;
+}
+
 bool FolderIsThere(const std::string& folder, FolderNeed need) {
   struct stat st {};
   if (folder.empty() || ::stat(folder.c_str(), &st) != 0) return false;

@@ -20,6 +20,10 @@ enum class FolderProblem {
 // Sound Trimmer asks only that).
 enum class FolderNeed { kDirectory, kAnyPath };
 
+// The folder a user typed: a relative one (or one under "~") is taken from the home folder
+// ($HOME), never from wherever the program was started. "" stays "".
+std::string FolderFromTypedText(const std::string& typed);
+
 bool FolderIsThere(const std::string& folder, FolderNeed need = FolderNeed::kDirectory);
 bool CanCreateFileIn(const std::string& folder);
 // Presence, then the write probe, then the free bytes of the file system holding `folder`

@@ -5,8 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "engine/media_probe.h"
 
 namespace quandle {
+
+// One file as a probe worker found it.
+struct ProbedFile {
+  uint64_t request = 0;  // the number the worker gave the probe
+  std::string path;
+  MediaProbeResult probe;
+  uint64_t bytes = 0;    // size when probed (taken on the worker, so the window never stats it)
+};
 
 class ProbeBatch {
  public:

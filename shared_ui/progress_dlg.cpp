@@ -138,6 +138,13 @@ void CAVConvertDlg::CloseRoutine() {
   CancelAndEnd();
 }
 
+void CAVConvertDlg::JobEnded() {
+  if (!IsRunning()) return;
+  StoreOpenFolder();
+  EndMessageBoxes(this);
+  EndDialog(IDOK);
+}
+
 void CAVConvertDlg::CancelAndEnd() {
   if (!IsRunning()) {
     if (m_owner != nullptr) {

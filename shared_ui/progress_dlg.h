@@ -69,6 +69,9 @@ class CAVConvertDlg : public CDialog {
   // the dialog with IDOK. Called by the main window when the job is done and by the close message.
   // Without a window only the owner's part runs.
   void CloseRoutine();
+  // The job has ended by itself: stores the check box, ends a stop question still open (it has
+  // lost its reason) and ends the dialog at once. Nothing without a window.
+  void JobEnded();
 
   // The two lines and the two bars (0..100). Each writes only when the value differs from what is
   // shown, and does nothing while the dialog has no window. The getters read what is shown (empty

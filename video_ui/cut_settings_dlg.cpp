@@ -144,7 +144,7 @@ void CFileInfomation::OnStart() {
   // A name left as shown keeps the proposed bytes: a file name that is not UTF-8 is shown with
   // replacement marks, and the output must not take those over.
   const std::string typed = GetDlgItemText(IDC_CS_NAME);
-  const std::string name = CleanOutputName(typed == m_shownName ? m_fileName : typed);
+  const std::string name = TrimmedOutputName(typed == m_shownName ? m_fileName : typed);
   if (name.empty()) {
     MessageBox(LanguageText("TISHI", "xsrwjm"), nullptr, MB_OK);
     return;
@@ -199,7 +199,9 @@ void CFileInfomation::OnStart() {
     }
   }
 
-  const std::string folder = GetDlgItemText(IDC_CS_FOLDER);
+  // A relative folder is taken from the home folder; the box shows which.
+  const std::string folder = quandle::FolderFromTypedText(GetDlgItemText(IDC_CS_FOLDER));
+  SetDlgItemText(IDC_CS_FOLDER, folder);
   if (!FolderAcceptedForStart(*this, folder, m_requiredBytes)) return;
 
   m_cutSettings = chosen;

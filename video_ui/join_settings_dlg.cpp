@@ -121,7 +121,12 @@ void CClipJoinSettings::OnDirect() { ApplyLook(true); }
 void CClipJoinSettings::OnIndirect() { ApplyLook(false); }
 
 void CClipJoinSettings::OnDirectText() {
-  if (!m_directAllowed) return;
+  if (!m_directAllowed) {
+    // The greyed choice says why it is not offered.
+    MessageBox(LanguageText("TISHI", "bnzjhb") + (m_directRefusal.empty() ? "" : "\n" + m_directRefusal), nullptr,
+               MB_OK);
+    return;
+  }
   m_direct.SetCheck(BST_CHECKED);
   m_indirect.SetCheck(BST_UNCHECKED);
   ApplyLook(true);
@@ -143,7 +148,7 @@ HBRUSH CClipJoinSettings::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 
 void CClipJoinSettings::OnOK() {
   // A name that cleaning leaves empty would make a file of nothing but an extension.
-  const std::string name = CleanOutputName(GetDlgItemText(IDC_JS_NAME));
+  const std::string name = TrimmedOutputName(GetDlgItemText(IDC_JS_NAME));
   if (name.empty()) {
     MessageBox(LanguageText("TISHI", "xsrwjm"), nullptr, MB_OK);
     return;
@@ -201,7 +206,9 @@ void CClipJoinSettings::OnOK() {
     }
   }
 
-  const std::string folder = GetDlgItemText(IDC_JS_FOLDER);
+  // A relative folder is taken from the home folder; the box shows which.
+  const std::string folder = quandle::FolderFromTypedText(GetDlgItemText(IDC_JS_FOLDER));
+  SetDlgItemText(IDC_JS_FOLDER, folder);
   if (!FolderAcceptedForStart(*this, folder, m_requiredBytes)) return;
 
   m_joinSettings = chosen;

@@ -28,6 +28,9 @@ class CClipJoinSettings : public CSkinnedDialog {
 
   // Set by the caller before DoModal.
   bool m_directAllowed = true;        // the ticked files can be joined directly
+  // When they cannot: why, naming the file and the difference (shown when the greyed direct join
+  // is clicked, under the language's TISHI/bnzjhb).
+  std::string m_directRefusal;
   std::uint64_t m_requiredBytes = 0;  // free bytes the join needs: the ticked files' sizes summed
 
   // Read by the caller after IDOK.

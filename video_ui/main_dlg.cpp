@@ -1,5 +1,5 @@
-// The skeleton of the Clip Trimmer window: start-up, skin, the two modes, colours, cursors,
-// tool-tips, keys, dropped files, the language switch and closing.
+// The Clip Trimmer window's own frame: start-up, skin, the two modes, colours, tool-tips, dropped
+// files and the language switch.
 #include "video_ui/main_dlg.h"
 
 #include "app/help_page.h"
@@ -17,9 +17,7 @@ using namespace quandle::clip;
 
 namespace {
 
-constexpr const char* kBackgroundImage = "images/bk.png";
 constexpr const char* kZeroTime = "00:00:00.000";
-constexpr UINT kAboutCommand = 16;  // the system menu's product entry: does nothing
 
 constexpr COLORREF kDefaultText = RGB(208, 209, 210);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -29,25 +27,17 @@ constexpr COLORREF kFileBar = RGB(38, 44, 52);
 constexpr COLORREF kListBack = RGB(29, 29, 29);
 constexpr int kEditorRaise = 5;  // pixels above the label's top
 
-// Join list columns: header key (JIEMIAN; "" none; a fixed text after '=') and width in pixels.
-struct ColumnSpec {
-  const char* key;
-  int width;
-};
-constexpr ColumnSpec kColumns[] = {{"", 45},  {"ywj", 287}, {"spgs", 90}, {"spcd", 90},        {"spdx", 75},
-                                   {"spzl", 90}, {"zl", 80},  {"zt", 50},   {"=profile", 0}, {"=mp4pcm", 0}};
+// Join list columns: header key (JIEMIAN; "" none) and width in pixels. The list only shows the
+// rows of the window's JoinListModel.
+constexpr CMainWindowBase::JoinColumn kColumns[] = {{"", 45},    {"ywj", 287}, {"spgs", 90}, {"spcd", 90},
+                                   {"spdx", 75}, {"spzl", 90}, {"zl", 80},   {"zt", 50}};
 
 constexpr int kPathColumnIndex = 1;
 constexpr int kStatusColumnIndex = 7;
 // Pixels kept free at the list's right edge for its vertical scroll bar.
 constexpr int kListScrollRoom = 24;
 
-struct TipSpec {
-  int id;
-  const char* section;
-  const char* key;
-};
-constexpr TipSpec kTips[] = {
+constexpr CMainWindowBase::ToolTip kTips[] = {
     {IDC_ADD, "HINT", "tjspwj"},          {IDC_OPEN, "HINT", "tjspwj"},        {IDC_ADD_FILE, "HINT", "tjspwj"},
     {IDC_CONVERT, "HINT", "ksjq"},        {IDC_START_TEXT, "HINT", "zjsrsjd"}, {IDC_END_TEXT, "HINT", "zjsrsjd"},
     {IDC_MERGE, "HINT", "hbcygwj"},       {IDC_JOIN_LIST, "JIEMIAN", "tfwj"},  {IDC_PREVIEW, "JIEMIAN", "tfwj"},
@@ -65,60 +55,49 @@ constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_DELETE, IDC_REMOVE_AL
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
-  ON_BN_CLICKED(IDC_CLOSE, &CVelmoraConverterDlg::OnCloseButton)
-  ON_BN_CLICKED(IDC_MINIMIZE, &CVelmoraConverterDlg::OnMinimize)
-  ON_BN_CLICKED(IDC_CUT_MODE, &CVelmoraConverterDlg::SwitchToCutMode)
-  ON_BN_CLICKED(IDC_JOIN_MODE, &CVelmoraConverterDlg::SwitchToJoinMode)
-  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CVelmoraConverterDlg::OnLanguageChange)
-  ON_BN_CLICKED(IDC_ADD, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_OPEN, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_ADD_FILE, &CVelmoraConverterDlg::OnOpen)
-  ON_BN_CLICKED(IDC_PLAY, &CVelmoraConverterDlg::OnPlay)
-  ON_BN_CLICKED(IDC_STOP, &CVelmoraConverterDlg::OnStop)
-  ON_BN_CLICKED(IDC_START_POINT, &CVelmoraConverterDlg::OnStartPoint)
-  ON_BN_CLICKED(IDC_END_POINT, &CVelmoraConverterDlg::OnEndPoint)
-  ON_EN_CHANGE(IDC_START_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
-  ON_EN_CHANGE(IDC_END_TEXT, &CVelmoraConverterDlg::OnPointTextChanged)
-  ON_BN_CLICKED(IDC_CONVERT, &CVelmoraConverterDlg::OnConvert)
-  ON_MESSAGE(UM_TIME_CHANGED, &CVelmoraConverterDlg::OnTimeChanged)
-  ON_MESSAGE(UM_SLIDER_MOVING, &CVelmoraConverterDlg::OnSliderMoving)
-  ON_BN_CLICKED(IDC_MERGE, &CVelmoraConverterDlg::OnMerge)
-  ON_BN_CLICKED(IDC_DELETE, &CVelmoraConverterDlg::OnDelete)
-  ON_BN_CLICKED(IDC_REMOVE_ALL, &CVelmoraConverterDlg::OnRemoveAll)
-  ON_BN_CLICKED(IDC_UP, &CVelmoraConverterDlg::OnUp)
-  ON_BN_CLICKED(IDC_DOWN, &CVelmoraConverterDlg::OnDown)
-  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CVelmoraConverterDlg::OnListItemChanged)
-  ON_BN_CLICKED(IDC_END_LABEL, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_NOTHING_1, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_NOTHING_2, &CVelmoraConverterDlg::OnNothing)
-  ON_BN_CLICKED(IDC_NOTHING_3, &CVelmoraConverterDlg::OnNothing)
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CVelmoraConverterDlg::OnToolTipText)
-  ON_MESSAGE(UM_START_FILES, &CVelmoraConverterDlg::OnStartFiles)
-  ON_MESSAGE(UM_JOB_DONE, &CVelmoraConverterDlg::OnJobDone)
-  ON_MESSAGE(UM_PROBE_DONE, &CVelmoraConverterDlg::OnProbeDone)
-  ON_MESSAGE(UM_STILL_DONE, &CVelmoraConverterDlg::OnStillDone)
-  ON_MESSAGE(UM_RECONVERT, &CVelmoraConverterDlg::OnReconvert)
+BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CMainWindowBase)
+  ON_BN_CLICKED(IDC_CLOSE, &CClipTrimmerDlg::OnCloseButton)
+  ON_BN_CLICKED(IDC_MINIMIZE, &CClipTrimmerDlg::OnMinimize)
+  ON_BN_CLICKED(IDC_CUT_MODE, &CClipTrimmerDlg::SwitchToCutMode)
+  ON_BN_CLICKED(IDC_JOIN_MODE, &CClipTrimmerDlg::SwitchToJoinMode)
+  ON_CBN_SELCHANGE(IDC_LANGUAGE, &CClipTrimmerDlg::OnLanguageChange)
+  ON_BN_CLICKED(IDC_ADD, &CClipTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_OPEN, &CClipTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_ADD_FILE, &CClipTrimmerDlg::OnOpen)
+  ON_BN_CLICKED(IDC_PLAY, &CClipTrimmerDlg::OnPlay)
+  ON_BN_CLICKED(IDC_STOP, &CClipTrimmerDlg::OnStop)
+  ON_BN_CLICKED(IDC_START_POINT, &CClipTrimmerDlg::OnStartPoint)
+  ON_BN_CLICKED(IDC_END_POINT, &CClipTrimmerDlg::OnEndPoint)
+  ON_EN_CHANGE(IDC_START_TEXT, &CClipTrimmerDlg::OnPointTextChanged)
+  ON_EN_CHANGE(IDC_END_TEXT, &CClipTrimmerDlg::OnPointTextChanged)
+  ON_BN_CLICKED(IDC_CONVERT, &CClipTrimmerDlg::OnConvert)
+  ON_BN_CLICKED(IDC_MERGE, &CClipTrimmerDlg::OnMerge)
+  ON_BN_CLICKED(IDC_DELETE, &CClipTrimmerDlg::OnDelete)
+  ON_BN_CLICKED(IDC_REMOVE_ALL, &CClipTrimmerDlg::OnRemoveAll)
+  ON_BN_CLICKED(IDC_UP, &CClipTrimmerDlg::OnUp)
+  ON_BN_CLICKED(IDC_DOWN, &CClipTrimmerDlg::OnDown)
+  ON_NOTIFY(LVN_ITEMCHANGED, IDC_JOIN_LIST, &CClipTrimmerDlg::OnListItemChanged)
+  ON_BN_CLICKED(IDC_END_LABEL, &CClipTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_NOTHING_1, &CClipTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_NOTHING_2, &CClipTrimmerDlg::OnNothing)
+  ON_BN_CLICKED(IDC_NOTHING_3, &CClipTrimmerDlg::OnNothing)
+  ON_MESSAGE(UM_STILL_DONE, &CClipTrimmerDlg::OnStillDone)
+  ON_MESSAGE(UM_RECONVERT, &CClipTrimmerDlg::OnReconvert)
 END_MESSAGE_MAP()
 
-CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, CWnd* parent)
-    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
-      m_startFiles(std::move(startFiles)),
-      m_progress(quandle::Program::Clip),
+CClipTrimmerDlg::CClipTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
+    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer},
+                      quandle::Program::Clip, std::move(startFiles)),
       m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)) {}
 
-CVelmoraConverterDlg::~CVelmoraConverterDlg() {
-  // The workers end before any member they use goes away (also for a window that never ran its
-  // OnDestroy).
+CClipTrimmerDlg::~CClipTrimmerDlg() {
+  // The player draws into the preview's native window: it stops before the preview goes (also
+  // for a window that never ran its OnDestroy).
   m_player.Stop();
-  if (m_runner != nullptr) {
-    m_runner->Cancel();
-    m_runner->Join();
-  }
   m_worker.reset();
 }
 
-void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
+void CClipTrimmerDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
   DDX_Control(dx, IDC_CONVERT, m_btnConvert);
   DDX_Control(dx, IDC_ADD, m_btnAdd);
@@ -143,26 +122,25 @@ void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_LANGUAGE, m_language);
 }
 
-BOOL CVelmoraConverterDlg::OnInitDialog() {
+BOOL CClipTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
-  m_background.Load(kBackgroundImage);
+  LoadBackground();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   const std::vector<std::string> names = quandle::LanguageDisplayNames(settings, quandle::Program::Clip);
   for (size_t i = 0; i < names.size(); ++i) m_language.InsertString(static_cast<int>(i), names[i]);
   m_language.SetCurSel(quandle::LanguageIndexOf(quandle::Program::Clip, settings.ReadString("LANGUAGE", "file")));
   EnableToolTips(TRUE);
+  SetToolTips(kTips);
   m_openFolderWhenDone = quandle::LoadOpenFolderWhenDone(settings);
 
   m_joinList.SetExtendedStyle(m_joinList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_TRANSPARENTBKGND |
                               LVS_EX_CHECKBOXES);
-  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    m_joinList.InsertColumn(c, "", LVCFMT_LEFT, kColumns[c].width);
-  }
+  SetJoinListControl(&m_joinList);
+  SetUpJoinColumns(kColumns, kPathColumnIndex, kStatusColumnIndex, kListScrollRoom);
   m_joinList.InitHeaderCheck();
-  FitPathColumn();
   m_helpLink.SubclassDlgItem(IDC_HELP_LINK, this);
   ApplyLanguage();
 
@@ -176,7 +154,9 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   m_slider.SetPos(0);
   m_slider.SetMargin(0, -2, 0, 0);
   m_slider.Enable(FALSE);
-  CreateTimeEditors();
+  SetCutControls({&m_slider, &m_startTime, &m_endTime, &m_btnPlay, IDB_PLAY, IDB_PLAY_H, IDB_PAUSE, IDB_PAUSE_H,
+                  IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME});
+  CreateTimeEditors(IDC_START_LABEL, IDC_END_LABEL, kEditorRaise);
 
   m_brushTitle.CreateSolidBrush(kTitleBar);
   m_brushPanel.CreateSolidBrush(kPanel);
@@ -191,24 +171,12 @@ BOOL CVelmoraConverterDlg::OnInitDialog() {
   m_btnAdd.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
   m_directAllowed = true;
-  m_playState = kReadyState;
   m_mode = kCutMode;
-  m_playEnded = 0;
-  if (!m_startFiles.empty()) PostMessage(UM_START_FILES);
+  PostMessage(UM_START_FILES);
   return TRUE;
 }
 
-void CVelmoraConverterDlg::FitPathColumn() {
-  // The path column takes the width the others leave, so the status column is never cut off and
-  // no horizontal scroll bar appears (the list's width follows the skin's scale).
-  int others = 0;
-  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    if (c != kPathColumnIndex) others += m_joinList.GetColumnWidth(c);
-  }
-  quandle::FitColumn(m_joinList, kPathColumnIndex, others, kListScrollRoom);
-}
-
-void CVelmoraConverterDlg::SkinButtons() {
+void CClipTrimmerDlg::SkinButtons() {
   struct Skin {
     CControlButton& button;
     UINT backdrop;  // 0: none
@@ -240,14 +208,7 @@ void CVelmoraConverterDlg::SkinButtons() {
                           IDB_CUT_MODE_SELECTED);
 }
 
-void CVelmoraConverterDlg::CreateTimeEditors() {
-  m_startTimeMade = quandle::CreateTimeEditorBeside(*this, m_startTime, IDC_START_TIME, IDC_START_LABEL, kEditorRaise);
-  if (!m_startTimeMade) Message("Error");
-  m_endTimeMade = quandle::CreateTimeEditorBeside(*this, m_endTime, IDC_END_TIME, IDC_END_LABEL, kEditorRaise);
-  if (!m_endTimeMade) Message("Error");
-}
-
-void CVelmoraConverterDlg::ApplyLanguage() {
+void CClipTrimmerDlg::ApplyLanguage() {
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_texts.Load(quandle::CurrentLanguageFilePath(settings));
   auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
@@ -259,45 +220,17 @@ void CVelmoraConverterDlg::ApplyLanguage() {
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
-  if (CHeaderCtrl* header = m_joinList.GetHeaderCtrl()) {
-    for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-      const char* key = kColumns[c].key;
-      HDITEM item;
-      item.mask = HDI_TEXT;
-      item.pszText = *key == '\0' ? std::string() : *key == '=' ? std::string(key + 1) : j(key);
-      header->SetItem(c, &item);
-    }
-  }
-  // The status column holds its header and the waiting, done and failed words of this language.
-  quandle::FitColumnToTexts(m_joinList, kStatusColumnIndex, kColumns[kStatusColumnIndex].width,
-                            {j("zt"), j("zb"), Tishi("wc"), Tishi("sb")});
-  FitPathColumn();
+  NameJoinColumns();
   Invalidate();
 }
 
-void CVelmoraConverterDlg::OnLanguageChange() {
+void CClipTrimmerDlg::OnLanguageChange() {
   if (quandle::StoreLanguageChoice(quandle::Program::Clip, m_language.GetCurSel())) ApplyLanguage();
 }
 
-std::string CVelmoraConverterDlg::ToolTipText(int id) const {
-  if (id == IDC_PLAY) return m_texts.Text("HINT", m_playState == kPauseState ? "zanting" : "bf");
-  for (const TipSpec& t : kTips) {
-    if (t.id == id) return m_texts.Text(t.section, t.key);
-  }
-  return {};
-}
-
-BOOL CVelmoraConverterDlg::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
-  CWnd* control = quandle::ToolTipControl(hdr);
-  if (control == nullptr) return FALSE;
-  reinterpret_cast<NMTTDISPINFO*>(hdr)->text = ToolTipText(control->GetDlgCtrlID());
-  *result = 0;
-  return TRUE;
-}
-
-void CVelmoraConverterDlg::ShowModeControls() {
+void CClipTrimmerDlg::ShowModeControls() {
   const bool cut = m_mode == kCutMode;
-  const bool loaded = !m_currentFile.empty();
+  const bool loaded = m_playback.HasFile();
   for (int id : kCutOnly) {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(cut ? SW_SHOW : SW_HIDE);
   }
@@ -306,18 +239,18 @@ void CVelmoraConverterDlg::ShowModeControls() {
   }
   m_btnAdd.ShowWindow(cut && !loaded ? SW_SHOW : SW_HIDE);
   if (CWnd* name = GetDlgItem(IDC_FILE_NAME)) name->ShowWindow(cut && loaded ? SW_SHOW : SW_HIDE);
-  if (m_startTimeMade) m_startTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
-  if (m_endTimeMade) m_endTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
+  if (m_startTime.GetSafeHwnd() != nullptr) m_startTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
+  if (m_endTime.GetSafeHwnd() != nullptr) m_endTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
 }
 
-void CVelmoraConverterDlg::SwitchToCutMode() {
+void CClipTrimmerDlg::SwitchToCutMode() {
   quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE_SELECTED);
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
   m_mode = kCutMode;
   ShowModeControls();
 }
 
-void CVelmoraConverterDlg::SwitchToJoinMode() {
+void CClipTrimmerDlg::SwitchToJoinMode() {
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE_SELECTED,
            IDB_JOIN_MODE_SELECTED);
   quandle::SetButtonFaces(m_btnCutMode, IDB_CUT_MODE_SELECTED, IDB_CUT_MODE, IDB_CUT_MODE, IDB_CUT_MODE_SELECTED);
@@ -326,17 +259,7 @@ void CVelmoraConverterDlg::SwitchToJoinMode() {
   ShowModeControls();
 }
 
-BOOL CVelmoraConverterDlg::OnEraseBkgnd(CDC* dc) {
-  if (!m_background.IsNull()) {
-    CRect client;
-    GetClientRect(&client);
-    m_background.Draw(dc, client);
-    return TRUE;
-  }
-  return CDialog::OnEraseBkgnd(dc);
-}
-
-HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+HBRUSH CClipTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   if (ctlColor != CTLCOLOR_BTN && ctlColor != CTLCOLOR_DLG && ctlColor != CTLCOLOR_STATIC) {
     return CDialog::OnCtlColor(dc, wnd, ctlColor);
   }
@@ -360,57 +283,6 @@ HBRUSH CVelmoraConverterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   return brush;
 }
 
-void CVelmoraConverterDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop), true); }
+void CClipTrimmerDlg::OnDropFiles(HDROP drop) { HandleFiles(quandle::DroppedPaths(drop)); }
 
-void CVelmoraConverterDlg::HandleFiles(const std::vector<std::string>& paths, bool dropped) {
-  if (paths.empty() || JobRunning()) return;
-  if (m_mode == kCutMode) {
-    // A drop loads its first file; the open dialog's files are looked at in turn.
-    LoadFiles(dropped ? std::vector<std::string>{paths.front()} : paths, true);
-  } else {
-    LoadFiles(paths, false);
-  }
-}
 
-LRESULT CVelmoraConverterDlg::OnStartFiles(WPARAM, LPARAM) {
-  // One file: loaded for cutting, as after a drop. Several: the join list, every file ticked.
-  std::vector<std::string> files = std::move(m_startFiles);
-  m_startFiles.clear();
-  if (files.size() >= 2) SwitchToJoinMode();
-  HandleFiles(files, true);
-  return 0;
-}
-
-void CVelmoraConverterDlg::EndMain(int result) {
-  m_closing = true;
-  if (m_runner != nullptr && m_runner->Running()) m_runner->Cancel();
-  if (m_progress.IsRunning()) m_progress.EndDialog(IDCANCEL);
-  CDialog::EndDialog(result);
-}
-
-void CVelmoraConverterDlg::OnCloseButton() { EndMain(IDOK); }
-
-void CVelmoraConverterDlg::OnClose() { EndMain(IDOK); }
-
-void CVelmoraConverterDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
-
-void CVelmoraConverterDlg::OnSysCommand(UINT id, LPARAM lParam) {
-  if ((id & 0xFFF0) == kAboutCommand) return;
-  CDialog::OnSysCommand(id, lParam);
-}
-
-void CVelmoraConverterDlg::OnDestroy() {
-  // A running job is stopped and waited for before the record may go; the player's threads end
-  // before the window does.
-  m_closing = true;
-  KillTimer(kJobTimer);
-  KillTimer(kPositionTimer);
-  if (m_runner != nullptr && m_runner->Running()) {
-    m_runner->Cancel();
-    m_runner->Join();
-  }
-  m_player.Stop();
-  CDialog::OnDestroy();
-}
-
-int CVelmoraConverterDlg::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }

@@ -37,7 +37,7 @@ bool ChoiceOf(const Settings& s, quandle::clip::JobKind kind, bool directAllowed
 
 }  // namespace
 
-bool CVelmoraConverterDlg::AskCutSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
+bool CClipTrimmerDlg::AskCutSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
                                           quandle::video::OutputChoice* choice) {
   CFileInfomation dialog(m_cutSettings, this);
   dialog.m_directAllowed = directAllowed;
@@ -48,10 +48,12 @@ bool CVelmoraConverterDlg::AskCutSettings(bool directAllowed, const std::string&
                   dialog.m_extension, proposedName, choice);
 }
 
-bool CVelmoraConverterDlg::AskJoinSettings(bool directAllowed, const std::string& proposedName, uint64_t requiredBytes,
-                                           quandle::video::OutputChoice* choice) {
+bool CClipTrimmerDlg::AskJoinSettings(const std::string& directRefusal, const std::string& proposedName,
+                                      uint64_t requiredBytes, quandle::video::OutputChoice* choice) {
+  const bool directAllowed = directRefusal.empty();
   CClipJoinSettings dialog(m_joinSettings, this);
   dialog.m_directAllowed = directAllowed;
+  dialog.m_directRefusal = directRefusal;
   dialog.m_requiredBytes = requiredBytes;
   if (dialog.DoModal() != IDOK) return false;
   return ChoiceOf(m_joinSettings, quandle::clip::JobKind::Join, directAllowed, dialog.m_folder, dialog.m_fileName,

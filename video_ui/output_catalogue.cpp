@@ -1,5 +1,6 @@
 #include "video_ui/output_catalogue.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 
@@ -132,6 +133,25 @@ std::string CleanOutputName(std::string_view name) {
     if (kRemoved.find(c) == std::string_view::npos) clean += c;
   }
   return clean;
+}
+
+std::string TrimmedOutputName(std::string_view name) {
+  const std::string clean = CleanOutputName(name);
+  const size_t first = clean.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const size_t last = clean.find_last_not_of(" \t");
+  return clean.substr(first, last - first + 1);
+}
+
+std::string WithoutExtension(std::string_view name, std::string_view extension) {
+  if (extension.empty() || name.size() <= extension.size()) return std::string(name);
+  const std::string_view tail = name.substr(name.size() - extension.size());
+  for (size_t i = 0; i < tail.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(tail[i])) != std::tolower(static_cast<unsigned char>(extension[i]))) {
+      return std::string(name);
+    }
+  }
+  return std::string(name.substr(0, name.size() - extension.size()));
 }
 
 bool OffersVideoCodec(std::string_view name, JobKind kind) { return Offers(kVideoCodecs, name, kind); }

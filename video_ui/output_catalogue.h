@@ -117,6 +117,11 @@ std::string ExtensionOfFormatText(std::string_view text);
 // The output name typed by the user without the characters a file name cannot hold here or in
 // the programs' naming rules: / \ : * ? < > | @.
 std::string CleanOutputName(std::string_view name);
+// CleanOutputName without the spaces around it: "" for a blank name, which the dialogs refuse.
+std::string TrimmedOutputName(std::string_view name);
+// `name` without a trailing `extension` (point included, any letter case): the program adds the
+// extension itself, so "x.mp4" typed for an MP4 output names "x.mp4", not "x.mp4.mp4".
+std::string WithoutExtension(std::string_view name, std::string_view extension);
 
 // ---- Codec names a kind of job offers ----
 

@@ -38,10 +38,10 @@ uint64_t PreviewWorker::RequestStill(const std::string& path, double seconds) {
   return number;
 }
 
-std::optional<ProbeInfo> PreviewWorker::TakeProbe() {
+std::optional<ProbedFile> PreviewWorker::TakeProbe() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (probeResults_.empty()) return std::nullopt;
-  ProbeInfo info = std::move(probeResults_.front());
+  ProbedFile info = std::move(probeResults_.front());
   probeResults_.pop_front();
   return info;
 }
@@ -63,22 +63,10 @@ void PreviewWorker::Run() {
       const std::string path = std::move(probes_.front().second);
       probes_.pop_front();
       lock.unlock();
-      const MediaProbeResult probe = MediaProbe(path, Program::Clip);
-      ProbeInfo info;
+      ProbedFile info;
       info.request = request;
       info.path = path;
-      info.accepted = probe.Accepted();
-      info.pcmInMp4 = probe.pcmInMp4;
-      info.sourceExtension = probe.sourceExtension;
-      info.startUs = probe.sourceStartUs;
-      info.durationUs = probe.sourceDurationUs;
-      info.lengthUs = probe.sourceLengthUs;
-      info.width = probe.sourceWidth;
-      info.height = probe.sourceHeight;
-      info.profile = probe.sourceVideoProfile;
-      info.videoBitRate = probe.videoBitRate;
-      info.frameRateNum = probe.sourceFrameRateNum;
-      info.frameRateDen = probe.sourceFrameRateDen;
+      info.probe = MediaProbe(path, Program::Clip);
       info.bytes = FileSizeOf(path);
       lock.lock();
       probeResults_.push_back(std::move(info));

@@ -1,8 +1,7 @@
 // PreviewWorker: the Clip Trimmer window's thread for slow reads of a file: the media probe of a
 // file being opened, dropped or added, and the still picture of a chosen time. The window asks,
-// the worker does the work on its own thread with its own job record (never the one a
-// conversion may be using) and posts the window a message when a result is ready; the window
-// takes the result on its own thread.
+// the worker does the work on its own thread and posts the window a message when a result is
+// ready; the window takes the result on its own thread.
 //
 // Ordering: probes are done in the order asked. Only the newest still request is kept: a still
 // asked while an older one waits replaces it, and one asked while an older one is being decoded
@@ -30,22 +29,9 @@
 
 #include "engine/snapshot_picture.h"
 #include "platform/wnd.h"
+#include "shared_ui/probe_batch.h"
 
 namespace quandle::video {
-
-// What the probe found in one file: the probe fields the window uses.
-struct ProbeInfo {
-  uint64_t request = 0;        // the number RequestProbe gave
-  std::string path;
-  bool accepted = false;       // the program takes the file and its length is known
-  bool pcmInMp4 = false;       // PCM sound in an MP4 container
-  std::string sourceExtension; // the container's usual extension, point included
-  int64_t startUs = 0, durationUs = 0, lengthUs = 0;
-  int width = 0, height = 0, profile = 0;
-  int videoBitRate = 0;  // bits per second
-  int frameRateNum = 0, frameRateDen = 0;
-  uint64_t bytes = 0;  // file size when probed (taken here so the window never stats it)
-};
 
 struct StillResult {
   uint64_t request = 0;
@@ -67,7 +53,7 @@ class PreviewWorker {
   // begun; returns its number (from 1, growing).
   uint64_t RequestStill(const std::string& path, double seconds);
   // The oldest finished probe; nothing when none is ready.
-  std::optional<ProbeInfo> TakeProbe();
+  std::optional<ProbedFile> TakeProbe();
   // The newest finished still (or key-frame step of one); nothing when none is ready.
   std::optional<StillResult> TakeStill();
   // Number of the newest still asked for.
@@ -95,7 +81,7 @@ class PreviewWorker {
   bool stop_ = false;
   std::deque<std::pair<uint64_t, std::string>> probes_;  // number and path
   std::optional<StillRequest> still_;
-  std::deque<ProbeInfo> probeResults_;
+  std::deque<ProbedFile> probeResults_;
   std::optional<StillResult> stillResult_;
 
   std::thread thread_;  // last: starts after everything above exists

@@ -8,7 +8,7 @@
 
 namespace {
 std::unique_ptr<CDialog> MakeMainDialog() {
-  return std::make_unique<CVelmoraConverterDlg>(FilesFromArguments(QCoreApplication::arguments()));
+  return std::make_unique<CClipTrimmerDlg>(FilesFromArguments(QCoreApplication::arguments()));
 }
 }  // namespace
 

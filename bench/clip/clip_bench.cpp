@@ -44,7 +44,7 @@ struct Options {
   double seconds = 0;
 };
 Options g_options;
-CVelmoraConverterDlg* g_dlg = nullptr;
+CClipTrimmerDlg* g_dlg = nullptr;
 int g_failed = 0;
 fs::path g_programDir;
 
@@ -159,7 +159,7 @@ std::unique_ptr<CDialog> MakeMainDialog() {
   static QElapsedTimer started;
   started.start();
   MakeProgramDir();
-  auto dlg = std::make_unique<CVelmoraConverterDlg>(std::vector<std::string>{g_options.file});
+  auto dlg = std::make_unique<CClipTrimmerDlg>(std::vector<std::string>{g_options.file});
   g_dlg = dlg.get();
   // Runs inside the window's modal run, once it is up.
   QTimer::singleShot(0, [] {

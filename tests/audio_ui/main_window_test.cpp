@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/settings_file.h"
@@ -54,7 +56,7 @@ std::string OnlyFile(const fs::path& dir) {
 
 TEST(SoundWindow, StartsInCutModeAndSwitchesModes) {
   SoundWindow w;
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kCutMode);
   EXPECT_EQ(w.Text(IDC_START_LABEL), Lang("JIEMIAN", "ksjq"));
   EXPECT_EQ(w.Text(IDC_OUTPUT_FOLDER), w.outDir.path().string());
   EXPECT_TRUE(w.Visible(IDC_ADD_FILE));
@@ -69,7 +71,7 @@ TEST(SoundWindow, StartsInCutModeAndSwitchesModes) {
                           {IDC_START_POINT, true, false}, {IDC_SETTING, false, true}, {IDC_BROWSE, true, true},
                           {IDC_OUTPUT_FOLDER, true, true}, {IDC_TIME_HINT, true, false}, {IDC_UP, false, true}};
   w.Click(IDC_JOIN_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kJoinMode);
   for (const Expect& e : table) EXPECT_EQ(w.Visible(e.id), e.join) << e.id;
   EXPECT_FALSE(w.dlg->StartEditor().IsWindowVisible());
   w.Click(IDC_CUT_MODE);
@@ -165,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NamingCase{"no_extension", NoExtension, {}, "noext.mp3", "mp3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The join list's status column.
+constexpr int kStatusColumn = 4;
+
 TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   SoundWindow w;
   ASSERT_TRUE(w.LoadAndPlay(Mp3()));
@@ -172,14 +177,15 @@ TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   w.Click(IDC_PLAY);  // pause
   EXPECT_FALSE(w.dlg->IsPlaying());
   EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf"));
-  const int64_t at = static_cast<int64_t>(w.dlg->PlayPositionMs());
+  const int64_t at = w.dlg->Playback().PositionMs();
   w.Click(IDC_START_POINT);
   EXPECT_EQ(w.Text(IDC_START_TEXT), FormatTimeMs(at));
   EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), FormatTimeMs(w.dlg->LoadedLengthMs()));
 
-  // End Point before the start swaps the points.
+  // End Point before the start swaps the points (the typed end moved the position to 1 s).
   w.TypeTime(IDC_START_TIME, 3.0);
-  w.dlg->SetPlayPosition(1000);
+  w.TypeTime(IDC_END_TIME, 1.0);
+  EXPECT_EQ(w.dlg->Playback().PositionMs(), 1000);
   w.Click(IDC_END_POINT);
   EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), "00:00:01.000");
   EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), "00:00:03.000");
@@ -192,13 +198,15 @@ TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   EXPECT_TRUE(w.dlg->IsPlaying());
   ASSERT_TRUE(w.PumpUntil([&] { return !w.dlg->IsPlaying(); }, 10000));
   EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
-  EXPECT_EQ(w.Text(IDC_LENGTH), " / 00:00:00.000");
+  EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(w.dlg->LoadedEndMs()));
 
-  // Play after Stop is a new run: the points cover the whole file again.
+  // The marked range survives Stop and Play: only loading another file resets it.
   w.Click(IDC_STOP);
   w.Click(IDC_PLAY);
-  EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), "00:00:00.000");
-  EXPECT_EQ(w.Text(IDC_END_TEXT), FormatTimeMs(w.dlg->LoadedEndMs()));
+  EXPECT_TRUE(w.dlg->IsPlaying());
+  EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), "00:00:01.000");
+  EXPECT_EQ(w.dlg->EndEditor().GetTimeText(), "00:00:01.600");
+  EXPECT_EQ(w.Text(IDC_CLIP_TIME), "00:00:00.600");
 }
 
 TEST(SoundWindow, SliderSeeksThePlayer) {
@@ -234,7 +242,233 @@ TEST(SoundWindow, ProgressFollowsTheJobAndItsStopCancels) {
   EXPECT_EQ(w.boxes.shown[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
   EXPECT_FALSE(w.dlg->JobRunning());
   EXPECT_GT(ProbeDuration(w.outDir.file("long.mp3")), 0.0);
-  EXPECT_EQ(w.dlg->JoinList().GetItemText(0, 5), Lang("JIEMIAN", "zb"));
+  EXPECT_EQ(w.dlg->JoinList().GetItemText(0, kStatusColumn), Lang("JIEMIAN", "zb"));
+}
+
+// ---- Faults a user met, each a row here: the window's wiring of the skeleton and its models ----
+
+// A refused file while another plays: the loaded file stays loaded and working.
+TEST(SoundWindow, RefusedFileLeavesTheLoadedOneWorking) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  const std::string notes = w.outDir.file("notes.mp3");
+  WriteFile(notes, "not a song");
+  w.files.Choose({notes});
+  w.Click(IDC_OPEN);
+  ASSERT_TRUE(w.Settle());
+  ASSERT_EQ(w.Messages().size(), 1u);
+  EXPECT_EQ(w.Messages()[0], UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"), notes));
+  EXPECT_EQ(w.dlg->CurrentFile(), Mp3());
+  EXPECT_TRUE(w.dlg->IsPlaying());
+  const double before = w.dlg->Playback().PositionMs();
+  EXPECT_TRUE(w.PumpUntil([&] { return w.dlg->Playback().PositionMs() > before + 200; }, 5000));
+  w.Click(IDC_PLAY);
+  EXPECT_EQ(w.dlg->Playback().state(), PlayState::Paused);
+  w.Click(IDC_STOP);
+  EXPECT_EQ(w.dlg->Playback().state(), PlayState::Stopped);
+  EXPECT_FALSE(w.dlg->PlayerActive());
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf"));
+}
+
+// Several files at once: every good one is looked at (the last is loaded), the refused ones are
+// named together in one message.
+TEST(SoundWindow, SeveralFilesNameEveryRefusedOneInOneMessage) {
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  const std::string notes = w.outDir.file("notes.mp3");
+  WriteFile(notes, "not a song");
+  w.AddToJoinList({Mp3(), notes, Wav(), w.outDir.file("missing.mp3"), Ogg()});
+  EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 3);
+  ASSERT_EQ(w.Messages().size(), 1u);
+  EXPECT_EQ(w.Messages()[0], UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"), notes) + "\n" +
+                                 UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"),
+                                                       w.outDir.file("missing.mp3")));
+}
+
+// Pause, then move the slider (mouse or keys): the run seeks and stays paused; the time follows.
+TEST(SoundWindow, SeekingWhilePausedStaysPausedAndKeysSeekToo) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  w.Click(IDC_PLAY);
+  ASSERT_EQ(w.dlg->Playback().state(), PlayState::Paused);
+  w.dlg->SendMessage(UM_SLIDER_MOVING, IDC_POSITION, 500);
+  EXPECT_EQ(w.dlg->Playback().state(), PlayState::Paused);
+  EXPECT_FALSE(w.dlg->IsPlaying());
+  const int64_t half = w.dlg->LoadedLengthMs() / 2;
+  EXPECT_EQ(w.Text(IDC_PLAY_TIME), FormatTimeMs(half));
+  // The player stays where it was put: no sound plays on.
+  w.Pump(600);
+  EXPECT_NEAR(w.dlg->PlayPositionMs(), static_cast<double>(half), 150);
+  // A key on the slider moves the position as a drag does.
+  w.dlg->Slider().SetFocus();
+  w.dlg->Slider().SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  w.Pump(50);
+  EXPECT_EQ(w.dlg->Playback().PositionMs(), 0);
+  EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
+  EXPECT_EQ(w.dlg->Slider().GetPos(), 0);
+  w.Click(IDC_PLAY);
+  EXPECT_EQ(w.dlg->Playback().state(), PlayState::Playing);
+}
+
+// Play Selection then Stop at once: the stopped face, nothing playing, and it stays so.
+TEST(SoundWindow, StopWinsOverAPendingPlaySelection) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  w.Click(IDC_STOP);
+  w.TypeTime(IDC_START_TIME, 1.0);
+  w.TypeTime(IDC_END_TIME, 3.0);
+  w.Click(IDC_PLAY_SELECTION);
+  w.Click(IDC_STOP);
+  EXPECT_FALSE(w.dlg->IsPlaying());
+  EXPECT_FALSE(w.dlg->PlayerActive());
+  w.Pump(700);
+  EXPECT_FALSE(w.dlg->IsPlaying());
+  EXPECT_FALSE(w.dlg->PlayerActive());
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf"));
+}
+
+// A stopped join says what was kept: the file's name and length.
+TEST(SoundWindow, StoppedJoinSaysWhatWasKept) {
+  const std::string longWav = MakeMedia("long.wav", Tone(240.0, 440, 44100, 2));
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({longWav, longWav});
+  QTimer::singleShot(500, [&] {
+    w.dlg->ProgressDialog().SendMessage(WM_COMMAND, MAKEWPARAM(quandle::common::IDC_PG_STOP, BN_CLICKED), 0);
+  });
+  w.Click(IDC_MERGE);
+  ASSERT_TRUE(w.PumpUntil([&] { return w.boxes.shown.size() >= 2; }));
+  const std::string out = w.outDir.file("long.mp3");
+  ASSERT_TRUE(fs::exists(out));
+  // The stop question, then what was kept: "<stopped>\n<kept> long.mp3 (hh:mm:ss.mmm)".
+  const std::string& said = w.boxes.shown[1].text;
+  const std::string head = Lang("TISHI", "hbtz") + "\n" + Lang("TISHI", "ybl") + " long.mp3 (";
+  ASSERT_EQ(said.rfind(head, 0), 0u) << said;
+  const int64_t keptMs = ParseTimeText(said.substr(head.size(), 12));
+  EXPECT_GT(keptMs, 0);
+  EXPECT_NEAR(static_cast<double>(keptMs) / 1000.0, ProbeDuration(out), 0.1);
+}
+
+// A join that fails on a later file keeps what it joined, and the message says so.
+TEST(SoundWindow, FailedJoinSaysWhatWasKept) {
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  const std::string gone = (w.outDir.path().parent_path() / "gone.wav").string();
+  fs::copy_file(Wav(), gone, fs::copy_options::overwrite_existing);
+  w.AddToJoinList({Mp3(), gone});
+  fs::remove(gone);
+  w.Click(IDC_MERGE);
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }));
+  const std::string& said = w.boxes.shown.back().text;
+  EXPECT_EQ(said.rfind(Lang("TISHI", "hbsb"), 0), 0u) << said;
+  EXPECT_NE(said.find(Lang("TISHI", "ybl") + " tone6.mp3 (00:00:0"), std::string::npos) << said;
+  EXPECT_TRUE(fs::exists(w.outDir.file("tone6.mp3")));
+}
+
+// A failure a re-encoding cannot mend (the input went away) offers nothing and opens no page;
+// the help page opens at most once per run however often a copy fails.
+TEST(SoundWindow, ReencodingOfferedOnlyWhereItMendsAndTheHelpPageOnce) {
+  SoundWindow w;
+  const std::string gone = (w.outDir.path().parent_path() / "gone.mp3").string();
+  fs::copy_file(Mp3(), gone, fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(w.LoadAndPlay(gone));
+  fs::remove(gone);
+  auto answer = AnswerDialogs<CCutSettings>(IDC_CS_BEGIN_CUT);
+  w.Click(IDC_CONVERT);
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }));
+  w.Pump(100);
+  EXPECT_EQ(answer->answered, 0);
+  EXPECT_TRUE(w.shell.opened.empty());
+  // Two copies that a re-encoding mends: the page opens once.
+  ASSERT_TRUE(w.LoadAndPlay(PcmM4a()));
+  for (int round = 0; round < 2; ++round) {
+    w.boxes.shown.clear();
+    w.Click(IDC_CONVERT);
+    ASSERT_TRUE(w.PumpUntil([&] { return w.boxes.shown.size() >= 2; }));
+  }
+  EXPECT_EQ(answer->answered, 2);
+  EXPECT_EQ(w.shell.opened.size(), 1u + 2u);  // the help page once, and the output folder twice
+}
+
+// Enter in the output box, a time editor or the list, and Esc anywhere, leave the window open;
+// Enter in the output box takes the folder typed (a relative one from the home folder).
+TEST(SoundWindow, EnterAndEscNeverCloseTheWindow) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  auto key = [&](CWnd* target, UINT vk) {
+    target->SetFocus();
+    MSG msg{};
+    msg.hwnd = target->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    if (!w.dlg->PreTranslateMessage(&msg)) target->SendMessage(WM_KEYDOWN, vk, 0);
+    w.Pump(30);
+  };
+  CWnd* box = w.dlg->GetDlgItem(IDC_OUTPUT_FOLDER);
+  w.dlg->SetDlgItemText(IDC_OUTPUT_FOLDER, "cuts");
+  key(box, VK_RETURN);
+  const char* home = std::getenv("HOME");
+  EXPECT_EQ(w.Text(IDC_OUTPUT_FOLDER), (fs::path(home != nullptr ? home : "/") / "cuts").string());
+  key(box, VK_ESCAPE);
+  key(&w.dlg->StartEditor(), VK_RETURN);
+  key(&w.dlg->JoinList(), VK_RETURN);
+  key(w.dlg->GetDlgItem(IDC_CUT_MODE), VK_RETURN);
+  key(w.dlg->GetDlgItem(IDC_CUT_MODE), VK_SPACE);
+  key(w.dlg.get(), VK_ESCAPE);
+  EXPECT_TRUE(w.dlg->IsWindowVisible());
+  EXPECT_TRUE(w.dlg->IsPlaying());
+}
+
+// Pressing a free spot and dragging moves the window by exactly the pointer's movement.
+TEST(SoundWindow, DraggingAFreeSpotMovesTheWindowByThePointersMove) {
+  SoundWindow w;
+  CRect before;
+  w.dlg->GetWindowRect(&before);
+  CWnd* strip = w.dlg->GetDlgItem(IDC_FILE_NAME);
+  CRect stripRect;
+  strip->GetWindowRect(&stripRect);
+  w.dlg->ScreenToClient(&stripRect);
+  const CPoint press(stripRect.left + 10, stripRect.top + 5);
+  w.dlg->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+  // The pointer moves 30 px right and 20 px down (relative to the window where it then is).
+  w.dlg->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 30, press.y + 20));
+  w.Pump(30);
+  CRect after;
+  w.dlg->GetWindowRect(&after);
+  w.dlg->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  EXPECT_EQ(after.Width(), before.Width());
+}
+
+// The progress dialog shows the file line and the bars from its first tick, and goes as soon as
+// the job has ended.
+TEST(SoundWindow, ProgressDialogGoesWhenTheJobEnds) {
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({Wav(), Ogg()});
+  const auto start = std::chrono::steady_clock::now();
+  w.Click(IDC_MERGE);  // returns once the progress dialog has closed
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_FALSE(w.dlg->ProgressDialog().IsRunning());
+  EXPECT_LT(seconds, 1.5);  // a join of five seconds of sound: no wait for a polling period
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }));
+  EXPECT_EQ(w.Messages().back(), Lang("TISHI", "hbcg"));
+
+  // A long join: the first tick shows the first file's line and the total line.
+  const std::string longWav = MakeMedia("long.wav", Tone(240.0, 440, 44100, 2));
+  w.Click(IDC_REMOVE_ALL);
+  w.AddToJoinList({longWav, longWav});
+  std::string fileLine, totalLine;
+  QTimer::singleShot(CMainWindowBase::kProgressTimerMs + 60, [&] {
+    CAVConvertDlg& progress = w.dlg->ProgressDialog();
+    fileLine = progress.GetFileText();
+    totalLine = progress.GetTotalText();
+    progress.SendMessage(WM_COMMAND, MAKEWPARAM(quandle::common::IDC_PG_STOP, BN_CLICKED), 0);
+  });
+  w.Click(IDC_MERGE);
+  EXPECT_EQ(fileLine.rfind(longWav + "   ", 0), 0u) << fileLine;
+  EXPECT_EQ(totalLine, "0 " + Lang("TISHI", "wjwczg") + " 2 " + Lang("TISHI", "wj1"));
 }
 
 TEST(SoundWindow, FileThatPlaysToItsEndCanPlayAgain) {
@@ -287,20 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                       w.Click(IDC_MERGE);
                     },
                     [](SoundWindow&) { return Lang("TISHI", "zslgwj"); }},
-        MessageCase{"merge_too_many",
-                    [](SoundWindow& w) {
-                      w.Click(IDC_JOIN_MODE);
-                      CCheckListCtrl& list = w.dlg->JoinList();
-                      for (int row = 0; row <= kMaxInputs; ++row) {
-                        list.InsertItem(row, std::to_string(row + 1));
-                        list.SetItemText(row, 1, "/music/track" + std::to_string(row) + ".mp3");
-                        list.SetCheck(row, TRUE);
-                      }
-                      w.Click(IDC_MERGE);
-                    },
-                    [](SoundWindow&) {
-                      return std::string("At most 9999 files can be joined at once. Please untick some files.");
-                    }},
+        // (More ticked files than a join takes: SoundWindowDrop.TenThousandFilesAreListed...)
         MessageCase{"start_equals_end",
                     [](SoundWindow& w) {
                       ASSERT_TRUE(w.LoadAndPlay(Mp3()));
@@ -377,7 +598,7 @@ TEST(SoundWindow, JoinListCommands) {
   ASSERT_EQ(list.GetItemCount(), 3);
   EXPECT_EQ(list.GetItemText(2, 0), "3");
   EXPECT_EQ(list.GetItemText(1, 3), FormatTimeMs(2000));
-  EXPECT_EQ(list.GetItemText(0, 5), Lang("JIEMIAN", "zb"));
+  EXPECT_EQ(list.GetItemText(0, kStatusColumn), Lang("JIEMIAN", "zb"));
   EXPECT_TRUE(list.GetCheck(2));
 
   // Down on row 0 moves it with its tick; Up on the first row does nothing.
@@ -417,10 +638,10 @@ TEST(SoundWindow, JoinWithAFailureInTheMiddleMarksTheRows) {
   ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }));
   EXPECT_TRUE(Contains(w.Messages(), Lang("TISHI", "hbsb")));
   CCheckListCtrl& list = w.dlg->JoinList();
-  EXPECT_EQ(list.GetItemText(0, 5), Lang("TISHI", "wc"));
+  EXPECT_EQ(list.GetItemText(0, kStatusColumn), Lang("TISHI", "wc"));
   EXPECT_FALSE(list.GetCheck(0));
-  EXPECT_EQ(list.GetItemText(1, 5), Lang("TISHI", "sb"));
-  EXPECT_EQ(list.GetItemText(2, 5), Lang("JIEMIAN", "zb"));
+  EXPECT_EQ(list.GetItemText(1, kStatusColumn), Lang("TISHI", "sb"));
+  EXPECT_EQ(list.GetItemText(2, kStatusColumn), Lang("JIEMIAN", "zb"));
   EXPECT_TRUE(list.GetCheck(2));
   fs::remove(broken);
 }
@@ -428,7 +649,7 @@ TEST(SoundWindow, JoinWithAFailureInTheMiddleMarksTheRows) {
 TEST(SoundWindow, CommandLineFilesStartInJoinModeAndMerge) {
   SoundWindow w({Mp3(), Wav(), Ogg()});
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->JoinList().GetItemCount() == 3; }));
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kJoinMode);
   w.Click(IDC_MERGE);
   ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty(); }, 60000));
   EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("TISHI", "hbcg")});
@@ -443,7 +664,7 @@ TEST(SoundWindow, CommandLineFilesStartInJoinModeAndMerge) {
 TEST(SoundWindow, OneCommandLineFileIsLoadedAndPlayed) {
   SoundWindow w({Mp3()});
   EXPECT_TRUE(w.PumpUntil([&] { return w.dlg->IsPlaying() && w.dlg->PlayPositionMs() > 0; }));
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kCutMode);
   EXPECT_EQ(w.Text(IDC_FILE_NAME), Mp3());
 }
 
@@ -471,7 +692,7 @@ TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
 // columns still fit the list.
 TEST(SoundWindow, StatusColumnFitsItsWordsInEveryLanguage) {
   SoundWindow w;
-  ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, 5, 7);
+  ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, kStatusColumn, 5);
 }
 
 TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {
@@ -480,10 +701,23 @@ TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {
   w.Click(IDC_JOIN_MODE);
   w.AddToJoinList({longWav, longWav});
   // Close the window (as Alt+F4 does) while the job runs.
-  QTimer::singleShot(400, [&] { w.dlg->SendMessage(WM_CLOSE); });
+  // The first time the question is answered No: the job goes on. The second time Yes.
+  w.boxes.answers = {IDNO, IDYES};
+  bool runningAfterNo = false;
+  QTimer::singleShot(300, [&] {
+    w.dlg->SendMessage(WM_CLOSE);
+    runningAfterNo = w.dlg->JobRunning() && w.dlg->IsWindowVisible();
+  });
+  QTimer::singleShot(500, [&] { w.dlg->SendMessage(WM_CLOSE); });
   w.Click(IDC_MERGE);
+  EXPECT_TRUE(runningAfterNo);
   EXPECT_FALSE(w.dlg->JobRunning());
-  EXPECT_TRUE(w.boxes.shown.empty());  // a cancel shows nothing
+  // The two questions, and nothing else: a window that closes reports nothing more.
+  ASSERT_EQ(w.boxes.shown.size(), 2u);
+  for (const MessageBoxRequest& box : w.boxes.shown) {
+    EXPECT_EQ(box.text, Lang("TISHI", "gbzz"));
+    EXPECT_EQ(box.type & MB_TYPEMASK, MB_YESNO);
+  }
   const std::string out = w.outDir.file("long.mp3");
   ASSERT_TRUE(fs::exists(out));
   const double seconds = ProbeDuration(out);

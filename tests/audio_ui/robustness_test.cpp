@@ -24,6 +24,11 @@ using namespace quandle::sound;
 namespace quandle::test {
 namespace {
 
+std::string Lang(const char* section, const char* key) {
+  return quandle::SettingsFile(std::filesystem::path(QUANDLE_SOURCE_DIR) / "res/sound/languages/english.ini")
+      .ReadString(section, key);
+}
+
 // More files than one join takes.
 constexpr int kDroppedFiles = kMaxInputs + 1;
 constexpr size_t kLongestText = 999;  // characters a setting or a text keeps
@@ -46,7 +51,7 @@ void ExpectUsableWindow(SoundWindow& w) {
   w.Click(IDC_CONVERT);
   EXPECT_EQ(w.boxes.shown.size(), 1u);
   w.Click(IDC_JOIN_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kJoinMode);
   auto answer = AnswerDialogs<CSettings>(IDOK);
   w.Click(IDC_SETTING);
   EXPECT_EQ(answer->answered, 1);
@@ -55,7 +60,7 @@ void ExpectUsableWindow(SoundWindow& w) {
   EXPECT_GT(s.sampleRate, 0);
   EXPECT_TRUE(s.channels == 1 || s.channels == 2) << s.channels;
   w.Click(IDC_CUT_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kCutMode);
 }
 
 struct SettingCase {
@@ -236,14 +241,17 @@ TEST(SoundWindowDrop, TenThousandFilesAreListedWhileTheWindowAnswers) {
   EXPECT_TRUE(w.dlg->Loading());
   EXPECT_LT(w.dlg->JoinList().GetItemCount(), kDroppedFiles);
   // Meanwhile the window handles its messages: a timer of its thread fires, a second drop and
-  // Merge are refused without a word.
+  // Merge are answered with a message (the list is not complete yet) and start nothing.
   int ticks = 0;
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
   tick.start(100);
   w.dlg->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
   w.Click(IDC_MERGE);
-  EXPECT_TRUE(w.boxes.shown.empty());
+  ASSERT_EQ(w.boxes.shown.size(), 2u);
+  for (const MessageBoxRequest& box : w.boxes.shown) EXPECT_EQ(box.text, Lang("TISHI", "zzlb"));
+  EXPECT_FALSE(w.dlg->JobRunning());
+  w.boxes.shown.clear();
   ASSERT_TRUE(w.PumpUntil([&] { return !w.dlg->Loading(); }, 600000));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("listed %d dropped files in %.1f s\n", kDroppedFiles, seconds);

@@ -33,7 +33,7 @@ SoundWindow::SoundWindow(std::vector<std::string> startFiles, const std::string&
   settings.WriteString("LANGUAGE", "file", language);
   settings.WriteString("PATH", "name", outDir.path().string());
   if (prepare) prepare(programDir.path());
-  dlg = std::make_unique<CVelmoraConverterDlg>(std::move(startFiles));
+  dlg = std::make_unique<CSoundTrimmerDlg>(std::move(startFiles));
   EXPECT_TRUE(dlg->Create(quandle::sound::IDD_MAIN));
   dlg->ShowWindow(SW_SHOW);
   Pump(50);

@@ -51,7 +51,7 @@ struct SoundWindow {
   FileDialogAnswers files;
   FolderDialogAnswers folders;
   ShellOpenRecorder shell;
-  std::unique_ptr<CVelmoraConverterDlg> dlg;
+  std::unique_ptr<CSoundTrimmerDlg> dlg;
 };
 
 }  // namespace quandle::test

@@ -113,6 +113,26 @@ TEST(TimeCells, TypingFollowsTheCellRules) {
   }
 }
 
+// A whole time typed ("00:01:05.500"; the separators never reach the control) gives that time,
+// whichever cell was selected when the typing began.
+TEST(TimeCells, AWholeTypedTimeFillsFromTheFirstCell) {
+  for (int cell : {0, 3, 4, 8}) {
+    TimeCells t;
+    t.SetValue(30);
+    t.Select(cell);
+    for (char c : std::string("000105500")) t.TypeDigit(c - '0');
+    EXPECT_EQ(Shown(t), "00:01:05.500") << cell;
+    EXPECT_EQ(t.Selected(), -1) << cell;
+  }
+  // Fewer digits stay in the cells they were typed into; moving the selection starts anew.
+  TimeCells t;
+  t.Select(4);
+  for (int d : {0, 5}) t.TypeDigit(d);
+  t.Select(0);
+  for (char c : std::string("000107250")) t.TypeDigit(c - '0');
+  EXPECT_EQ(Shown(t), "00:01:07.250");
+}
+
 TEST(TimeCells, TypingBeyondTheUpperBoundClamps) {
   TimeCells t;
   t.SetRange(0, 65.5);

@@ -102,6 +102,11 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"TISHI", "jqsb", kBoth},    // cut failed
     {"TISHI", "hbcg", kBoth},    // join finished
     {"TISHI", "hbsb", kBoth},    // join failed
+    {"TISHI", "jqtz", kBoth},    // cut stopped from the progress dialog
+    {"TISHI", "hbtz", kBoth},    // join stopped from the progress dialog
+    {"TISHI", "ybl", kBoth},     // an unfinished job's kept output: text before its name and length
+    {"TISHI", "zzlb", kBoth},    // an action while files are still being listed
+    {"TISHI", "gbzz", kBoth},    // closing the main window while a job runs
 
     // Tool-tips of the main windows' buttons.
     {"HINT", "tjspwj", kBoth},   // Add / Open

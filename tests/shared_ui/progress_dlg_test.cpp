@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -262,6 +264,38 @@ TEST_F(ProgressDialog, CloseRoutineFromTheMainWindowEndsTheRun) {
   EXPECT_EQ(owner.calls, (std::vector<std::string>{"cancel", "kill timer"}));
   EXPECT_EQ(folder.Settings().ReadString("DIR", "open"), "0");
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+}  // namespace
+}  // namespace quandle::test
+
+namespace quandle::test {
+namespace {
+
+// The job ends while the stop question is open: the question goes with the dialog (answered as
+// not given), nothing is cancelled, and the check box is stored.
+TEST_F(ProgressDialog, JobEndEndsAnOpenStopQuestion) {
+  // The real box, not the test's answers: it stays open until something ends it.
+  MessageBoxHandler answers = SetMessageBoxHandler(nullptr);
+  bool questionWasOpen = false;
+  const INT_PTR result = RunModal(dlg, [&] {
+    QTimer::singleShot(300, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible()) questionWasOpen = true;
+      }
+      for (QMessageBox* box : dlg.GetSafeHwnd()->window()->findChildren<QMessageBox*>()) {
+        if (box->isVisible()) questionWasOpen = true;
+      }
+      dlg.JobEnded();
+    });
+    Click(dlg, IDC_PG_STOP);  // returns once the question has gone
+  });
+  SetMessageBoxHandler(std::move(answers));
+  EXPECT_TRUE(questionWasOpen);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_FALSE(dlg.IsRunning());
+  EXPECT_TRUE(owner.calls.empty());
+  EXPECT_NE(folder.Settings().ReadString("DIR", "open", "<missing>"), "<missing>");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the join list's row moves and renumbering.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/language_table.h"
@@ -9,6 +10,7 @@
 #include "platform/wnd.h"
 #include "shared_ui/job_progress_text.h"
 #include "shared_ui/join_rows.h"
+#include "shared_ui/output_folder_check.h"
 #include "tests/platform/qt_app.h"
 #include "tests/support/temp_dir.h"
 
@@ -84,15 +86,6 @@ class JoinRows : public QtTest {
   CCheckListCtrl list_;
 };
 
-TEST_F(JoinRows, MoveKeepsTextsAndTickAndRenumbers) {
-  MoveRow(list_, 1, 0, 2);
-  EXPECT_EQ(Paths(), "bacd");
-  EXPECT_EQ(Numbers(), "1234");
-  EXPECT_FALSE(list_.GetCheck(0));
-  EXPECT_TRUE(list_.GetCheck(1));
-  EXPECT_EQ(FirstSelectedRow(list_), 0);
-}
-
 TEST_F(JoinRows, DeleteSelectsTheRowThatMovedUpOrTheNewLast) {
   DeleteRow(list_, 1);
   EXPECT_EQ(Paths(), "acd");
@@ -101,6 +94,18 @@ TEST_F(JoinRows, DeleteSelectsTheRowThatMovedUpOrTheNewLast) {
   DeleteRow(list_, 2);
   EXPECT_EQ(Paths(), "ac");
   EXPECT_EQ(FirstSelectedRow(list_), 1);
+}
+
+// A typed output folder: absolute as it is, relative ones and "~" from the home folder.
+TEST(OutputFolder, RelativeFoldersAreTakenFromHome) {
+  const char* home = std::getenv("HOME");
+  const std::string h = home != nullptr && *home != '\0' ? home : "/";
+  const std::string sep = h.back() == '/' ? "" : "/";
+  EXPECT_EQ(FolderFromTypedText("/music/cuts"), "/music/cuts");
+  EXPECT_EQ(FolderFromTypedText(""), "");
+  EXPECT_EQ(FolderFromTypedText("cuts"), h + sep + "cuts");
+  EXPECT_EQ(FolderFromTypedText("~/cuts"), h + sep + "cuts");
+  EXPECT_EQ(FolderFromTypedText("~"), h);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ ClipWindow::ClipWindow(std::vector<std::string> startFiles, const std::string& l
   settings.WriteString("PATH", "name", outDir.path().string());
   settings.WriteString("DIR", "open", "0");
   if (prepare) prepare(programDir.path());
-  dlg = std::make_unique<CVelmoraConverterDlg>(std::move(startFiles));
+  dlg = std::make_unique<CClipTrimmerDlg>(std::move(startFiles));
   EXPECT_TRUE(dlg->Create(quandle::clip::IDD_MAIN));
   dlg->ShowWindow(SW_SHOW);
   Pump(50);

@@ -52,7 +52,7 @@ struct ClipWindow {
   MessageBoxAnswers boxes;
   FileDialogAnswers files;
   ShellOpenRecorder shell;
-  std::unique_ptr<CVelmoraConverterDlg> dlg;
+  std::unique_ptr<CClipTrimmerDlg> dlg;
 };
 
 }  // namespace quandle::test

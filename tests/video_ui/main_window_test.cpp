@@ -60,8 +60,8 @@ class ClipWindowTest : public ::testing::Test {
 
 TEST_F(ClipWindowTest, StartsInCutModeAndSwitchesModes) {
   ClipWindow w;
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
-  EXPECT_EQ(w.dlg->PlayState(), "READY_PLAY");
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kCutMode);
+  EXPECT_EQ(w.dlg->Playback().state(), quandle::PlayState::NoFile);
   for (int id : {IDC_ADD, IDC_OPEN, IDC_PLAY, IDC_STOP, IDC_START_POINT, IDC_END_POINT, IDC_PREVIEW}) {
     EXPECT_TRUE(w.Visible(id)) << id;
   }
@@ -70,12 +70,12 @@ TEST_F(ClipWindowTest, StartsInCutModeAndSwitchesModes) {
   EXPECT_FALSE(w.dlg->StartEditor().IsWindowEnabled());
   EXPECT_EQ(w.Text(IDC_START_LABEL), Lang("JIEMIAN", "ksjq"));
   w.Click(IDC_JOIN_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kJoinMode);
   EXPECT_TRUE(w.Visible(IDC_JOIN_LIST));
   EXPECT_TRUE(w.Visible(IDC_MERGE));
   EXPECT_FALSE(w.Visible(IDC_PREVIEW));
   EXPECT_FALSE(w.Visible(IDC_ADD));
-  EXPECT_EQ(w.dlg->JoinList().GetHeaderCtrl()->GetItemCount(), 10);
+  EXPECT_EQ(w.dlg->JoinList().GetHeaderCtrl()->GetItemCount(), 8);
   w.Click(IDC_CUT_MODE);
   EXPECT_TRUE(w.Visible(IDC_PREVIEW));
 }
@@ -106,7 +106,7 @@ TEST_F(ClipWindowTest, DraggingWhileStoppedShowsTheStillWhereTheDragRests) {
   ASSERT_TRUE(w.Open({ClipB()}));
   for (int pos = 0; pos <= 500; pos += 25) w.dlg->SendMessage(UM_SLIDER_MOVING, IDC_POSITION, pos);
   ASSERT_TRUE(w.Settle());
-  EXPECT_NEAR(w.dlg->PlayPositionMs(), 1500, 50);
+  EXPECT_NEAR(static_cast<double>(w.dlg->Playback().PositionMs()), 1500, 50);
   EXPECT_EQ(w.Text(IDC_PLAY_TIME).substr(0, 8), "00:00:01");
   EXPECT_FALSE(w.dlg->Still().isNull());
 }
@@ -115,13 +115,13 @@ TEST_F(ClipWindowTest, PlayPauseAndStop) {
   ClipWindow w;
   ASSERT_TRUE(w.Open({ClipB()}));
   w.Click(IDC_PLAY);
-  EXPECT_EQ(w.dlg->PlayState(), "PAUSE");
+  EXPECT_EQ(w.dlg->Playback().state(), quandle::PlayState::Playing);
   EXPECT_FALSE(w.dlg->Preview().IsShowingStill());
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() > 300; }));
   w.Click(IDC_PLAY);
-  EXPECT_EQ(w.dlg->PlayState(), "PLAY");
+  EXPECT_EQ(w.dlg->Playback().state(), quandle::PlayState::Paused);
   w.Click(IDC_STOP);
-  EXPECT_EQ(w.dlg->PlayState(), "READY_PLAY");
+  EXPECT_EQ(w.dlg->Playback().state(), quandle::PlayState::Stopped);
   EXPECT_FALSE(w.dlg->PlayerActive());
   EXPECT_TRUE(w.dlg->Preview().IsShowingStill());
   EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
@@ -157,7 +157,7 @@ TEST_P(ClipWindowStopTest, ThePictureIsThatOfTheStart) {
   w.Click(IDC_PLAY);
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() > 3200; }));
   GetParam().stop(w);
-  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayState() == "READY_PLAY"; }));
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->Playback().state() == quandle::PlayState::Stopped; }));
   EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
   ASSERT_TRUE(w.Settle());
   EXPECT_EQ(NumberIn(w.dlg->Still()), 0);
@@ -263,9 +263,9 @@ TEST_F(ClipWindowTest, InputWithoutExtensionGetsTheFormatsExtension) {
   fs::remove(bare);
 }
 
-// A cut the engine cannot write (the file was spoiled after it was loaded): the failure message,
-// then the dialog again, offering the re-encoding only.
-TEST_F(ClipWindowTest, FailedDirectCutReopensTheDialogForTheIndirectCut) {
+// A cut of a file spoiled after it was loaded: the failure message, and no offer to re-encode
+// (a re-encoding cannot read the file either).
+TEST_F(ClipWindowTest, FailedCutOfASpoiltInputOffersNoReencoding) {
   ClipWindow w;
   const fs::path spoilt = w.outDir.path().parent_path() / "spoilt.mp4";
   fs::copy_file(ClipA(), spoilt, fs::copy_options::overwrite_existing);
@@ -286,11 +286,12 @@ TEST_F(ClipWindowTest, FailedDirectCutReopensTheDialogForTheIndirectCut) {
       },
       IDOK);
   w.Click(IDC_CONVERT);
-  ASSERT_TRUE(w.PumpUntil([&] { return directOffered.size() >= 2 && !w.dlg->JobRunning(); }));
-  w.Pump(200);
+  ASSERT_TRUE(w.PumpUntil([&] { return !w.dlg->JobRunning() && !w.Messages().empty(); }));
+  w.Pump(300);
   EXPECT_TRUE(Contains(w.Messages(), Lang("TISHI", "jqsb")));
+  ASSERT_EQ(directOffered.size(), 1u);
   EXPECT_TRUE(directOffered[0]);
-  EXPECT_FALSE(directOffered[1]);
+  EXPECT_TRUE(w.dlg->DirectAllowed());
   EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
   fs::remove(spoilt);
 }
@@ -341,15 +342,67 @@ INSTANTIATE_TEST_SUITE_P(
                     Lang("TISHI", "zslgwj")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ClipWindowTest, RefusedFileEndsTheJoinAdd) {
+// Every good file is listed; the refused ones are named together in one message.
+TEST_F(ClipWindowTest, RefusedFilesAreNamedAndTheOthersListed) {
   ClipWindow w;
   w.Click(IDC_JOIN_MODE);
   ASSERT_TRUE(w.Open({ClipA(), ClipB(), NotVideo(), ClipA()}));
-  EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 2);
-  EXPECT_TRUE(Contains(w.Messages(), Lang("TISHI", "wj")));
+  EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 3);
+  ASSERT_EQ(w.Messages().size(), 1u);
+  EXPECT_EQ(w.Messages()[0], UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"), NotVideo()));
 }
 
-TEST_F(ClipWindowTest, JoinRowsCarryTheTenColumnsAndMove) {
+// The greyed direct join says why it is not offered: the language's message, naming the file and
+// the difference.
+TEST_F(ClipWindowTest, RefusedDirectJoinSaysWhy) {
+  ClipWindow w;
+  w.Click(IDC_JOIN_MODE);
+  ASSERT_TRUE(w.Open({ClipA(), ClipWide()}));
+  bool offered = true;
+  DialogAnswerer answer(
+      [&](CWnd* wnd) {
+        auto* d = dynamic_cast<CClipJoinSettings*>(wnd);
+        if (d == nullptr) return false;
+        offered = d->m_directAllowed;
+        d->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_JS_DIRECT_TEXT, STN_CLICKED), 0);
+        d->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return false;
+      },
+      IDOK);
+  w.Click(IDC_MERGE);
+  w.Pump(100);
+  EXPECT_FALSE(offered);
+  ASSERT_EQ(w.Messages().size(), 1u);
+  const std::string said = w.Messages()[0];
+  EXPECT_EQ(said.rfind(Lang("TISHI", "bnzjhb") + "\n", 0), 0u) << said;
+  EXPECT_NE(said.find("clip_wide.mp4"), std::string::npos) << said;
+  EXPECT_NE(said.find("320"), std::string::npos) << said;
+  EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
+}
+
+// While files are being listed, Convert, Merge and another Open are answered with a message;
+// Remove All ends the listing, and the list stays empty.
+TEST_F(ClipWindowTest, ListingAnswersActionsAndRemoveAllEndsIt) {
+  ClipWindow w;
+  w.Click(IDC_JOIN_MODE);
+  w.files.Choose(std::vector<std::string>(200, ClipA()));
+  w.Click(IDC_ADD);
+  ASSERT_TRUE(w.dlg->Loading());
+  w.Click(IDC_MERGE);
+  w.files.Choose({ClipB()});
+  w.Click(IDC_ADD);
+  EXPECT_EQ(w.Messages(), (std::vector<std::string>{Lang("TISHI", "zzlb"), Lang("TISHI", "zzlb")}));
+  w.Click(IDC_REMOVE_ALL);
+  EXPECT_FALSE(w.dlg->Loading());
+  w.Pump(500);
+  EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 0);
+  EXPECT_EQ(w.dlg->JoinRows().Count(), 0);
+  // The list takes files again afterwards.
+  ASSERT_TRUE(w.Open({ClipB()}));
+  EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 1);
+}
+
+TEST_F(ClipWindowTest, JoinRowsShowTheirDataAndMoveWithIt) {
   ClipWindow w;
   w.Click(IDC_JOIN_MODE);
   ASSERT_TRUE(w.Open({ClipA(), ClipB(), ClipWide()}));
@@ -361,14 +414,16 @@ TEST_F(ClipWindowTest, JoinRowsCarryTheTenColumnsAndMove) {
   EXPECT_EQ(list.GetItemText(0, 4), "160*120");
   EXPECT_EQ(list.GetItemText(0, 6), "25.00fps");
   EXPECT_EQ(list.GetItemText(0, 7), Lang("JIEMIAN", "zb"));
-  EXPECT_EQ(list.GetItemText(0, 9), "0");
-  EXPECT_EQ(list.GetItemData(0), fs::file_size(ClipA()));  // for the space check
+  EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 8);  // no hidden columns carrying data
+  EXPECT_EQ(w.dlg->JoinRows().Row(0).bytes, fs::file_size(ClipA()));  // for the space check
+  EXPECT_FALSE(w.dlg->JoinRows().Row(0).pcmInMp4);
   EXPECT_TRUE(list.GetCheck(2));
   list.SetCheck(1, FALSE);
   list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
   w.Click(IDC_UP);
   EXPECT_EQ(list.GetItemText(0, 1), ClipB());
-  EXPECT_EQ(list.GetItemData(0), fs::file_size(ClipB()));
+  EXPECT_EQ(w.dlg->JoinRows().Row(0).bytes, fs::file_size(ClipB()));
+  EXPECT_EQ(w.dlg->JoinRows().Row(0).path, ClipB());
   EXPECT_FALSE(list.GetCheck(0));
   EXPECT_EQ(list.GetItemText(0, 0), "1");
   EXPECT_EQ(list.GetItemText(1, 0), "2");
@@ -438,14 +493,14 @@ TEST_F(ClipWindowTest, OneCommandLineFileIsLoadedForCutting) {
   ClipWindow w({clip});
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->CurrentFile() == clip; }));
   ASSERT_TRUE(w.Settle());
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kCutMode);
   EXPECT_FALSE(w.dlg->Still().isNull());
 }
 
 TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
   ClipWindow w({ClipA(), ClipB(), ClipWide()});
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->JoinList().GetItemCount() == 3; }));
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kJoinMode);
   for (int row = 0; row < 3; ++row) EXPECT_TRUE(w.dlg->JoinList().GetCheck(row));
   EXPECT_TRUE(w.dlg->CurrentFile().empty());
 }

@@ -77,6 +77,15 @@ TEST(OutputCatalogue, ChannelsExtensionsAndNames) {
   EXPECT_EQ(CleanOutputName("a/b:c*d?e<f>g|h@i"), "abcdefghi");
   EXPECT_EQ(CleanOutputName("C:\\clip"), "Cclip");
   EXPECT_EQ(CleanOutputName("Joined video"), "Joined video");
+  // Blank names are refused; the extension the program adds anyway is not doubled.
+  EXPECT_EQ(TrimmedOutputName("  "), "");
+  EXPECT_EQ(TrimmedOutputName(" ?* "), "");
+  EXPECT_EQ(TrimmedOutputName("  my clip "), "my clip");
+  EXPECT_EQ(WithoutExtension("x.mp4", ".mp4"), "x");
+  EXPECT_EQ(WithoutExtension("x.MP4", ".mp4"), "x");
+  EXPECT_EQ(WithoutExtension("x.mp4", ".avi"), "x.mp4");
+  EXPECT_EQ(WithoutExtension(".mp4", ".mp4"), ".mp4");
+  EXPECT_EQ(WithoutExtension("holiday", ".mp4"), "holiday");
 }
 
 TEST(OutputCatalogue, FormatPositionsAndTheirCodecPairs) {

@@ -47,9 +47,9 @@ void ExpectUsableWindow(ClipWindow& w) {
   EXPECT_EQ(w.boxes.shown.size(), 1u);
   for (const std::string& text : w.Messages()) EXPECT_LE(text.size(), kLongestText * 4);
   w.Click(IDC_JOIN_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kJoinMode);
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kJoinMode);
   w.Click(IDC_CUT_MODE);
-  EXPECT_EQ(w.dlg->GetMode(), CVelmoraConverterDlg::kCutMode);
+  EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kCutMode);
   CComboBox* languages = static_cast<CComboBox*>(w.dlg->GetDlgItem(IDC_LANGUAGE));
   for (int entry : {2, 0}) {
     languages->SetCurSel(entry);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -56,7 +57,7 @@ class ClipSession {
 
   bool Open() {
     if (!LayOutProgramFolder(setup_.resDir, "clip", programDir_.string(), jobDir_.string(), language_)) return false;
-    dlg_ = std::make_unique<CVelmoraConverterDlg>();
+    dlg_ = std::make_unique<CClipTrimmerDlg>();
     if (!dlg_->Create(IDD_MAIN)) {
       std::fprintf(stderr, "quandle-clip-screenshots: the main window could not be made\n");
       return false;
@@ -92,9 +93,15 @@ class ClipSession {
   }
 
   bool CutPlaying() {
+    // Play starts where the still was shown; the picture is taken once a second has played on.
+    const double from = static_cast<double>(dlg_->Playback().PositionMs());
     Click(IDC_PLAY);
-    if (!PumpUntil([this] { return dlg_->IsPlaying() && dlg_->PlayPositionMs() > kShotPositionMs; })) return false;
-    Pump(2 * CVelmoraConverterDlg::kPositionTimerMs);
+    if (!PumpUntil([this, from] {
+          return dlg_->IsPlaying() && dlg_->PlayPositionMs() > std::max(from + 1000, kShotPositionMs);
+        })) {
+      return false;
+    }
+    Pump(2 * CClipTrimmerDlg::kPositionTimerMs);
     // The player draws into the preview's native window: only the screen shows it.
     const bool saved = SaveScreenPicture(dlg_->GetSafeHwnd(), Path("cut-playing"));
     Click(IDC_STOP);
@@ -173,7 +180,7 @@ class ClipSession {
   MessageBoxAnswers boxes_;
   FileDialogAnswers files_;
   ShellOpenRecorder shell_;
-  std::unique_ptr<CVelmoraConverterDlg> dlg_;
+  std::unique_ptr<CClipTrimmerDlg> dlg_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -77,7 +78,7 @@ class SoundSession {
   // the job output folder set, and opens the window in it. False after a line on stderr.
   bool Open() {
     if (!LayOutProgramFolder(setup_.resDir, "sound", programDir_.string(), jobDir_.string(), language_)) return false;
-    dlg_ = std::make_unique<CVelmoraConverterDlg>();
+    dlg_ = std::make_unique<CSoundTrimmerDlg>();
     if (!dlg_->Create(IDD_MAIN)) {
       std::fprintf(stderr, "quandle-screenshots: the main window could not be made\n");
       return false;
@@ -105,15 +106,17 @@ class SoundSession {
     Click(IDC_START_POINT);
     dlg_->EndEditor().SetValue(kEndPointSeconds);
     dlg_->SendMessage(UM_TIME_CHANGED, static_cast<WPARAM>(IDC_END_TIME), static_cast<LPARAM>(kEndPointSeconds));
-    // Typing the end point put the position there for a moment; the player's next report and the
-    // position timer bring it, and the thumb, back to the playing position.
+    // Typing the end point moved the position there; the slider takes it back into the range.
+    const int64_t length = std::max<int64_t>(dlg_->LoadedLengthMs(), 1);
+    dlg_->SendMessage(UM_SLIDER_MOVING, IDC_POSITION,
+                      static_cast<LPARAM>((kShotPositionMs + 500) * CSoundTrimmerDlg::kSliderMax / length));
     if (!PumpUntil([this] {
           const double at = dlg_->PlayPositionMs();
           return at > kShotPositionMs && at < kEndPointSeconds * 1000;
         })) {
       return false;
     }
-    Pump(2 * CVelmoraConverterDlg::kPositionTimerMs);
+    Pump(2 * CSoundTrimmerDlg::kPositionTimerMs);
     const bool saved = SaveMain("cut-playing");
     Click(IDC_STOP);
     return saved;
@@ -180,7 +183,7 @@ class SoundSession {
   FileDialogAnswers files_;
   FolderDialogAnswers folders_;
   ShellOpenRecorder shell_;
-  std::unique_ptr<CVelmoraConverterDlg> dlg_;
+  std::unique_ptr<CSoundTrimmerDlg> dlg_;
 };
 
 }  // namespace
