@@ -49,9 +49,10 @@ bool CSoundTrimmerDlg::StartCut(bool reencode) {
   const std::string base = quandle::BaseNameOf(m_currentFile);
   std::string extension = quandle::ExtensionOf(m_currentFile);
   if (extension.empty()) extension = m_loaded.sourceExtension;
-  // A mislabelled ".mp3" is read and, for a copy, written in its real format under ".mp3".
-  // A mislabelled ".mp3"'s copy is named by what it holds (".aac", ".flac", ...).
-  if (!m_loaded.formats.extension.empty()) extension = m_loaded.formats.extension;
+  // A mislabelled ".mp3" is read, and for a copy written and named, as what it holds (".aac",
+  // ".flac", ...).
+  const quandle::FormatOverride formats = quandle::MislabelledMp3Formats(m_loaded);
+  if (!formats.extension.empty()) extension = formats.extension;
   if (reencode) extension = ".mp3";
   if (extension.empty()) {
     Message(kNoExtension);
@@ -60,7 +61,6 @@ bool CSoundTrimmerDlg::StartCut(bool reencode) {
   const double start = static_cast<double>(EditorMs(m_startTime)) / 1000.0;
   const double end = static_cast<double>(EditorMs(m_endTime)) / 1000.0;
 
-  const quandle::FormatOverride formats = quandle::MislabelledMp3Formats(m_loaded);
   m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(m_outputFolder, base + extension));
   quandle::JobRequest request;
   request.program = quandle::Program::Sound;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/conversion_job.h"
+#include "engine/media_probe.h"
 
 namespace quandle {
 
@@ -31,6 +32,8 @@ struct JoinRow {
   int frameRateDen = 0;
   int profile = 0;
   bool pcmInMp4 = false;  // PCM sound in an MP4 (a direct join then writes MOV)
+  // The streams as the probe found them: whether the file can be joined by copying.
+  std::vector<StreamSignature> streams;
   bool ticked = true;
   Status status = Status::Waiting;
   bool operator==(const JoinRow&) const = default;

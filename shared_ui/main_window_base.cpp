@@ -36,6 +36,7 @@ quandle::JoinRow JoinRowOf(const quandle::ProbedFile& file) {
   row.frameRateDen = p.sourceFrameRateDen;
   row.profile = p.sourceVideoProfile;
   row.pcmInMp4 = p.pcmInMp4;
+  row.streams = p.streams;
   return row;
 }
 

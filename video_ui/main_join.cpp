@@ -53,7 +53,7 @@ void CClipTrimmerDlg::OnMerge() {
   bool allPcmInMp4 = true;  // every ticked file, the first included
   for (int row : *rows) {
     const quandle::JoinRow& r = m_joinRows.Row(row);
-    candidates.push_back({r.path, r.width, r.height, r.profile});
+    candidates.push_back({r.path, r.width, r.height, r.profile, r.streams});
     allPcmInMp4 = allPcmInMp4 && r.pcmInMp4;
   }
   const std::string refusal = quandle::video::DirectJoinRefusal(candidates);
