@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/job_request.h"
+
 namespace quandle {
 
 class SettingsFile;
@@ -19,6 +21,16 @@ struct AudioOutputSettings {
   int channels = 1;
   bool operator==(const AudioOutputSettings&) const = default;
 };
+
+// What a re-encoding job with these settings asks of the engine.
+inline EncodeSettings EncodeSettingsOf(const AudioOutputSettings& s) {
+  EncodeSettings settings;
+  settings.audioCodec = s.encoder;
+  settings.audioBitRate = s.bitRate;
+  settings.sampleRate = s.sampleRate;
+  settings.channels = s.channels;
+  return settings;
+}
 
 // The join output as stored in setting.ini (JOIN/audioquality, samplerate, channel: indexes into
 // the lists below, missing keys 0, out-of-range indexes mapped as app/join_output_defaults.h says).

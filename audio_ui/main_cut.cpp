@@ -22,7 +22,6 @@ constexpr const char* kBadRange =
 constexpr const char* kNoExtension =
     "This file's name has no extension and its format has no usual one, so the cut output "
     "cannot be named. Please rename the file with its extension and try again.";
-constexpr int32_t kMp3CodecId = 86017;
 
 }  // namespace
 
@@ -136,32 +135,15 @@ bool CVelmoraConverterDlg::StartCut(bool reencode) {
   const double start = static_cast<double>(EditorMs(m_startTime)) / 1000.0;
   const double end = static_cast<double>(EditorMs(m_endTime)) / 1000.0;
 
-  quandle::ConversionJob& job = *m_job;
   m_filesDone = 0;
-  job.fileCount = 0;
-  job.inputCount = 1;
-  job.percent = -1;
-  job.totalSeconds = 0;
-  job.inputPaths = {m_currentFile};
-  job.inputFormats = {m_loaded.formats.demuxer};
-  job.startSeconds = {start};
-  job.endSeconds = {end};
-  job.durationSeconds = {end - start};
   m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(m_outputFolder, base + extension));
-  job.outputPaths = {m_outputPath};
-  job.outputFormat = reencode ? std::string() : m_loaded.formats.muxer;
-  job.reencode = reencode;
-  if (reencode) {
-    job.audioBitRate = m_cutSettings.bitRate;
-    job.sampleRate = m_cutSettings.sampleRate;
-    job.channels = m_cutSettings.channels;
-    job.audioCodecId = kMp3CodecId;
-  }
-  job.currentIndex = -1;
-  job.cancelRequested = false;
-  job.percent = 0;
-  job.joinMode = false;
-  return StartJob();
+  quandle::JobRequest request;
+  request.program = quandle::Program::Sound;
+  request.inputs = {{m_currentFile, m_loaded.formats.demuxer, start, end}};
+  request.outputPath = m_outputPath;
+  request.muxer = reencode ? std::string() : m_loaded.formats.muxer;
+  if (reencode) request.reencode = quandle::EncodeSettingsOf(m_cutSettings);
+  return StartJob(request);
 }
 
 void CVelmoraConverterDlg::OfferReencodingCut() {

@@ -35,6 +35,7 @@
 #include "controls/time_wnd.h"
 #include "engine/conversion_job.h"
 #include "engine/conversion_runner.h"
+#include "engine/job_request.h"
 #include "engine/mislabel.h"
 #include "platform/combo_box.h"
 #include "platform/dialog.h"
@@ -221,7 +222,9 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   bool CheckOutputFolder(const std::string& folder, uint64_t bytes, FolderCheck kind);
 
   // ---- Job ----
-  bool StartJob();
+  // Fills the job from `request` and runs it with the progress dialog; false (after a message)
+  // when it could not start.
+  bool StartJob(const quandle::JobRequest& request);
   void OnJobTimer() override;
   LRESULT OnJobDone(WPARAM, LPARAM);
   void FinishJoin();

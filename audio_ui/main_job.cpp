@@ -13,7 +13,13 @@ constexpr int kStatusColumn = 5;
 constexpr int kPathColumn = 1;
 }  // namespace
 
-bool CVelmoraConverterDlg::StartJob() {
+bool CVelmoraConverterDlg::StartJob(const quandle::JobRequest& request) {
+  EnsureJob();
+  if (const std::string refusal = quandle::FillJob(request, *m_job); !refusal.empty()) {
+    // The engine's reason, under the program's own failure message.
+    Message(Tishi(request.join ? "hbsb" : "jqsb") + "\n" + refusal);
+    return false;
+  }
   m_failureHandled = false;
   return quandle::RunJobWithProgress(*m_runner, *m_job, *this, kJobTimer, kJobTimerMs, m_progress, this);
 }

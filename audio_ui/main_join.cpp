@@ -19,7 +19,6 @@ constexpr int kColumnCount = 7;
 constexpr const char* kFormatEntry = "MP3-MPEG Layer-3 Audio(*.mp3)";
 constexpr const char* kZeroTime = "00:00:00.000";
 constexpr const char* kTooManyFiles = "At most 9999 files can be joined at once. Please untick some files.";
-constexpr int32_t kMp3CodecId = 86017;
 
 // The extension of the output format entry: between its last '*' and the following ')'.
 std::string FormatExtension(const std::string& entry) {
@@ -114,44 +113,21 @@ void CVelmoraConverterDlg::OnMerge() {
   m_outputFolder = m_outputBoxText;
 
   EnsureJob();
-  quandle::ConversionJob& job = *m_job;
-  const int count = static_cast<int>(m_entryRow.size());
   m_filesDone = 0;
-  job.fileCount = job.inputCount = count;
-  job.percent = -1;
-  job.totalSeconds = 0;
-  job.inputPaths.assign(static_cast<size_t>(count), {});
-  job.inputFormats.assign(static_cast<size_t>(count), {});
-  job.startSeconds.assign(static_cast<size_t>(count), 0);
-  job.endSeconds.assign(static_cast<size_t>(count), 0);
-  job.durationSeconds.assign(static_cast<size_t>(count), 0);
-  job.outputPaths.assign(static_cast<size_t>(count), {});
-  job.outputFormat.clear();
-  const std::string extension = FormatExtension(m_format.GetLBText(std::max(0, m_format.GetCurSel())));
-  for (int k = 0; k < count; ++k) {
-    const int row = m_entryRow[static_cast<size_t>(k)];
-    const std::string path = m_joinList.GetItemText(row, kPath);
-    job.inputPaths[static_cast<size_t>(k)] = path;
+  quandle::JobRequest request;
+  request.program = quandle::Program::Sound;
+  request.join = true;
+  for (int row : m_entryRow) {
     const double start = static_cast<double>(quandle::ParseTimeText(m_joinList.GetItemText(row, kStart))) / 1000.0;
     const double end = static_cast<double>(quandle::ParseTimeText(m_joinList.GetItemText(row, kEnd))) / 1000.0;
-    job.startSeconds[static_cast<size_t>(k)] = start;
-    job.endSeconds[static_cast<size_t>(k)] = end;
-    job.durationSeconds[static_cast<size_t>(k)] = end - start;
-    job.totalSeconds = static_cast<int32_t>(end - start + job.totalSeconds);
-    // A name without an extension still names the output (the join always writes MP3).
-    m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(m_outputFolder, quandle::BaseNameOf(path) + extension));
-    job.outputPaths[static_cast<size_t>(k)] = m_outputPath;
-    job.audioBitRate = m_joinSettings.bitRate;
-    job.sampleRate = m_joinSettings.sampleRate;
-    job.channels = m_joinSettings.channels;
-    job.audioCodecId = kMp3CodecId;
+    request.inputs.push_back({m_joinList.GetItemText(row, kPath), "", start, end});
   }
-  // The output is named after the first ticked file.
-  m_outputPath = job.outputPaths[0];
-  job.currentIndex = -1;
-  job.cancelRequested = false;
-  job.percent = 0;
-  job.joinMode = true;
-  job.reencode = true;
-  StartJob();
+  // The output is named after the first ticked file; a name without an extension still names it
+  // (the join always writes MP3).
+  const std::string extension = FormatExtension(m_format.GetLBText(std::max(0, m_format.GetCurSel())));
+  m_outputPath = quandle::UniqueOutputPath(
+      quandle::JoinPath(m_outputFolder, quandle::BaseNameOf(request.inputs.front().path) + extension));
+  request.outputPath = m_outputPath;
+  request.reencode = quandle::EncodeSettingsOf(m_joinSettings);
+  StartJob(request);
 }

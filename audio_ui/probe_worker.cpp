@@ -1,6 +1,5 @@
 #include "audio_ui/probe_worker.h"
 
-#include "engine/conversion_job.h"
 #include "engine/media_probe.h"
 #include "shared_ui/job_progress_text.h"
 
@@ -37,9 +36,6 @@ std::optional<ProbeInfo> ProbeWorker::TakeProbe() {
 }
 
 void ProbeWorker::Run() {
-  // The worker's own record: probing never writes the one a conversion thread reads.
-  auto job = std::make_unique<ConversionJob>();
-  job->program = Program::Sound;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !probes_.empty(); });
@@ -47,17 +43,16 @@ void ProbeWorker::Run() {
     auto [number, path] = std::move(probes_.front());
     probes_.pop_front();
     lock.unlock();
-    job->probePath = path;
-    const int32_t result = MediaProbe(*job);
+    const MediaProbeResult probe = MediaProbe(path, Program::Sound);
     ProbeInfo info;
     info.request = number;
     info.path = std::move(path);
-    info.accepted = result >= 0 && job->sourceStartUs >= 0 && job->sourceDurationUs > 0;
-    info.startUs = job->sourceStartUs;
-    info.durationUs = job->sourceDurationUs;
-    info.lengthUs = job->sourceLengthUs;
-    info.formats = MislabelledMp3Formats(*job);
-    info.sourceExtension = job->sourceExtension;
+    info.accepted = probe.Accepted();
+    info.startUs = probe.sourceStartUs;
+    info.durationUs = probe.sourceDurationUs;
+    info.lengthUs = probe.sourceLengthUs;
+    info.formats = MislabelledMp3Formats(probe);
+    info.sourceExtension = probe.sourceExtension;
     info.bytes = FileSizeOf(info.path);
     lock.lock();
     results_.push_back(std::move(info));

@@ -33,14 +33,13 @@ std::string List(const std::vector<int>& values, const char* unit, const char* e
   return text + unit;
 }
 
-std::string CodecName(int codecId) { return video::CodecDisplayName(static_cast<AVCodecID>(codecId)); }
-
 }  // namespace
 
-std::string AudioSettingsRefusal(int codecId, int bitsPerSecond, int sampleRateHz, int channels) {
-  const AVCodec* encoder = avcodec_find_encoder(static_cast<AVCodecID>(codecId));
-  if (encoder == nullptr) return "no encoder for " + CodecName(codecId);
-  const std::string name = CodecName(codecId);
+std::string AudioSettingsRefusal(const std::string& codecName, int bitsPerSecond, int sampleRateHz, int channels) {
+  const std::optional<AVCodecID> codecId = video::AudioCodecByName(codecName);
+  const AVCodec* encoder = codecId ? avcodec_find_encoder(*codecId) : nullptr;
+  if (encoder == nullptr) return "no encoder for " + codecName;
+  const std::string name = video::CodecDisplayName(*codecId);
 
   if (encoder->supported_samplerates != nullptr) {
     std::vector<int> rates;
@@ -60,7 +59,7 @@ std::string AudioSettingsRefusal(int codecId, int bitsPerSecond, int sampleRateH
     }
   }
 
-  if (codecId == AV_CODEC_ID_MP3) {
+  if (*codecId == AV_CODEC_ID_MP3) {
     std::vector<int> kbps;
     if (sampleRateHz >= kMpeg1LowestRate) {
       kbps.assign(std::begin(kMpeg1Kbps), std::end(kMpeg1Kbps));

@@ -7,10 +7,10 @@
 
 namespace quandle::cli {
 
-// "" when the encoder of `codecId` (AVCodecID) takes `bitsPerSecond`, `sampleRateHz` and
+// "" when the encoder of `codecName` (a name the engine knows, video_codec_names.h) takes `bitsPerSecond`, `sampleRateHz` and
 // `channels` (0: the source's, not checked: the engine downmixes what the encoder cannot carry);
 // otherwise one sentence naming the value and the allowed ones ("the sample rate
 // 96000 Hz is not one MP3 takes (8000, 11025, ... Hz)").
-std::string AudioSettingsRefusal(int codecId, int bitsPerSecond, int sampleRateHz, int channels);
+std::string AudioSettingsRefusal(const std::string& codecName, int bitsPerSecond, int sampleRateHz, int channels);
 
 }  // namespace quandle::cli

@@ -129,19 +129,17 @@ bool ParseVideoOption(int argc, const char* const* argv, int& i, std::string_vie
     }
     options.videoMode = mode;
   } else if (OptionValue(argc, argv, i, arg, "--video-codec", value)) {
-    const auto id = quandle::video::VideoCodecByName(value);
-    if (!id) {
+    if (!quandle::video::VideoCodecByName(value)) {
       error = "unknown video codec \"" + value + "\" (" + quandle::video::VideoCodecNameList() + ")";
       return false;
     }
-    options.videoCodecId = *id;
+    options.videoCodec = value;
   } else if (OptionValue(argc, argv, i, arg, "--audio-codec", value)) {
-    const auto id = quandle::video::AudioCodecByName(value);
-    if (!id) {
+    if (!quandle::video::AudioCodecByName(value)) {
       error = "unknown audio codec \"" + value + "\" (" + quandle::video::AudioCodecNameList() + ")";
       return false;
     }
-    options.audioCodecId = *id;
+    options.audioCodec = value;
   } else if (OptionValue(argc, argv, i, arg, "--video-bitrate", value)) {
     if (!ParseBitRate(value, options.videoBitRate)) {
       error = "not a bit rate: \"" + value + "\" (e.g. 2000000 or 2000k)";

@@ -37,8 +37,8 @@ struct TrimOptions {
   // Files with video.
   VideoMode videoMode = VideoMode::Default;
   bool videoOptionGiven = false;  // any of the options below, or --direct / --indirect
-  int videoCodecId = 0;           // AVCodecID; 0: H.264
-  int audioCodecId = 0;           // AVCodecID; 0: AAC
+  std::string videoCodec;         // a name the engine knows (video_codec_names.h); "": H.264
+  std::string audioCodec;         // likewise; "": AAC
   int videoBitRate = 0;           // bits per second; 0 keeps the source's
   int width = 0;                  // pixels; 0 x 0 keeps the source's size
   int height = 0;

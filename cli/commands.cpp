@@ -14,6 +14,7 @@
 #include "cli/audio_settings.h"
 #include "cli/job_runner.h"
 #include "cli/probe_report.h"
+#include "engine/job_request.h"
 #include "engine/local_file.h"
 #include "engine/media_probe.h"
 #include "engine/mislabel.h"
@@ -22,7 +23,6 @@
 #include "engine/video_snapshot.h"
 
 extern "C" {
-#include <libavcodec/codec_id.h>
 #include <libavutil/error.h>
 }
 
@@ -56,28 +56,26 @@ struct Probed {
   bool accepted = false;
   Program program = Program::Sound;
   std::string reason;  // why no program takes the file
+  MediaProbeResult facts;  // of the program that accepts it (else of the last probe)
 };
 
 // Probes `path` as the Clip program (a decodable video), then as the Sound program and, for a
-// file with video, as the Clip program again; `job` keeps the findings of the program that
-// accepts it.
-Probed ProbeFile(ConversionJob& job, const std::string& path) {
+// file with video, as the Clip program again.
+Probed ProbeFile(const std::string& path) {
   Probed probed;
-  job.probePath = path;
-  job.probeStop = &InterruptFlag();
+  MediaProbeResult& facts = probed.facts;
   // A video the Clip program decodes is a video, also when the Sound program would take its
   // Motion JPEG pictures for a cover (old cameras write Motion JPEG AVIs with one sound stream).
-  job.program = Program::Clip;
-  job.sourceWidth = 0;
-  if (MediaProbe(job) == kProbeAccepted && job.sourceWidth > 0 && job.sourceDurationUs > 0) {
+  facts = MediaProbe(path, Program::Clip, &InterruptFlag());
+  if (facts.code == kProbeAccepted && facts.sourceWidth > 0 && facts.sourceDurationUs > 0) {
     probed.accepted = true;
     probed.program = Program::Clip;
     return probed;
   }
   for (Program program : {Program::Sound, Program::Clip}) {
-    job.program = program;
-    const int32_t result = MediaProbe(job);
-    if (result == kProbeAccepted && job.sourceDurationUs > 0) {
+    facts = MediaProbe(path, program, &InterruptFlag());
+    const int32_t result = facts.code;
+    if (result == kProbeAccepted && facts.sourceDurationUs > 0) {
       probed.accepted = true;
       probed.program = program;
       return probed;
@@ -87,21 +85,20 @@ Probed ProbeFile(ConversionJob& job, const std::string& path) {
       return probed;
     }
     if (result == kProbeNoStreamInfo) {
-      probed.reason = "cannot read its streams: " + ErrorText(job.lastError);
+      probed.reason = "cannot read its streams: " + ErrorText(facts.lastError);
       return probed;
     }
     if (result != kProbeRefused) {
       probed.reason = "cannot prepare a decoder: " + ErrorText(result);
       return probed;
     }
-    if (job.lastError < 0) {
-      probed.reason = "cannot open it as media: " + ErrorText(job.lastError);
+    if (facts.lastError < 0) {
+      probed.reason = "cannot open it as media: " + ErrorText(facts.lastError);
       return probed;
     }
     // Refused by the Sound program for its video: try the Clip program.
     probed.reason = "not media either program takes";
   }
-  job.program = Program::Sound;
   return probed;
 }
 
@@ -141,27 +138,23 @@ std::string FolderRefusal(const std::string& folder) {
 // Channels of the audio program's re-encoded MP3 when --channels is not given, as its windows.
 constexpr int kSoundChannels = 2;
 
-void SetMp3Settings(ConversionJob& job, const TrimOptions& options) {
-  job.audioCodecId = AV_CODEC_ID_MP3;
-  job.audioBitRate = options.audioBitRate;
-  job.sampleRate = options.sampleRate;
-  job.channels = options.channels > 0 ? options.channels : kSoundChannels;
+EncodeSettings Mp3Settings(const TrimOptions& options) {
+  EncodeSettings settings;
+  settings.audioCodec = "MP3";
+  settings.audioBitRate = options.audioBitRate;
+  settings.sampleRate = options.sampleRate;
+  settings.channels = options.channels > 0 ? options.channels : kSoundChannels;
+  return settings;
 }
 
-void FillCut(ConversionJob& job, const std::string& input, const std::string& demuxer, double start, double end,
-             const std::string& output, const std::string& muxer, bool reencode) {
-  job.inputCount = 1;
-  job.fileCount = 1;
-  job.inputPaths = {input};
-  job.inputFormats = {demuxer};
-  job.startSeconds = {start};
-  job.endSeconds = {end};
-  job.durationSeconds = {end - start};
-  job.totalSeconds = 0;
-  job.outputPaths = {output};
-  job.outputFormat = muxer;
-  job.joinMode = false;
-  job.reencode = reencode;
+JobRequest CutRequest(Program program, const std::string& input, const std::string& demuxer, double start,
+                      double end, const std::string& output, const std::string& muxer) {
+  JobRequest request;
+  request.program = program;
+  request.inputs = {JobInput{input, demuxer, start, end}};
+  request.outputPath = output;
+  request.muxer = muxer;
+  return request;
 }
 
 // Why the job failed, as one line.
@@ -177,8 +170,11 @@ std::string FailureReason(const ConversionJob& job) {
   return reason;
 }
 
-// Runs the filled job; reports a failure or a cancel. Returns -1 when it succeeded.
-int RunAndReport(ConversionJob& job, const char* label, bool quietFailure) {
+// Runs the job `request` describes; reports a failure or a cancel. Returns -1 when it succeeded.
+int RunAndReport(ConversionJob& job, const JobRequest& request, const char* label, bool quietFailure) {
+  if (const std::string refusal = FillJob(request, job); !refusal.empty()) {
+    return Failure(request.inputs.empty() ? request.outputPath : request.inputs[0].path, refusal);
+  }
   const JobOutcome outcome = RunJob(job, label);
   if (outcome == JobOutcome::Done) return -1;
   const std::string& output = job.outputPaths[0];
@@ -205,35 +201,46 @@ int Succeeded(const ConversionJob& job) {
 constexpr const char* kNoVideo =
     "has no video stream (--direct, --indirect and the video options are for files with video)";
 
-void SetVideoSettings(ConversionJob& job, const TrimOptions& options) {
-  job.videoCodecId = options.videoCodecId != 0 ? options.videoCodecId : AV_CODEC_ID_H264;
-  job.audioCodecId = options.audioCodecId != 0 ? options.audioCodecId : AV_CODEC_ID_AAC;
-  job.videoBitRate = options.videoBitRate;
-  job.outWidth = options.width;
-  job.outHeight = options.height;
-  job.outFrameRate = options.frameRate;
-  job.audioBitRate = options.audioBitRate;
-  job.sampleRate = options.sampleRate;
-  job.channels = options.channels;  // 0: the source's, downmixed only for a codec that cannot carry them
+constexpr const char* kDefaultVideoCodec = "H.264";
+constexpr const char* kDefaultAudioCodec = "AAC";
+
+std::string VideoCodecOf(const TrimOptions& options) {
+  return options.videoCodec.empty() ? kDefaultVideoCodec : options.videoCodec;
+}
+std::string AudioCodecOf(const TrimOptions& options) {
+  return options.audioCodec.empty() ? kDefaultAudioCodec : options.audioCodec;
+}
+
+EncodeSettings VideoSettings(const TrimOptions& options) {
+  EncodeSettings settings;
+  settings.videoCodec = VideoCodecOf(options);
+  settings.audioCodec = AudioCodecOf(options);
+  settings.videoBitRate = options.videoBitRate;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.frameRate = options.frameRate;
+  settings.audioBitRate = options.audioBitRate;
+  settings.sampleRate = options.sampleRate;
+  settings.channels = options.channels;  // 0: the source's, downmixed only for a codec that cannot carry them
+  return settings;
 }
 
 std::string ReencodedExtension(const TrimOptions& options) {
-  return video::VideoOutputExtension(
-      static_cast<AVCodecID>(options.videoCodecId != 0 ? options.videoCodecId : AV_CODEC_ID_H264),
-      static_cast<AVCodecID>(options.audioCodecId != 0 ? options.audioCodecId : AV_CODEC_ID_AAC));
+  return video::VideoOutputExtension(VideoCodecOf(options), AudioCodecOf(options));
 }
 
 // A cut of a file with video: direct (packets copied) unless re-encoding was asked for, and
 // re-encoded when the direct cut fails. PCM sound in an MP4 is copied into a MOV container under
 // the .mp4 name (MP4 cannot carry it).
-int CutVideo(ConversionJob& job, const TrimOptions& options, const std::string& file, double start, double end) {
+int CutVideo(ConversionJob& job, const TrimOptions& options, const std::string& file, const MediaProbeResult& facts,
+             double start, double end) {
   std::string base, extension;
   SplitName(file, base, extension);
   const bool indirect = options.reencode || options.videoMode == VideoMode::Indirect;
   if (!indirect && !extension.empty()) {
-    FillCut(job, file, "", start, end, OutputIn(options.outDir, base + extension), job.pcmInMp4 ? "mov" : "",
-            false);
-    const int status = RunAndReport(job, "cut", true);
+    const JobRequest direct = CutRequest(Program::Clip, file, "", start, end, OutputIn(options.outDir, base + extension),
+                                         facts.pcmInMp4 ? "mov" : "");
+    const int status = RunAndReport(job, direct, "cut", true);
     if (status < 0) return Succeeded(job);
     if (Interrupted()) return status;
     // Re-encoding finds no more packets in an empty range than copying did.
@@ -241,17 +248,18 @@ int CutVideo(ConversionJob& job, const TrimOptions& options, const std::string& 
     std::fprintf(stderr, "quandle-trim: %s: the direct cut failed (%s); re-encoding\n", file.c_str(),
                  FailureReason(job).c_str());
   }
-  FillCut(job, file, "", start, end, OutputIn(options.outDir, base + ReencodedExtension(options)), "", true);
-  SetVideoSettings(job, options);
-  const int status = RunAndReport(job, "cut", false);
+  JobRequest reencoded =
+      CutRequest(Program::Clip, file, "", start, end, OutputIn(options.outDir, base + ReencodedExtension(options)), "");
+  reencoded.reencode = VideoSettings(options);
+  const int status = RunAndReport(job, reencoded, "cut", false);
   return status >= 0 ? status : Succeeded(job);
 }
 
 // A join of files with video: direct when asked for (refused, with the reason, for files of
 // different types, frame sizes or profiles) or by default when the files allow it; otherwise
 // re-encoded.
-int JoinVideo(ConversionJob& job, const TrimOptions& options, const std::vector<video::JoinCandidate>& files,
-              bool allPcmInMp4) {
+int JoinVideo(ConversionJob& job, JobRequest& request, const TrimOptions& options,
+              const std::vector<video::JoinCandidate>& files, bool allPcmInMp4) {
   std::string base, extension;
   SplitName(options.files[0], base, extension);
   std::string refusal = video::DirectJoinRefusal(files);
@@ -268,22 +276,18 @@ int JoinVideo(ConversionJob& job, const TrimOptions& options, const std::vector<
       direct = refusal.empty();
       break;
   }
-  job.program = Program::Clip;
-  job.outputPaths = {OutputIn(options.outDir, base + (direct ? extension : ReencodedExtension(options)))};
-  job.outputFormat = direct && allPcmInMp4 ? "mov" : "";
-  job.joinMode = true;
-  job.reencode = !direct;
-  SetVideoSettings(job, options);
-  const int status = RunAndReport(job, "join", false);
+  request.program = Program::Clip;
+  request.outputPath = OutputIn(options.outDir, base + (direct ? extension : ReencodedExtension(options)));
+  request.muxer = direct && allPcmInMp4 ? "mov" : "";
+  if (!direct) request.reencode = VideoSettings(options);
+  const int status = RunAndReport(job, request, "join", false);
   return status >= 0 ? status : Succeeded(job);
 }
 
 // The re-encoding settings checked against the audio encoder the output would get: MP3 for
 // sound alone, the chosen audio codec (AAC by default) for files with video.
 std::string SettingsRefusal(const TrimOptions& options, Program program) {
-  const int codec = program == Program::Sound ? AV_CODEC_ID_MP3
-                    : options.audioCodecId != 0 ? options.audioCodecId
-                                                : AV_CODEC_ID_AAC;
+  const std::string codec = program == Program::Sound ? std::string("MP3") : AudioCodecOf(options);
   const int channels = program == Program::Sound && options.channels == 0 ? kSoundChannels : options.channels;
   return AudioSettingsRefusal(codec, options.audioBitRate, options.sampleRate, channels);
 }
@@ -308,16 +312,16 @@ bool PictureTypeOf(const std::string& path, video::PictureType& type) {
 
 int RunProbe(const TrimOptions& options) {
   const std::string& file = options.files[0];
-  ConversionJob job;
-  const Probed probed = ProbeFile(job, file);
+  const Probed probed = ProbeFile(file);
+  const MediaProbeResult& facts = probed.facts;
   if (Interrupted()) return Cancelled();
-  if (!probed.accepted && job.lastError < 0) return Failure(file, probed.reason);
+  if (!probed.accepted && facts.lastError < 0) return Failure(file, probed.reason);
 
   if (options.json) {
     ProbeReport report;
     int error = 0;
     const std::optional<Program> program = probed.accepted ? std::optional<Program>(probed.program) : std::nullopt;
-    if (!BuildProbeReport(file, job, program, probed.reason, report, &error)) {
+    if (!BuildProbeReport(file, facts, &InterruptFlag(), program, probed.reason, report, &error)) {
       if (Interrupted()) return Cancelled();
       return Failure(file, "cannot open it as media: " + ErrorText(error));
     }
@@ -328,25 +332,25 @@ int RunProbe(const TrimOptions& options) {
   std::printf("file=%s\n", file.c_str());
   std::printf("accepted_by=%s\n", acceptedBy);
   if (!probed.accepted) std::printf("reason=%s\n", probed.reason.c_str());
-  std::printf("duration_us=%" PRId64 "\n", job.sourceDurationUs);
-  std::printf("duration=%s\n", FormatTimeMs(job.sourceDurationUs / 1000).c_str());
-  std::printf("start_us=%" PRId64 "\n", job.sourceStartUs);
-  std::printf("length_us=%" PRId64 "\n", job.sourceLengthUs);
-  std::printf("channels=%d\n", job.channels);
-  std::printf("sample_rate=%d\n", job.sampleRate);
-  std::printf("audio_bit_rate=%d\n", job.audioBitRate);
+  std::printf("duration_us=%" PRId64 "\n", facts.sourceDurationUs);
+  std::printf("duration=%s\n", FormatTimeMs(facts.sourceDurationUs / 1000).c_str());
+  std::printf("start_us=%" PRId64 "\n", facts.sourceStartUs);
+  std::printf("length_us=%" PRId64 "\n", facts.sourceLengthUs);
+  std::printf("channels=%d\n", facts.channels);
+  std::printf("sample_rate=%d\n", facts.sampleRate);
+  std::printf("audio_bit_rate=%d\n", facts.audioBitRate);
   if (probed.program == Program::Clip) {
-    std::printf("width=%d\n", job.sourceWidth);
-    std::printf("height=%d\n", job.sourceHeight);
-    std::printf("frame_rate=%d/%d\n", job.sourceFrameRateNum, job.sourceFrameRateDen);
-    std::printf("video_bit_rate=%d\n", job.videoBitRate);
-    std::printf("video_profile=%d\n", job.sourceVideoProfile);
-    std::printf("pcm_in_mp4=%d\n", job.pcmInMp4 ? 1 : 0);
+    std::printf("width=%d\n", facts.sourceWidth);
+    std::printf("height=%d\n", facts.sourceHeight);
+    std::printf("frame_rate=%d/%d\n", facts.sourceFrameRateNum, facts.sourceFrameRateDen);
+    std::printf("video_bit_rate=%d\n", facts.videoBitRate);
+    std::printf("video_profile=%d\n", facts.sourceVideoProfile);
+    std::printf("pcm_in_mp4=%d\n", facts.pcmInMp4 ? 1 : 0);
   } else {
-    std::printf("aac_in_mp3=%d\n", job.aacInMp3 ? 1 : 0);
-    std::printf("mp2_in_mp3=%d\n", job.mp2InMp3 ? 1 : 0);
-    std::printf("pcm_in_mp3=%d\n", job.pcmInMp3 ? 1 : 0);
-    std::printf("flac_in_mp3=%d\n", job.flacInMp3 ? 1 : 0);
+    std::printf("aac_in_mp3=%d\n", facts.aacInMp3 ? 1 : 0);
+    std::printf("mp2_in_mp3=%d\n", facts.mp2InMp3 ? 1 : 0);
+    std::printf("pcm_in_mp3=%d\n", facts.pcmInMp3 ? 1 : 0);
+    std::printf("flac_in_mp3=%d\n", facts.flacInMp3 ? 1 : 0);
   }
   return 0;
 }
@@ -356,39 +360,41 @@ int RunCut(const TrimOptions& options) {
   if (const std::string refusal = FolderRefusal(options.outDir); !refusal.empty()) {
     return Failure(options.outDir, refusal);
   }
-  ConversionJob job;
-  const Probed probed = ProbeFile(job, file);
+  const Probed probed = ProbeFile(file);
   if (Interrupted()) return Cancelled();
   if (!probed.accepted) return Failure(file, probed.reason);
   if (const std::string refusal = SettingsRefusal(options, probed.program); !refusal.empty()) {
     return Failure(file, refusal);
   }
 
-  const double length = job.sourceDurationUs / 1e6;
+  const MediaProbeResult& facts = probed.facts;
+  const double length = facts.sourceDurationUs / 1e6;
   const double start = *options.startSeconds;
   const double end = std::min(*options.endSeconds, length);
   if (start >= length) {
-    return Failure(file, "the start lies beyond the end (" + FormatTimeMs(job.sourceDurationUs / 1000) + ")");
+    return Failure(file, "the start lies beyond the end (" + FormatTimeMs(facts.sourceDurationUs / 1000) + ")");
   }
   std::string base, extension;
   SplitName(file, base, extension);
 
-  if (probed.program == Program::Clip) return CutVideo(job, options, file, start, end);
+  ConversionJob job;
+  if (probed.program == Program::Clip) return CutVideo(job, options, file, facts, start, end);
   if (options.videoOptionGiven) return Failure(file, kNoVideo);
 
   // Audio: copy the range; when that fails, re-encode it to MP3.
-  const FormatOverride formats = MislabelledMp3Formats(job);
+  const FormatOverride formats = MislabelledMp3Formats(facts);
   if (!options.reencode && !extension.empty()) {
-    FillCut(job, file, formats.demuxer, start, end, OutputIn(options.outDir, base + extension), formats.muxer,
-            false);
-    const int status = RunAndReport(job, "cut", true);
+    const JobRequest direct = CutRequest(Program::Sound, file, formats.demuxer, start, end,
+                                         OutputIn(options.outDir, base + extension), formats.muxer);
+    const int status = RunAndReport(job, direct, "cut", true);
     if (status < 0) return Succeeded(job);
     if (Interrupted()) return status;
     if (job.failureStep.load() == FailureStep::NothingToCut) return Failure(file, FailureReason(job));
   }
-  FillCut(job, file, formats.demuxer, start, end, OutputIn(options.outDir, base + ".mp3"), "", true);
-  SetMp3Settings(job, options);
-  const int status = RunAndReport(job, "cut", false);
+  JobRequest reencoded =
+      CutRequest(Program::Sound, file, formats.demuxer, start, end, OutputIn(options.outDir, base + ".mp3"), "");
+  reencoded.reencode = Mp3Settings(options);
+  const int status = RunAndReport(job, reencoded, "cut", false);
   return status >= 0 ? status : Succeeded(job);
 }
 
@@ -399,20 +405,14 @@ int RunJoin(const TrimOptions& options) {
   if (options.files.size() > static_cast<size_t>(kMaxInputs)) {
     return Failure(options.files[kMaxInputs], "a join takes at most 9999 files");
   }
-  ConversionJob job;
-  job.program = Program::Sound;
-  job.inputCount = job.fileCount = static_cast<int32_t>(options.files.size());
-  job.inputPaths = options.files;
-  job.inputFormats.clear();
-  job.startSeconds.clear();
-  job.endSeconds.clear();
-  job.durationSeconds.clear();
-  job.totalSeconds = 0;
+  JobRequest request;
+  request.join = true;
   std::vector<video::JoinCandidate> videos;
   bool allPcmInMp4 = true;
   for (size_t n = 0; n < options.files.size(); ++n) {
     const std::string& file = options.files[n];
-    const Probed probed = ProbeFile(job, file);
+    const Probed probed = ProbeFile(file);
+    const MediaProbeResult& facts = probed.facts;
     if (Interrupted()) return Cancelled();
     if (!probed.accepted) return Failure(file, probed.reason);
     const bool hasVideo = probed.program == Program::Clip;
@@ -421,33 +421,27 @@ int RunJoin(const TrimOptions& options) {
                                     : "has no video stream, the files before it have one");
     }
     // As the join list holds them: whole milliseconds from the probe.
-    const double start = static_cast<double>(job.sourceStartUs / 1000) / 1000.0;
-    const double end = static_cast<double>(job.sourceDurationUs / 1000) / 1000.0;
-    job.inputFormats.push_back(hasVideo ? "" : MislabelledMp3Formats(job).demuxer);
-    job.startSeconds.push_back(start);
-    job.endSeconds.push_back(end);
-    job.durationSeconds.push_back(end - start);
-    job.totalSeconds = static_cast<int32_t>(end - start + job.totalSeconds);
+    const double start = static_cast<double>(facts.sourceStartUs / 1000) / 1000.0;
+    const double end = static_cast<double>(facts.sourceDurationUs / 1000) / 1000.0;
+    request.inputs.push_back({file, hasVideo ? "" : MislabelledMp3Formats(facts).demuxer, start, end});
     if (hasVideo) {
-      videos.push_back({file, job.sourceWidth, job.sourceHeight, job.sourceVideoProfile});
-      allPcmInMp4 = allPcmInMp4 && job.pcmInMp4;
+      videos.push_back({file, facts.sourceWidth, facts.sourceHeight, facts.sourceVideoProfile});
+      allPcmInMp4 = allPcmInMp4 && facts.pcmInMp4;
     }
   }
   const Program program = videos.empty() ? Program::Sound : Program::Clip;
   if (const std::string refusal = SettingsRefusal(options, program); !refusal.empty()) {
     return Failure(options.files[0], refusal);
   }
-  if (!videos.empty()) return JoinVideo(job, options, videos, allPcmInMp4);
+  ConversionJob job;
+  if (!videos.empty()) return JoinVideo(job, request, options, videos, allPcmInMp4);
   if (options.videoOptionGiven) return Failure(options.files[0], kNoVideo);
-  job.program = Program::Sound;
+  request.program = Program::Sound;
   std::string base, extension;
   SplitName(options.files[0], base, extension);
-  job.outputPaths = {OutputIn(options.outDir, base + ".mp3")};
-  job.outputFormat.clear();
-  job.joinMode = true;
-  job.reencode = true;
-  SetMp3Settings(job, options);
-  const int status = RunAndReport(job, "join", false);
+  request.outputPath = OutputIn(options.outDir, base + ".mp3");
+  request.reencode = Mp3Settings(options);
+  const int status = RunAndReport(job, request, "join", false);
   return status >= 0 ? status : Succeeded(job);
 }
 
@@ -468,13 +462,13 @@ int RunSnapshot(const TrimOptions& options) {
   if (fs::exists(fs::symlink_status(out, ec))) {
     return Failure(outFile, "already exists; quandle-trim never writes over a file");
   }
-  ConversionJob job;
-  const Probed probed = ProbeFile(job, file);
+  const Probed probed = ProbeFile(file);
+  const MediaProbeResult& facts = probed.facts;
   if (Interrupted()) return Cancelled();
   if (!probed.accepted) return Failure(file, probed.reason);
   if (probed.program != Program::Clip) return Failure(file, "has no video stream to take a picture of");
-  if (*options.atSeconds * 1e6 > static_cast<double>(job.sourceDurationUs)) {
-    return Failure(file, "the time lies beyond the end (" + FormatTimeMs(job.sourceDurationUs / 1000) + ")");
+  if (*options.atSeconds * 1e6 > static_cast<double>(facts.sourceDurationUs)) {
+    return Failure(file, "the time lies beyond the end (" + FormatTimeMs(facts.sourceDurationUs / 1000) + ")");
   }
   const video::SnapshotOutcome outcome =
       video::TakeSnapshotAt(file, *options.atSeconds, video::PictureFile{outFile, type, false}, &InterruptFlag());

@@ -23,7 +23,7 @@ bool Interrupted();
 // 128 + the first signal's number: 130 for SIGINT, 143 for SIGTERM.
 int InterruptExitStatus();
 // Turns true with the first signal (written by the signal handler): the probe's and the
-// snapshot's stop flag (ConversionJob::probeStop).
+// snapshot's stop flag.
 const std::atomic<bool>& InterruptFlag();
 
 // Starts `job` and returns when its thread has released everything. `label` prefixes the

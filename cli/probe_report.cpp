@@ -212,19 +212,19 @@ bool DirectCutPossible(AVFormatContext* input, Program program, const std::strin
   return true;
 }
 
-bool BuildProbeReport(const std::string& file, const ConversionJob& job, std::optional<Program> program,
-                      const std::string& reason, ProbeReport& report, int* error) {
+bool BuildProbeReport(const std::string& file, const MediaProbeResult& probe, const std::atomic<bool>* stop,
+                      std::optional<Program> program, const std::string& reason, ProbeReport& report, int* error) {
   report = ProbeReport{};
   report.file = file;
   report.program = program;
   report.reason = reason;
-  report.durationSeconds = static_cast<double>(job.sourceDurationUs) / 1e6;
+  report.durationSeconds = static_cast<double>(probe.sourceDurationUs) / 1e6;
 
   // Open as a cut would: with the demuxer named for a mislabelled ".mp3".
-  const FormatOverride formats = program == Program::Sound ? MislabelledMp3Formats(job) : FormatOverride{};
+  const FormatOverride formats = program == Program::Sound ? MislabelledMp3Formats(probe) : FormatOverride{};
   const AVInputFormat* demuxer = formats.demuxer.empty() ? nullptr : av_find_input_format(formats.demuxer.c_str());
   ff::InputFormatPtr input;
-  int result = OpenLocalInput(file, demuxer, input, job.probeStop);
+  int result = OpenLocalInput(file, demuxer, input, stop);
   if (result >= 0) result = avformat_find_stream_info(input.get(), nullptr);
   if (result < 0) {
     if (error) *error = result;
@@ -259,7 +259,7 @@ bool BuildProbeReport(const std::string& file, const ConversionJob& job, std::op
     report.streams.push_back(std::move(s));
   }
   if (program) {
-    const std::string muxer = *program == Program::Sound ? formats.muxer : job.pcmInMp4 ? "mov" : "";
+    const std::string muxer = *program == Program::Sound ? formats.muxer : probe.pcmInMp4 ? "mov" : "";
     report.copyCut = DirectCutPossible(in, *program, LowerExtension(file), muxer);
   }
   return true;

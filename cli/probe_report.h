@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "engine/conversion_job.h"
+#include "engine/media_probe.h"
 
 struct AVFormatContext;
 
@@ -42,12 +42,12 @@ struct ProbeReport {
   std::vector<StreamReport> streams;
 };
 
-// Opens `file` again (with the demuxer the probe in `job` chose for it) and fills the report from
-// it and from the probe's findings. `job` holds the probe of the accepting program (or of the
-// last program tried when none accepts). False, with an FFmpeg error in *error, when the file
-// cannot be opened.
-bool BuildProbeReport(const std::string& file, const ConversionJob& job, std::optional<Program> program,
-                      const std::string& reason, ProbeReport& report, int* error);
+// Opens `file` again (with the demuxer the probe chose for it) and fills the report from it and
+// from the probe's findings. `probe` is that of the accepting program (or of the last program
+// tried when none accepts); `stop` ends the open and reads as for MediaProbe. False, with an
+// FFmpeg error in *error, when the file cannot be opened.
+bool BuildProbeReport(const std::string& file, const MediaProbeResult& probe, const std::atomic<bool>* stop,
+                      std::optional<Program> program, const std::string& reason, ProbeReport& report, int* error);
 
 // Whether a direct cut of `input` into a file named with `extension` (".mp3") can start: the
 // output format takes every stream the copy would write. `muxer` names the output format when

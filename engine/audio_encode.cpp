@@ -218,11 +218,12 @@ Status HandleDecodedAudio(ConversionJob& job, EngineState& state, int index, con
   int skip = 0;
   int end = frame->nb_samples;
   if (frame->best_effort_timestamp != AV_NOPTS_VALUE && frame->sample_rate > 0) {
-    // In the input's own time (a cut's startSeconds includes its start time by now).
+    // In the input's own time. Sound before a cut's start is dropped, whatever the sign of its
+    // time (a seek may land on the file's first frame, or on priming before time 0).
     const double time =
         frame->best_effort_timestamp * av_q2d(state.slots[state.inputAudioStream].decoder->pkt_timebase);
-    const double start = job.joinMode ? -INFINITY : job.startSeconds[index];
-    if (time > 0 && time < start) {
+    const double start = job.joinMode ? -INFINITY : state.cutStartSeconds;
+    if (time < start) {
       const double before = (start - time) * frame->sample_rate;
       if (before >= frame->nb_samples) return Ok();
       skip = static_cast<int>(before);

@@ -29,12 +29,24 @@ void ResetForInput(EngineState& state) {
   state.video.resetInput();
 }
 
-// Seeks a cut to its start: backwards, so the demuxer lands at or before it.
-void SeekToStart(ConversionJob& job, EngineState& state, int index) {
-  if (job.joinMode || !(job.startSeconds[index] > 0)) return;
+// Seeks a cut to its start: backwards, so the demuxer lands at or before it. Fixes where the
+// cut's output time 0 lies in the input (cutStartSeconds). When the seek fails (an index that
+// is broken or lacks the start's key frame), the input is read from its beginning instead: the
+// read loops drop what lies before the start.
+Status SeekToStart(ConversionJob& job, EngineState& state, int index) {
+  state.cutStartSeconds = state.inputStartSeconds;
+  if (job.joinMode || !(job.startSeconds[index] > 0)) return Ok();
   job.startSeconds[index] += state.inputStartSeconds;
+  state.cutStartSeconds = job.startSeconds[index];
   const double target = job.startSeconds[index] * 1'000'000.0;
-  if (target < 9e18) av_seek_frame(state.input.get(), -1, static_cast<int64_t>(target), AVSEEK_FLAG_BACKWARD);
+  if (!(target < 9e18)) return Ok();
+  if (av_seek_frame(state.input.get(), -1, static_cast<int64_t>(target), AVSEEK_FLAG_BACKWARD) >= 0) return Ok();
+  const Status reopened = engine::ReopenInputAtStart(job, state, index);
+  if (!reopened.ok()) return reopened;
+  const bool copiedPictures = std::any_of(state.videoOutputOf.begin(), state.videoOutputOf.end(),
+                                          [](int out) { return out >= 0; });
+  if (job.reencode || job.program != Program::Clip || !copiedPictures) return Ok();
+  return engine::FindCopyCutKeyFrame(job, state, index);
 }
 
 // True when the output path names one of the job's inputs (writing would destroy it).
@@ -82,7 +94,9 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
   }
 
   state.inputStartSeconds = input->start_time != AV_NOPTS_VALUE ? input->start_time / 1'000'000.0 : 0.0;
-  SeekToStart(job, state, index);
+  status = SeekToStart(job, state, index);
+  if (!status.ok()) return status;
+  if (job.reencode && !job.joinMode) engine::AnchorReencodedCut(state);
 
   ReadEnd end = ReadEnd::EndOfInput;
   status = job.reencode ? engine::ReencodePackets(job, state, index, end)

@@ -2,11 +2,11 @@
 // conversion engine and where the engine reports back.
 //
 // Model. The caller owns one ConversionJob for the life of its process and reuses it for every
-// job. It fills the job description while no conversion thread runs, calls
-// startConversionThread (conversion.h) and from then on only reads the progress fields on a
-// timer, apart from setting `cancelRequested`. The media probe (media_probe.h) writes the probe
-// results on the caller's thread. A record must outlive the thread that works on it: before
-// destroying it (or filling the next job) the caller waits until `running` reads false.
+// job. It describes the job as a JobRequest (job_request.h) and has FillJob write the job
+// description while no conversion thread runs, calls startConversionThread (conversion.h) and
+// from then on only reads the progress fields, apart from setting `cancelRequested`. A record
+// must outlive the thread that works on it: before destroying it (or filling the next job) the
+// caller waits until `running` reads false.
 //
 // No FFmpeg types here: user-interface code includes this header.
 #pragma once
@@ -62,11 +62,11 @@ struct ConversionJob {
   ConversionJob(const ConversionJob&) = delete;
   ConversionJob& operator=(const ConversionJob&) = delete;
 
-  // Which program's rules apply (streams taken for cover art, acceptance, tag copying). Set once
-  // by the owner.
+  // Which program's rules apply (streams taken for cover art, acceptance, tag copying).
   Program program = Program::Sound;
 
-  // ---- Job description: written by the caller while no thread runs ----
+  // ---- Job description: written by FillJob (job_request.h) while no thread runs; the engine
+  // reads it, and writes back into a few entries as said ----
 
   int32_t inputCount = 0;  // inputs the engine processes (at most kMaxInputs)
   int32_t fileCount = 0;   // inputs the progress display counts (1 for a cut)
@@ -93,58 +93,20 @@ struct ConversionJob {
   std::vector<std::string> outputPaths;
   std::string outputFormat;
 
-  // Output settings of a re-encoding job. The audio ones are also probe results (below).
-  int32_t audioCodecId = 0;  // AVCodecID; 86017 = MP3
+  // Output settings of a re-encoding job.
+  int32_t audioCodecId = 0;  // AVCodecID
   int32_t audioBitRate = 0;  // bits per second
   int32_t sampleRate = 0;    // Hz
   // Channels of the re-encoded sound; 0 keeps the source's layout (a join: the first input's),
   // downmixed to stereo only when the audio encoder cannot carry it (MP3: mono and stereo).
   int32_t channels = 0;
-  // Video program. Written by its window; the video pipeline writes back the values it used
-  // (read them after the thread has ended).
+  // Video program. The video pipeline writes back the values it used (read them after the
+  // thread has ended).
   int32_t videoCodecId = 0;  // AVCodecID
-  int32_t videoBitRate = 0;  // bits per second; also a probe result
+  int32_t videoBitRate = 0;  // bits per second
   int32_t outWidth = 0;      // 0 keeps the source's size
   int32_t outHeight = 0;
   double outFrameRate = 0;   // frames per second; 0 keeps the source's rate
-
-  // Still picture of the video program: where the snapshot writes its JPEG.
-  std::string snapshotPath;
-
-  // The still picture of `probePath` at entry `currentIndex` of startSeconds (seconds from the
-  // file's start; the snapshot adds the file's own start time to that entry in place): the first
-  // frame decoded from the key frame at or before that time, turned upright, written as a JPEG
-  // to `snapshotPath` through a temporary file. A file without video or a failure leaves the
-  // previous picture as it was. `lastError` gets the last FFmpeg result. Returns true when the
-  // picture was written. Caller's thread; never while a conversion thread works on this record.
-  bool TakeSnapshot();
-
-  // ---- Probe: input `probePath`, results below; caller's thread ----
-
-  std::string probePath;  // UTF-8
-  // Set by a caller that must be able to end a probe or a snapshot from elsewhere (quandle-trim
-  // on SIGINT or SIGTERM); null for none. Once it reads true, their open and reads of the file
-  // end at once with AVERROR_EXIT. Must outlive every probe and snapshot of this record.
-  const std::atomic<bool>* probeStop = nullptr;
-  int32_t lastError = 0;  // last FFmpeg result of the probe (or the snapshot)
-  // Content that does not match a ".mp3" name (Sound program).
-  bool aacInMp3 = false;
-  bool mp2InMp3 = false;
-  bool pcmInMp3 = false;  // signed 16-bit little-endian PCM
-  bool flacInMp3 = false;
-  bool pcmInMp4 = false;  // Clip program: PCM audio in a ".mp4"
-  // The usual extension of the probed container, point included (".mp3", ".m4a", ".flac"; ""
-  // when it has none): names the output of an input whose own name has no extension.
-  std::string sourceExtension;
-  int64_t sourceStartUs = 0;     // microseconds; cleared to 0 by the probe after reading
-  int64_t sourceDurationUs = 0;  // microseconds
-  int64_t sourceLengthUs = 0;    // microseconds; the copy the windows read
-  int32_t sourceVideoProfile = 0;
-  int32_t sourceWidth = 0;
-  int32_t sourceHeight = 0;
-  double sourceFrameRate = 0;  // whole frames per second (integer division)
-  int32_t sourceFrameRateNum = 0;
-  int32_t sourceFrameRateDen = 0;
 
   // ---- Shared with the conversion thread ----
 

@@ -111,6 +111,17 @@ void KeepMp3Delay(EngineState& state, AVPacket* packet) {
   if (hasSkip) AV_WL32(side, static_cast<uint32_t>(state.mp3StartSkip));
 }
 
+// AAC copied into an AVI: the AVI demuxer reports the source's block size (the frame's largest
+// size in bytes), and an AVI muxer handed one writes the stream as fixed-size blocks, whose
+// times a reader counts in bytes: every packet read back is at time 0 and the sound does not
+// play in step. With no block size the stream is written one frame per chunk, as an encoder
+// writes it.
+void KeepAviSoundPerFrame(const AVFormatContext* output, AVCodecParameters* parameters) {
+  if (parameters->codec_id == AV_CODEC_ID_AAC && std::strcmp(output->oformat->name, "avi") == 0) {
+    parameters->block_align = 0;
+  }
+}
+
 void CopyDisplayMatrix(const AVStream* from, AVStream* to) {
   size_t size = 0;
   const uint8_t* matrix = av_stream_get_side_data(from, AV_PKT_DATA_DISPLAYMATRIX, &size);
@@ -138,6 +149,7 @@ Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool first
     const int result = avcodec_parameters_copy(out->codecpar, in->codecpar);
     if (result < 0) return Fail(FailureStep::AddOutputStream, result);
     out->codecpar->codec_tag = 0;
+    if (type == AVMEDIA_TYPE_AUDIO) KeepAviSoundPerFrame(output, out->codecpar);
     if (!job.joinMode && type == AVMEDIA_TYPE_AUDIO) PrepareFlacCopy(state, out);
     if (out->codecpar->codec_id == AV_CODEC_ID_MP3 && std::strcmp(output->oformat->name, "mp3") == 0) {
       state.mp3Stream = out->index;
@@ -279,7 +291,92 @@ Status WriteSoundCutPacket(ConversionJob& job, EngineState& state, int index, AV
   return WriteOutputPacket(state, packet);
 }
 
+// Packets a later input of a direct join reads ahead to find where its time starts, at most
+// (enough for every stream's first packet in any sane interleaving).
+constexpr size_t kMostPeekedPackets = 2000;
+
+// The packets of the current input: first those read ahead, then the demuxer's.
+class CopySource {
+ public:
+  CopySource(ConversionJob& job, AVFormatContext* input) : job_(job), input_(input) {}
+
+  // Like ReadNextPacket: false when the loop ends, with `end` saying why.
+  bool Next(AVPacket* packet, ReadEnd& end) {
+    if (!peeked_.empty()) {
+      if (job_.cancelRequested.load(std::memory_order_relaxed)) {
+        end = ReadEnd::Cancelled;
+        return false;
+      }
+      av_packet_move_ref(packet, peeked_.front().get());
+      peeked_.pop_front();
+      return true;
+    }
+    if (peekEnded_) {
+      end = peekEnd_;
+      return false;
+    }
+    return ReadNextPacket(job_, input_, packet, end);
+  }
+
+  // Reads ahead until every stream `copied` accepts has given its first packet; returns the
+  // earliest presentation time among them in microseconds, or `fallbackUs` when none came.
+  template <typename Copied>
+  int64_t PeekOrigin(AVPacket* packet, Copied copied, int64_t fallbackUs) {
+    std::vector<bool> seen(input_->nb_streams, false);
+    size_t wanted = 0;
+    for (unsigned i = 0; i < input_->nb_streams; ++i) wanted += copied(static_cast<int>(i)) ? 1 : 0;
+    int64_t originUs = INT64_MAX;
+    while (wanted > 0 && peeked_.size() < kMostPeekedPackets) {
+      if (!ReadNextPacket(job_, input_, packet, peekEnd_)) {
+        peekEnded_ = true;
+        break;
+      }
+      const int stream = packet->stream_index;
+      if (stream >= 0 && stream < static_cast<int>(seen.size()) && !seen[stream] && copied(stream)) {
+        seen[stream] = true;
+        --wanted;
+        if (TimestampInRange(packet->pts)) {
+          originUs = std::min(originUs, av_rescale_q(packet->pts, input_->streams[stream]->time_base, AV_TIME_BASE_Q));
+        }
+      }
+      ff::PacketPtr kept(av_packet_alloc());
+      if (!kept) break;  // out of memory: what was read so far is replayed, the rest read on
+      av_packet_move_ref(kept.get(), packet);
+      peeked_.push_back(std::move(kept));
+    }
+    return originUs == INT64_MAX ? fallbackUs : originUs;
+  }
+
+ private:
+  ConversionJob& job_;
+  AVFormatContext* input_;
+  std::deque<ff::PacketPtr> peeked_;
+  bool peekEnded_ = false;
+  ReadEnd peekEnd_ = ReadEnd::EndOfInput;
+};
+
 }  // namespace
+
+Status FindCopyCutKeyFrame(ConversionJob& job, EngineState& state, int index) {
+  AVFormatContext* input = state.input.get();
+  AVPacket* packet = state.packet.get();
+  const auto startUs = static_cast<int64_t>(state.cutStartSeconds * 1e6);
+  int64_t keyUs = INT64_MIN;
+  ReadEnd end = ReadEnd::EndOfInput;
+  while (ReadNextPacket(job, input, packet, end)) {
+    ff::PacketRef ref(packet);
+    const int stream = packet->stream_index;
+    if (stream < 0 || stream >= static_cast<int>(state.videoOutputOf.size()) || state.videoOutputOf[stream] < 0) continue;
+    const int64_t t = TimestampInRange(packet->pts) ? packet->pts : packet->dts;
+    if (!TimestampInRange(t)) continue;
+    const int64_t us = av_rescale_q(t, input->streams[stream]->time_base, AV_TIME_BASE_Q);
+    if (us > startUs) break;
+    if (packet->flags & AV_PKT_FLAG_KEY) keyUs = std::max(keyUs, us);
+  }
+  if (end == ReadEnd::Cancelled) return Ok();  // the read loop sees the cancel too
+  state.video.cutClock.StartNoEarlierThan(keyUs);
+  return ReopenInputAtStart(job, state, index);
+}
 
 Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end) {
   AVFormatContext* input = state.input.get();
@@ -293,7 +390,18 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
   PictureCut cut;
   cut.hasAudio = std::any_of(state.audioOutputOf.begin(), state.audioOutputOf.end(), [](int out) { return out >= 0; });
 
-  while (ReadNextPacket(job, input, packet, end)) {
+  CopySource source(job, input);
+  if (job.joinMode) {
+    const int64_t startUs = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+    auto copied = [&](int stream) {
+      const AVMediaType type = input->streams[stream]->codecpar->codec_type;
+      if (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO) return false;
+      return (firstInput ? state.slots[stream].outputIndex : RouteCopiedPacket(state, stream, type)) >= 0;
+    };
+    state.video.joinInputOriginUs = firstInput ? startUs : source.PeekOrigin(packet, copied, startUs);
+  }
+
+  while (source.Next(packet, end)) {
     ff::PacketRef ref(packet);
 
     const int stream = packet->stream_index;

@@ -56,6 +56,10 @@ inline bool ReadNextPacket(const ConversionJob& job, AVFormatContext* input, AVP
 // Opens input `index` (its demuxer when the job names one), reads its streams, fills the slots
 // with opened decoders, the audio/video stream choice and the rotation.
 Status OpenInput(const ConversionJob& job, EngineState& state, int index);
+// Opens input `index` again, its demuxer only, and reads it from its start: what a cut does when
+// the seek to its start fails (a broken or missing index leaves the demuxer anywhere, often at
+// the end). The slots' decoders stay.
+Status ReopenInputAtStart(const ConversionJob& job, EngineState& state, int index);
 
 // ---- progress.cpp ----
 // Cut: true once the output has reached the range's duration (checked before each packet).
@@ -69,6 +73,10 @@ Status WriteOutputPacket(EngineState& state, AVPacket* packet);
 // ---- copy_path.cpp (direct mode) ----
 Status SetUpCopyStreams(const ConversionJob& job, EngineState& state, bool firstInput);
 Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end);
+// A direct cut with pictures whose input is read from its beginning (its seek failed): finds the
+// last key frame at or before the start by reading the packets up to it, then opens the input
+// again, so the cut starts there as it would after a seek.
+Status FindCopyCutKeyFrame(ConversionJob& job, EngineState& state, int index);
 
 // ---- reencode.cpp (indirect mode) ----
 // Output streams and encoders at the first input (from its streams and the job's settings); at
@@ -82,6 +90,9 @@ Status FinishReencodedInput(ConversionJob& job, EngineState& state, int index, R
 // Once, before the trailer (after the last input, a cancel, or a failure that keeps what was
 // written): the FIFO, the held picture's last slot and both encoders are drained into the output.
 Status DrainReencoders(EngineState& state);
+// A re-encoding cut, once the input is at its start: the picture clock's output time 0 is the
+// cut's start (cutStartSeconds), not the first picture decoded, which may lie well before it.
+void AnchorReencodedCut(EngineState& state);
 
 // ---- audio_encode.cpp ----
 // First input: opens the job's audio encoder for input stream `stream` (channel layout: the job's

@@ -114,6 +114,9 @@ struct EngineState {
   int inputAudioStream = -1;      // first decodable audio stream
   int rotation = 0;               // "rotate" tag of the video stream, degrees
   double inputStartSeconds = 0;  // container start time, seconds (0 when it has none)
+  // A cut: the input seconds shown at output time 0 (the chosen start, or the container's start
+  // time for a cut from the beginning). Sound and pictures that end before it are dropped.
+  double cutStartSeconds = 0;
   int currentStream = -1;        // input stream of the packet being decoded
   // Where the chosen audio stream's sound ends by its container (an MP4 edit list), input
   // seconds; +inf when the container does not say. Its decoder may give more: the source

@@ -6,17 +6,40 @@
 
 namespace quandle::engine {
 
-Status OpenInput(const ConversionJob& job, EngineState& state, int index) {
+namespace {
+
+// The demuxer of input `index` (its own, or the one the job names), opened with its streams read.
+Status OpenDemuxer(const ConversionJob& job, int index, ff::InputFormatPtr& opened) {
   const AVInputFormat* demuxer = nullptr;
   if (index < static_cast<int>(job.inputFormats.size()) && !job.inputFormats[index].empty()) {
     demuxer = av_find_input_format(job.inputFormats[index].c_str());
     if (!demuxer) return Fail(FailureStep::OpenInput, AVERROR_DEMUXER_NOT_FOUND);
   }
-  int result = OpenLocalInput(job.inputPaths[index], demuxer, state.input, &job.cancelRequested);
+  int result = OpenLocalInput(job.inputPaths[index], demuxer, opened, &job.cancelRequested);
   if (result < 0) return Fail(FailureStep::OpenInput, result);
-  AVFormatContext* input = state.input.get();
-  result = avformat_find_stream_info(input, nullptr);
+  result = avformat_find_stream_info(opened.get(), nullptr);
   if (result < 0) return Fail(FailureStep::ReadStreamInfo, result);
+  return Ok();
+}
+
+}  // namespace
+
+Status ReopenInputAtStart(const ConversionJob& job, EngineState& state, int index) {
+  ff::InputFormatPtr reopened;
+  const Status status = OpenDemuxer(job, index, reopened);
+  if (!status.ok()) return status;
+  // The same file read the same way: its streams, their numbers and time bases are as before,
+  // so the decoders and the output streams made for them stay right.
+  if (reopened->nb_streams != state.input->nb_streams) return Fail(FailureStep::ReadStreamInfo, AVERROR(EIO));
+  state.input = std::move(reopened);
+  return Ok();
+}
+
+Status OpenInput(const ConversionJob& job, EngineState& state, int index) {
+  Status opened = OpenDemuxer(job, index, state.input);
+  if (!opened.ok()) return opened;
+  AVFormatContext* input = state.input.get();
+  int result = 0;
 
   state.slots.clear();
   state.slots.resize(input->nb_streams);

@@ -28,10 +28,10 @@ std::string LowerExtension(std::string_view url) {
 
 int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-void SetFrameRate(ConversionJob& job, AVRational rate) {
-  job.sourceFrameRateNum = rate.num;
-  job.sourceFrameRateDen = rate.den;
-  job.sourceFrameRate = rate.den != 0 ? static_cast<double>(rate.num / rate.den) : 0.0;
+void SetFrameRate(MediaProbeResult& probe, AVRational rate) {
+  probe.sourceFrameRateNum = rate.num;
+  probe.sourceFrameRateDen = rate.den;
+  probe.sourceFrameRate = rate.den != 0 ? static_cast<double>(rate.num / rate.den) : 0.0;
 }
 
 // The usual file extension (point included) of the container `format` reads, for naming the
@@ -52,22 +52,16 @@ std::string ContainerExtension(const AVInputFormat* format) {
   return "." + std::string(list.substr(0, list.find(',')));
 }
 
-int32_t Probe(ConversionJob& job) {
-  const Program program = job.program;
-  job.aacInMp3 = job.mp2InMp3 = job.pcmInMp3 = job.flacInMp3 = false;
-  job.pcmInMp4 = false;
-  job.sourceStartUs = 0;
-  job.sourceDurationUs = 0;
-  job.sourceExtension.clear();
+int32_t Probe(const std::string& path, Program program, const std::atomic<bool>* stop, MediaProbeResult& probe) {
   bool videoSeen = false;
   const AVStream* lastVideo = nullptr;
 
   ff::InputFormatPtr input;
-  job.lastError = OpenLocalInput(job.probePath, nullptr, input, job.probeStop);
-  if (job.lastError < 0) return kProbeRefused;
-  job.lastError = avformat_find_stream_info(input.get(), nullptr);
-  if (job.lastError < 0) return kProbeNoStreamInfo;
-  job.sourceExtension = ContainerExtension(input->iformat);
+  probe.lastError = OpenLocalInput(path, nullptr, input, stop);
+  if (probe.lastError < 0) return kProbeRefused;
+  probe.lastError = avformat_find_stream_info(input.get(), nullptr);
+  if (probe.lastError < 0) return kProbeNoStreamInfo;
+  probe.sourceExtension = ContainerExtension(input->iformat);
 
   std::vector<ff::CodecContextPtr> decoders(input->nb_streams);
   const std::string extension = LowerExtension(input->url ? input->url : "");
@@ -100,44 +94,44 @@ int32_t Probe(ConversionJob& job) {
 
     if (type == AVMEDIA_TYPE_VIDEO) {
       if (program == Program::Clip && stream->avg_frame_rate.den != 0) {
-        SetFrameRate(job, stream->avg_frame_rate);
+        SetFrameRate(probe, stream->avg_frame_rate);
       } else {
-        SetFrameRate(job, context->framerate);
+        SetFrameRate(probe, context->framerate);
       }
-      job.sourceWidth = context->width;
-      job.sourceHeight = context->height;
-      job.videoBitRate = Low32(context->bit_rate);
+      probe.sourceWidth = context->width;
+      probe.sourceHeight = context->height;
+      probe.videoBitRate = Low32(context->bit_rate);
     } else if (type == AVMEDIA_TYPE_AUDIO) {
-      job.channels = context->ch_layout.nb_channels;
-      job.sampleRate = context->sample_rate;
-      job.audioBitRate = Low32(context->bit_rate);
+      probe.channels = context->ch_layout.nb_channels;
+      probe.sampleRate = context->sample_rate;
+      probe.audioBitRate = Low32(context->bit_rate);
     }
 
     // The windows take the start as 0: the start time is read and then cleared.
-    job.sourceStartUs = input->start_time;
-    job.sourceStartUs = 0;
-    job.sourceDurationUs = input->duration;
-    job.sourceLengthUs = input->duration;
+    probe.sourceStartUs = input->start_time;
+    probe.sourceStartUs = 0;
+    probe.sourceDurationUs = input->duration;
+    probe.sourceLengthUs = input->duration;
 
     if (program == Program::Sound && extension == "mp3") {
       switch (context->codec_id) {
-        case AV_CODEC_ID_AAC: job.aacInMp3 = true; break;
-        case AV_CODEC_ID_MP2: job.mp2InMp3 = true; break;
-        case AV_CODEC_ID_PCM_S16LE: job.pcmInMp3 = true; break;
-        case AV_CODEC_ID_FLAC: job.flacInMp3 = true; break;
+        case AV_CODEC_ID_AAC: probe.aacInMp3 = true; break;
+        case AV_CODEC_ID_MP2: probe.mp2InMp3 = true; break;
+        case AV_CODEC_ID_PCM_S16LE: probe.pcmInMp3 = true; break;
+        case AV_CODEC_ID_FLAC: probe.flacInMp3 = true; break;
         default: break;
       }
     }
     if (program == Program::Clip && type == AVMEDIA_TYPE_AUDIO && extension == "mp4" &&
         std::string_view(decoder->name).find("pcm_") != std::string_view::npos) {
-      job.pcmInMp4 = true;
+      probe.pcmInMp4 = true;
     }
     decoders[i] = std::move(context);
   }
 
   if (program == Program::Clip) {
-    if (job.videoBitRate == 0) job.videoBitRate = Low32(input->bit_rate);
-    if (lastVideo) job.sourceVideoProfile = lastVideo->codecpar->profile;
+    if (probe.videoBitRate == 0) probe.videoBitRate = Low32(input->bit_rate);
+    if (lastVideo) probe.sourceVideoProfile = lastVideo->codecpar->profile;
   }
   av_dump_format(input.get(), 0, input->url, 0);
 
@@ -147,12 +141,14 @@ int32_t Probe(ConversionJob& job) {
 
 }  // namespace
 
-int32_t MediaProbe(ConversionJob& job) {
+MediaProbeResult MediaProbe(const std::string& path, Program program, const std::atomic<bool>* stop) {
+  MediaProbeResult result;
   try {
-    return Probe(job);
+    result.code = Probe(path, program, stop, result);
   } catch (const std::bad_alloc&) {
-    return AVERROR(ENOMEM);
+    result.code = AVERROR(ENOMEM);
   }
+  return result;
 }
 
 }  // namespace quandle

@@ -1,14 +1,16 @@
-// The media probe: opens one file, reads its streams and writes what the windows show into the
-// probe fields of the job record, and decides whether the job's program takes the file.
+// The media probe: opens one file, reads its streams and reports what the windows show in a
+// MediaProbeResult, and decides whether a program takes the file.
 //
-// Called on the caller's thread (user-interface thread, quandle-trim) whenever a file is opened,
-// dropped or added to a join list; never while a conversion thread works on the same record.
-// Releases everything it opened before returning.
+// Called on the caller's thread (a window's probe worker, quandle-trim) whenever a file is
+// opened, dropped or added to a join list. Touches no job record: a probe may run while a
+// conversion thread works. Releases everything it opened before returning.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 
-#include "engine/conversion_job.h"
+#include "app/program.h"
 
 namespace quandle {
 
@@ -17,15 +19,46 @@ inline constexpr int32_t kProbeAccepted = 0;
 inline constexpr int32_t kProbeRefused = -1;        // cannot open, or wrong kind for the program
 inline constexpr int32_t kProbeNoStreamInfo = -2;   // the streams could not be read
 
-// Probes `job.probePath` (UTF-8) under the rules of `job.program` and fills aacInMp3, mp2InMp3,
-// pcmInMp3, flacInMp3, pcmInMp4, sourceStartUs (cleared to 0), sourceDurationUs, sourceLengthUs,
-// the video fields (size, frame rate, profile, bit rate) and the audio fields (channels,
-// sampleRate, audioBitRate; the last audio stream wins); lastError gets the FFmpeg results.
-// Returns kProbeAccepted when the program takes the file: the Sound program refuses files with a
-// video stream (cover pictures do not count), the Clip program files without one. Returns
-// kProbeRefused also when the file cannot be opened, kProbeNoStreamInfo when its streams cannot
-// be read, AVERROR(ENOMEM) or the FFmpeg error of a decoder that cannot be prepared. The caller
-// additionally requires sourceDurationUs > 0.
-int32_t MediaProbe(ConversionJob& job);
+struct MediaProbeResult {
+  // kProbeAccepted when the program takes the file: the Sound program refuses files with a video
+  // stream (cover pictures do not count), the Clip program files without one. kProbeRefused also
+  // when the file cannot be opened, kProbeNoStreamInfo when its streams cannot be read,
+  // AVERROR(ENOMEM) or the FFmpeg error of a decoder that cannot be prepared.
+  int32_t code = kProbeRefused;
+  int32_t lastError = 0;  // the last FFmpeg result (negative: where it failed)
+
+  // Content that does not match a ".mp3" name (Sound program; mislabel.h).
+  bool aacInMp3 = false;
+  bool mp2InMp3 = false;
+  bool pcmInMp3 = false;  // signed 16-bit little-endian PCM
+  bool flacInMp3 = false;
+  bool pcmInMp4 = false;  // Clip program: PCM audio in a ".mp4"
+  // The usual extension of the container, point included (".mp3", ".m4a", ".flac"; "" when it
+  // has none): names the output of an input whose own name has no extension.
+  std::string sourceExtension;
+
+  int64_t sourceStartUs = 0;     // microseconds; always 0 (the windows take the start as 0)
+  int64_t sourceDurationUs = 0;  // microseconds
+  int64_t sourceLengthUs = 0;    // microseconds; the same length
+
+  // Streams; with several audio streams the last one wins.
+  int32_t channels = 0;
+  int32_t sampleRate = 0;        // Hz
+  int32_t audioBitRate = 0;      // bits per second
+  int32_t videoBitRate = 0;      // bits per second; Clip program: the container's when the stream has none
+  int32_t sourceWidth = 0;
+  int32_t sourceHeight = 0;
+  int32_t sourceVideoProfile = 0;  // Clip program
+  double sourceFrameRate = 0;      // whole frames per second (integer division)
+  int32_t sourceFrameRateNum = 0;
+  int32_t sourceFrameRateDen = 0;
+
+  // Taken by the program, with a length: what the windows and quandle-trim require.
+  bool Accepted() const { return code == kProbeAccepted && sourceStartUs >= 0 && sourceDurationUs > 0; }
+};
+
+// Probes `path` (UTF-8) under the rules of `program`. `stop`, when not null, ends the open and
+// the reads at once (AVERROR_EXIT) once it reads true; it must outlive the call.
+MediaProbeResult MediaProbe(const std::string& path, Program program, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace quandle

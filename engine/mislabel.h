@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "engine/conversion_job.h"
+#include "engine/media_probe.h"
 
 namespace quandle {
 
 struct FormatOverride {
-  std::string demuxer;  // for ConversionJob::inputFormats; "" = detect
-  std::string muxer;    // for ConversionJob::outputFormat of a direct cut; "" = from the extension
+  std::string demuxer;  // for JobInput::demuxer; "" = detect
+  std::string muxer;    // for JobRequest::muxer of a direct cut; "" = from the extension
 };
 
-// The formats for the probe flags of `job` (the last probe); both empty when no flag is set.
-FormatOverride MislabelledMp3Formats(const ConversionJob& job);
+// The formats for the probe flags of `probe`; both empty when no flag is set.
+FormatOverride MislabelledMp3Formats(const MediaProbeResult& probe);
 
 }  // namespace quandle

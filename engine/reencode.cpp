@@ -116,6 +116,10 @@ Status FinishReencodedInput(ConversionJob& job, EngineState& state, int index, R
   return job.joinMode ? EndJoinInput(job, state) : Ok();
 }
 
+void AnchorReencodedCut(EngineState& state) {
+  if (state.video.pacer) state.video.pacer->StartInput(state.cutStartSeconds, 0);
+}
+
 Status DrainReencoders(EngineState& state) {
   // Both are tried: what one of them still holds is worth writing even when the other fails.
   const Status audio = DrainAudioEncoder(state);

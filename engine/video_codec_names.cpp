@@ -61,7 +61,9 @@ std::optional<AVCodecID> AudioCodecByName(std::string_view name) { return Find(k
 std::string VideoCodecNameList() { return List(kVideo); }
 std::string AudioCodecNameList() { return List(kAudio); }
 
-const char* VideoOutputExtension(AVCodecID video, AVCodecID audio) {
+const char* VideoOutputExtension(std::string_view videoCodec, std::string_view audioCodec) {
+  const AVCodecID video = VideoCodecByName(videoCodec).value_or(AV_CODEC_ID_NONE);
+  const AVCodecID audio = AudioCodecByName(audioCodec).value_or(AV_CODEC_ID_NONE);
   const bool mp4Video = video == AV_CODEC_ID_H264 || video == AV_CODEC_ID_MPEG4 ||
                         video == AV_CODEC_ID_MPEG2VIDEO || video == AV_CODEC_ID_MPEG1VIDEO;
   const bool mp4Audio = audio == AV_CODEC_ID_AAC || audio == AV_CODEC_ID_AC3 || audio == AV_CODEC_ID_MP3 ||

@@ -21,9 +21,9 @@ std::optional<AVCodecID> VideoCodecByName(std::string_view name);
 std::optional<AVCodecID> AudioCodecByName(std::string_view name);
 // The name above for a codec, for messages; FFmpeg's codec name for any other.
 std::string CodecDisplayName(AVCodecID id);
-// The container a re-encoded video gets: ".mp4" when MP4 carries both codecs (H.264, MPEG4,
-// MPEG2VIDEO, MPEG1VIDEO with AAC, AC3, MP3, MP2, VORBIS), ".mkv" for the others.
-const char* VideoOutputExtension(AVCodecID video, AVCodecID audio);
+// The container a re-encoded video gets, for two names above: ".mp4" when MP4 carries both codecs
+// (H.264, MPEG4, MPEG2VIDEO, MPEG1VIDEO with AAC, AC3, MP3, MP2, VORBIS), ".mkv" for the others.
+const char* VideoOutputExtension(std::string_view videoCodec, std::string_view audioCodec);
 
 // Every name, comma separated, for usage texts.
 std::string VideoCodecNameList();

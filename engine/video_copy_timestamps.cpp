@@ -46,11 +46,12 @@ bool CopyCutClock::Admit(Kind kind, int slot, AVRational timeBase, bool keyFrame
   Stream& s = StreamOf(kind, slot);
   if (kind == Kind::kVideo && !s.open) {
     if (!keyFrame) return false;
+    // The key frame's presentation time; its decoding time when it has none.
+    const int64_t t = TimeInRange(*pts) ? *pts : *dts;
+    if (!started_ && TimeInRange(t) && av_rescale_q(t, timeBase, AV_TIME_BASE_Q) < earliestUs_) return false;
     s.open = true;
     if (!started_) {
       started_ = true;
-      // The key frame's presentation time; its decoding time when it has none.
-      int64_t t = TimeInRange(*pts) ? *pts : *dts;
       baseUs_ = TimeInRange(t) && t > 0 ? av_rescale_q(t, timeBase, AV_TIME_BASE_Q) : 0;
     }
   }

@@ -43,6 +43,10 @@ class CopyCutClock {
   bool Admit(Kind kind, int slot, AVRational timeBase, bool keyFrame, int64_t* pts, int64_t* dts,
              int64_t duration);
 
+  // Key frames before `us` (microseconds of input time) do not start the cut: the input is read
+  // from its beginning (its seek failed) and the key frame at or before the start lies there.
+  void StartNoEarlierThan(int64_t us) { earliestUs_ = us; }
+
   // Input seconds where the output starts; false before the first key frame.
   bool started() const { return started_; }
   double startSeconds() const { return static_cast<double>(baseUs_) / 1e6; }
@@ -57,6 +61,7 @@ class CopyCutClock {
 
   bool started_ = false;
   int64_t baseUs_ = 0;  // microseconds of input time at output time 0
+  int64_t earliestUs_ = INT64_MIN;
   std::array<Stream, 3> video_{};
   std::array<Stream, 8> audio_{};
 };

@@ -17,8 +17,11 @@ FramePacer::FramePacer(AVRational encoderTimeBase)
                                                                : 25.0) {}
 
 int FramePacer::SlotsBefore(double seconds) const {
-  // Slots k from next_ whose middle (k + 0.5) / rate lies before `seconds`.
-  double edge = std::ceil((seconds - origin_) * rate_ - 0.5);
+  // Slots k from next_ whose middle (k + 0.5) / rate lies before `seconds`. A picture that
+  // starts exactly at a slot's middle shows in that slot: the tolerance keeps rounding in the
+  // subtraction (3.08 - 2.5 is 0.5800000000000001) from giving the slot to the picture before.
+  constexpr double kTieSlots = 1e-6;
+  double edge = std::ceil((seconds - origin_) * rate_ - 0.5 - kTieSlots);
   return edge > static_cast<double>(next_) ? static_cast<int>(edge - static_cast<double>(next_)) : 0;
 }
 

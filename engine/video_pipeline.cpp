@@ -72,10 +72,13 @@ Status SendHeld(EngineState& state, int copies) {
 Status HandleDecodedPicture(ConversionJob& job, EngineState& state, int index, AVFrame* frame) {
   VideoWork& video = state.video;
   if (video.rangeFull) return Ok();
-  const double seconds = PictureSeconds(frame, VideoSlot(state).decoder->pkt_timebase);
+  const AVRational timeBase = VideoSlot(state).decoder->pkt_timebase;
+  const double seconds = PictureSeconds(frame, timeBase);
   if (!job.joinMode) {
-    // Before the cut's start (in the input's own time): dropped.
-    if (seconds > 0 && seconds < job.startSeconds[index]) return Ok();
+    // A picture that ends before the cut's start (in the input's own time, whatever its sign):
+    // dropped unscaled. One across the start is shown from output time 0.
+    const double duration = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(timeBase) : video.frameSeconds;
+    if (seconds + duration <= state.cutStartSeconds) return Ok();
     // The cut has all its pictures once one starts at its end.
     const double end = video.pacer->originSeconds() + job.durationSeconds[index];
     if (video.pacer->started() && seconds >= end) {
@@ -226,7 +229,7 @@ Status JoinCopyPacket(EngineState& state, AVPacket* packet, AVMediaType type, in
   const AVFormatContext* input = state.input.get();
   if (!video.joinInputStarted) {
     video.joinInputStarted = true;
-    video.joinTimeline.StartInput(input->start_time);
+    video.joinTimeline.StartInput(video.joinInputOriginUs);
   }
   const bool audio = type == AVMEDIA_TYPE_AUDIO;
   const int slot = video::SlotOf(inputStream, video::SeparateSlots(*input, type));

@@ -2,7 +2,6 @@
 
 #include "engine/snapshot_picture.h"
 
-#include "engine/conversion_job.h"
 #include "engine/ffmpeg_ptr.h"
 #include "engine/local_file.h"
 #include "engine/stream_rules.h"
@@ -348,17 +347,3 @@ SnapshotPicture DecodeSnapshotPicture(const std::string& mediaPath, double secon
 }
 
 }  // namespace quandle::video
-
-namespace quandle {
-
-bool ConversionJob::TakeSnapshot() {
-  const int index = currentIndex.load(std::memory_order_relaxed);
-  const bool hasTime = index >= 0 && static_cast<size_t>(index) < startSeconds.size();
-  const double seconds = hasTime ? startSeconds[static_cast<size_t>(index)] : 0;
-  const video::SnapshotOutcome outcome = video::TakeSnapshotAt(probePath, seconds, snapshotPath);
-  if (hasTime && seconds > 0) startSeconds[static_cast<size_t>(index)] += outcome.inputStartSeconds;
-  lastError = outcome.lastError;
-  return outcome.written;
-}
-
-}  // namespace quandle

@@ -44,6 +44,11 @@ struct VideoWork {
   // ---- Direct join, whole job ----
   video::CopyJoinTimeline joinTimeline;
   bool joinInputStarted = false;  // the timeline knows the current input's start time
+  // Where the current input's time starts, microseconds of its own time: its container start
+  // time for the first input; for a later one the earliest first packet of a copied stream, so
+  // sound priming that its container hid (an MP4 edit list) starts at the seam and its pictures
+  // follow in step, instead of the priming pushing its sound late.
+  int64_t joinInputOriginUs = 0;
 
   // Forgets the current input (the encoder, the pacing, the held picture and the join timeline
   // stay).
@@ -56,6 +61,7 @@ struct VideoWork {
     cutPrerollSeconds = 0;
     heldSound.clear();
     joinInputStarted = false;
+    joinInputOriginUs = 0;
   }
 };
 

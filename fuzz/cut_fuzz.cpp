@@ -11,13 +11,10 @@
 
 #include "engine/conversion.h"
 #include "engine/conversion_job.h"
+#include "engine/job_request.h"
 #include "engine/media_probe.h"
 #include "engine/mislabel.h"
 #include "fuzz/scratch_file.h"
-
-extern "C" {
-#include <libavcodec/codec_id.h>
-}
 
 #ifndef QUANDLE_FUZZ_REENCODE
 #error "build with QUANDLE_FUZZ_REENCODE=0 (copy) or 1 (re-encode)"
@@ -39,48 +36,38 @@ constexpr int32_t kSampleRate = 44100;     // Hz
 constexpr int32_t kChannels = 2;
 constexpr int32_t kVideoBitRate = 500000;  // bits per second
 
-// Probes `job.probePath` as `program`; true when the program takes it with a length.
-bool Accepts(ConversionJob& job, Program program) {
-  job.program = program;
-  return MediaProbe(job) == kProbeAccepted && job.sourceDurationUs > 0;
+// Probes `input` as `program`; true when the program takes it with a length.
+bool Accepts(const std::string& input, Program program, MediaProbeResult& probe) {
+  probe = MediaProbe(input, program);
+  return probe.Accepted();
 }
 
-void FillCut(ConversionJob& job, const std::string& input, bool video) {
-  const double length = job.sourceDurationUs / 1e6;
+JobRequest CutRequest(const std::string& input, const MediaProbeResult& probe, bool video) {
+  const double length = probe.sourceDurationUs / 1e6;
   const double start = length / 4;
   const double end = std::min(length, start + kCutSeconds);
   const bool reencode = QUANDLE_FUZZ_REENCODE;
-  const FormatOverride formats = video ? FormatOverride{} : MislabelledMp3Formats(job);
-  job.inputCount = 1;
-  job.fileCount = 1;
-  job.inputPaths = {input};
-  job.inputFormats = {formats.demuxer};
-  job.startSeconds = {start};
-  job.endSeconds = {end};
-  job.durationSeconds = {end - start};
-  job.totalSeconds = 0;
-  job.joinMode = false;
-  job.reencode = reencode;
+  const FormatOverride formats = video ? FormatOverride{} : MislabelledMp3Formats(probe);
+  JobRequest request;
+  request.program = video ? Program::Clip : Program::Sound;
+  request.inputs = {JobInput{input, formats.demuxer, start, end}};
+  EncodeSettings settings;
+  settings.audioBitRate = kAudioBitRate;
+  settings.sampleRate = kSampleRate;
+  settings.channels = kChannels;
   if (video) {
-    job.outputPaths = {fuzz::FreshOutput("output.mp4")};
-    job.outputFormat = !reencode && job.pcmInMp4 ? "mov" : "";
-    job.videoCodecId = AV_CODEC_ID_H264;
-    job.audioCodecId = AV_CODEC_ID_AAC;
-    job.videoBitRate = kVideoBitRate;
-    job.outWidth = 0;
-    job.outHeight = 0;
-    job.outFrameRate = 0;
+    request.outputPath = fuzz::FreshOutput("output.mp4");
+    request.muxer = !reencode && probe.pcmInMp4 ? "mov" : "";
+    settings.videoCodec = "H.264";
+    settings.audioCodec = "AAC";
+    settings.videoBitRate = kVideoBitRate;
   } else {
-    job.outputPaths = {fuzz::FreshOutput("output.mp3")};
-    job.outputFormat = reencode ? "" : formats.muxer;
-    job.audioCodecId = AV_CODEC_ID_MP3;
+    request.outputPath = fuzz::FreshOutput("output.mp3");
+    request.muxer = reencode ? "" : formats.muxer;
+    settings.audioCodec = "MP3";
   }
-  job.audioBitRate = kAudioBitRate;
-  job.sampleRate = kSampleRate;
-  job.channels = kChannels;
-  job.cancelRequested = false;
-  job.percent = 0;
-  job.currentIndex = -1;
+  if (reencode) request.reencode = settings;
+  return request;
 }
 
 }  // namespace
@@ -93,19 +80,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ConversionJob job;  // one record for the life of the process, as the windows keep it
   std::string input = fuzz::WriteInput("input.mp3", data, size);
-  job.probePath = input;
+  MediaProbeResult probe;
   bool video = false;
-  if (!Accepts(job, Program::Sound)) {
+  if (!Accepts(input, Program::Sound, probe)) {
     input = fuzz::WriteInput("input.mp4", data, size);
-    job.probePath = input;
-    if (!Accepts(job, Program::Clip)) return 0;
+    if (!Accepts(input, Program::Clip, probe)) return 0;
     video = true;
     if (QUANDLE_FUZZ_REENCODE &&
-        static_cast<int64_t>(job.sourceWidth) * job.sourceHeight > kMaxReencodePixels) {
+        static_cast<int64_t>(probe.sourceWidth) * probe.sourceHeight > kMaxReencodePixels) {
       return 0;
     }
   }
-  FillCut(job, input, video);
+  if (!FillJob(CutRequest(input, probe, video), job).empty()) return 0;
   runConversion(job);
   return 0;
 }

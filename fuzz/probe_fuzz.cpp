@@ -17,11 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quandle;
-  static ConversionJob job;  // one record for the life of the process, as the windows keep it
   for (const auto& [program, name] : {std::pair{Program::Sound, "input.mp3"}, std::pair{Program::Clip, "input.mp4"}}) {
-    job.program = program;
-    job.probePath = fuzz::WriteInput(name, data, size);
-    MediaProbe(job);
+    MediaProbe(fuzz::WriteInput(name, data, size), program);
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 // What the Clip Trimmer's settings dialogs hand to its main window: the output of the last cut or
 // join started from them. The main window owns one of each for the life of the process, passes it
 // by reference to the dialog it opens and fills the job from it once the dialog ended with IDOK.
-// Codec names are those of output_catalogue.h (VideoCodecIdOf / AudioCodecIdOf give the job's ids);
+// Codec names are the engine's, as output_catalogue.h offers them (OffersVideoCodec / OffersAudioCodec);
 // the frame rate stays the entry's text (FrameRateOfText gives the job's number).
 #pragma once
 

@@ -119,9 +119,7 @@ LRESULT CVelmoraConverterDlg::OnReconvert(WPARAM, LPARAM) {
 }
 
 void CVelmoraConverterDlg::StartCut(const quandle::video::OutputChoice& choice, int64_t startMs, int64_t endMs) {
-  EnsureJob();
   if (JobRunning()) return;
-  quandle::ConversionJob& job = *m_job;
   const bool reencode = !choice.direct;
   // A copy keeps the input's container: its own extension, else the container's usual one.
   std::string extension = choice.extension;
@@ -134,24 +132,15 @@ void CVelmoraConverterDlg::StartCut(const quandle::video::OutputChoice& choice, 
   // name; the user's file keeps its name.
   const bool pcmInMp4 = m_loaded.pcmInMp4;
   m_filesDone = 0;
-  job.inputCount = 1;
-  job.fileCount = 1;
-  job.percent = -1;
-  job.totalSeconds = 0;
-  job.inputPaths = {m_currentFile};
-  job.inputFormats = {pcmInMp4 ? kMovFormat : ""};
-  job.startSeconds = {static_cast<double>(startMs) / 1000.0};
-  job.endSeconds = {static_cast<double>(endMs) / 1000.0};
-  job.durationSeconds = {job.endSeconds[0] - job.startSeconds[0]};
-  job.reencode = reencode;
   m_outputFolder = choice.folder;
   m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(choice.folder, choice.fileName + extension));
-  job.outputPaths = {m_outputPath};
-  job.outputFormat = !reencode && pcmInMp4 ? kMovFormat : "";
-  FillOutputSettings(choice);
-  job.currentIndex = -1;
-  job.cancelRequested = false;
-  job.percent = 0;
-  job.joinMode = false;
-  StartJob();
+  quandle::JobRequest request;
+  request.program = quandle::Program::Clip;
+  request.inputs = {{m_currentFile, pcmInMp4 ? kMovFormat : "", static_cast<double>(startMs) / 1000.0,
+                     static_cast<double>(endMs) / 1000.0}};
+  request.outputPath = m_outputPath;
+  request.muxer = !reencode && pcmInMp4 ? kMovFormat : "";
+  // Every job gets the values of its own confirmation, never those of an earlier job.
+  if (reencode) request.reencode = choice.settings;
+  StartJob(request);
 }

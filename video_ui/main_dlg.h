@@ -37,6 +37,7 @@
 #include "controls/time_wnd.h"
 #include "engine/conversion_job.h"
 #include "engine/conversion_runner.h"
+#include "engine/job_request.h"
 #include "platform/combo_box.h"
 #include "platform/dialog.h"
 #include "platform/image.h"
@@ -53,15 +54,12 @@
 
 namespace quandle::video {
 
-// What the chosen settings dialog confirmed, in the terms of the job record.
+// What the chosen settings dialog confirmed, in the terms of the job request.
 struct OutputChoice {
   bool direct = true;
   std::string folder, fileName;
   std::string extension;  // of the chosen format, point included
-  int32_t videoCodecId = 0, audioCodecId = 0;
-  int32_t videoBitRate = 0, outWidth = 0, outHeight = 0;
-  double outFrameRate = 0;
-  int32_t audioBitRate = 0, sampleRate = 0, channels = 0;
+  quandle::EncodeSettings settings;  // used when not direct
 };
 
 }  // namespace quandle::video
@@ -214,8 +212,9 @@ class CVelmoraConverterDlg : public CMainWindowBase {
 
   // ---- Job ----
   void EnsureJob();
-  void FillOutputSettings(const quandle::video::OutputChoice& choice);
-  bool StartJob();
+  // Fills the job from `request` and runs it with the progress dialog; false (after a message)
+  // when it could not start.
+  bool StartJob(const quandle::JobRequest& request);
   void OnJobTimer() override;
   LRESULT OnJobDone(WPARAM, LPARAM);
 

@@ -20,21 +20,13 @@ void CVelmoraConverterDlg::EnsureJob() {
   m_runner = std::make_unique<quandle::ConversionRunner>(*m_job);
 }
 
-void CVelmoraConverterDlg::FillOutputSettings(const quandle::video::OutputChoice& choice) {
-  // Every job gets the values of its own confirmation, never those of an earlier job.
-  quandle::ConversionJob& job = *m_job;
-  job.videoCodecId = choice.videoCodecId;
-  job.audioCodecId = choice.audioCodecId;
-  job.videoBitRate = choice.videoBitRate;
-  job.outWidth = choice.outWidth;
-  job.outHeight = choice.outHeight;
-  job.outFrameRate = choice.outFrameRate;
-  job.audioBitRate = choice.audioBitRate;
-  job.sampleRate = choice.sampleRate;
-  job.channels = choice.channels;
-}
-
-bool CVelmoraConverterDlg::StartJob() {
+bool CVelmoraConverterDlg::StartJob(const quandle::JobRequest& request) {
+  EnsureJob();
+  if (const std::string refusal = quandle::FillJob(request, *m_job); !refusal.empty()) {
+    // The engine's reason, under the program's own failure message.
+    Message(Tishi(request.join ? "hbsb" : "jqsb") + "\n" + refusal);
+    return false;
+  }
   m_jobReported = false;
   return quandle::RunJobWithProgress(*m_runner, *m_job, *this, kJobTimer, kJobTimerMs, m_progress, this);
 }

@@ -109,43 +109,25 @@ void CVelmoraConverterDlg::OnMerge() {
   const bool reencode = !(choice.direct && directPossible);
   const bool pcmCopy = !reencode && allPcmInMp4;
 
-  EnsureJob();
   if (JobRunning()) return;
-  quandle::ConversionJob& job = *m_job;
-  const int count = static_cast<int>(m_entryRow.size());
-  const size_t n = static_cast<size_t>(count);
   m_filesDone = 0;
-  job.fileCount = job.inputCount = count;
-  job.percent = -1;
-  job.totalSeconds = 0;
-  job.inputPaths.assign(n, {});
-  job.inputFormats.assign(n, pcmCopy ? kMovFormat : "");
-  job.startSeconds.assign(n, 0);
-  job.endSeconds.assign(n, 0);
-  job.durationSeconds.assign(n, 0);
-  for (size_t k = 0; k < n; ++k) {
-    const int row = m_entryRow[k];
-    job.inputPaths[k] = m_joinList.GetItemText(row, kPath);
+  quandle::JobRequest request;
+  request.program = quandle::Program::Clip;
+  request.join = true;
+  for (int row : m_entryRow) {
     const double seconds = static_cast<double>(quandle::ParseTimeText(m_joinList.GetItemText(row, kLength))) / 1000.0;
-    job.endSeconds[k] = seconds;
-    job.durationSeconds[k] = seconds;
-    job.totalSeconds = static_cast<int32_t>(job.totalSeconds + seconds);
+    request.inputs.push_back({m_joinList.GetItemText(row, kPath), pcmCopy ? kMovFormat : "", 0, seconds});
   }
   // A copy keeps the container of the first file (its extension; the format's when it has none).
   std::string extension = choice.extension;
   if (!reencode) {
-    extension = quandle::ExtensionOf(job.inputPaths[0]);
+    extension = quandle::ExtensionOf(request.inputs.front().path);
     if (extension.empty()) extension = choice.extension;
   }
   m_outputFolder = choice.folder;
   m_outputPath = quandle::UniqueOutputPath(quandle::JoinPath(choice.folder, choice.fileName + extension));
-  job.outputPaths.assign(n, m_outputPath);
-  job.outputFormat = pcmCopy ? kMovFormat : "";
-  job.reencode = reencode;
-  FillOutputSettings(choice);
-  job.currentIndex = -1;
-  job.cancelRequested = false;
-  job.percent = 0;
-  job.joinMode = true;
-  StartJob();
+  request.outputPath = m_outputPath;
+  request.muxer = pcmCopy ? kMovFormat : "";
+  if (reencode) request.reencode = choice.settings;
+  StartJob(request);
 }

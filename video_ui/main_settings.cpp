@@ -10,8 +10,9 @@
 namespace {
 
 // What `s` (cut or join settings) and the dialog's folder, name and extension confirmed, in the
-// job record's terms; the direct copy only where it is allowed, the proposed name where the dialog
-// gave none. The codecs are filled afresh for every job (0: a name the catalogue does not know).
+// job request's terms; the direct copy only where it is allowed, the proposed name where the dialog
+// gave none. The codecs are filled afresh for every job ("": a name this kind of job does not offer,
+// which the job then refuses).
 template <typename Settings>
 bool ChoiceOf(const Settings& s, quandle::clip::JobKind kind, bool directAllowed, const std::string& folder,
               const std::string& fileName, const std::string& extension, const std::string& proposedName,
@@ -21,15 +22,16 @@ bool ChoiceOf(const Settings& s, quandle::clip::JobKind kind, bool directAllowed
   choice->fileName = fileName.empty() ? proposedName : fileName;
   choice->extension = extension.empty() ? quandle::clip::ExtensionOfCodecPair(s.videoCodecName, s.audioCodecName)
                                         : extension;
-  choice->videoCodecId = quandle::clip::VideoCodecIdOf(s.videoCodecName, kind).value_or(0);
-  choice->audioCodecId = quandle::clip::AudioCodecIdOf(s.audioCodecName, kind).value_or(0);
-  choice->outFrameRate = quandle::clip::FrameRateOfText(s.frameRateText);
-  choice->videoBitRate = s.videoBitRate;
-  choice->outWidth = s.outWidth;
-  choice->outHeight = s.outHeight;
-  choice->audioBitRate = s.audioBitRate;
-  choice->sampleRate = s.sampleRate;
-  choice->channels = s.channels;
+  quandle::EncodeSettings& encode = choice->settings;
+  encode.videoCodec = quandle::clip::OffersVideoCodec(s.videoCodecName, kind) ? s.videoCodecName : "";
+  encode.audioCodec = quandle::clip::OffersAudioCodec(s.audioCodecName, kind) ? s.audioCodecName : "";
+  encode.frameRate = quandle::clip::FrameRateOfText(s.frameRateText);
+  encode.videoBitRate = s.videoBitRate;
+  encode.width = s.outWidth;
+  encode.height = s.outHeight;
+  encode.audioBitRate = s.audioBitRate;
+  encode.sampleRate = s.sampleRate;
+  encode.channels = s.channels;
   return !choice->folder.empty() && !choice->fileName.empty();
 }
 

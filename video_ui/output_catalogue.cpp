@@ -28,32 +28,28 @@ std::optional<int> WholeNumber(std::string_view text) {
   return value;
 }
 
-struct NamedCodec {
-  std::string_view name;
-  int id;     // FFmpeg AVCodecID
-  bool cut;   // offered to cut jobs
-  bool join;  // offered to join jobs
+struct OfferedCodec {
+  std::string_view name;  // the engine's name
+  bool cut;               // offered to cut jobs
+  bool join;              // offered to join jobs
 };
 
-// FFmpeg's AVCodecID numbers, which are part of its stable ABI.
-constexpr NamedCodec kVideoCodecs[] = {
-    {"MPEG4", 12, true, true},       {"H.264", 27, true, true},  {"H.263", 4, false, true},
-    {"DivX", 16, false, true},       {"FLV", 21, true, true},    {"WMV1", 17, false, true},
-    {"WMV2", 18, true, true},        {"MPEG1VIDEO", 1, false, true},
-    {"MPEG2VIDEO", 2, true, true},
+constexpr OfferedCodec kVideoCodecs[] = {
+    {"MPEG4", true, true}, {"H.264", true, true}, {"H.263", false, true},      {"DivX", false, true},
+    {"FLV", true, true},   {"WMV1", false, true}, {"WMV2", true, true},        {"MPEG1VIDEO", false, true},
+    {"MPEG2VIDEO", true, true},
 };
-constexpr NamedCodec kAudioCodecs[] = {
-    {"AAC", 86018, true, true},    {"AC3", 86019, true, true},   {"MP3", 86017, true, true},
-    {"MP2", 86016, true, false},   {"VORBIS", 86021, true, true}, {"WMA7", 86023, false, true},
-    {"WMA8", 86024, true, true},
+constexpr OfferedCodec kAudioCodecs[] = {
+    {"AAC", true, true},    {"AC3", true, true},   {"MP3", true, true}, {"MP2", true, false},
+    {"VORBIS", true, true}, {"WMA7", false, true}, {"WMA8", true, true},
 };
 
 template <size_t N>
-std::optional<int> CodecIdOf(const NamedCodec (&table)[N], std::string_view name, JobKind kind) {
-  for (const NamedCodec& codec : table) {
-    if (codec.name == name && (kind == JobKind::Cut ? codec.cut : codec.join)) return codec.id;
+bool Offers(const OfferedCodec (&table)[N], std::string_view name, JobKind kind) {
+  for (const OfferedCodec& codec : table) {
+    if (codec.name == name) return kind == JobKind::Cut ? codec.cut : codec.join;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace
@@ -138,7 +134,7 @@ std::string CleanOutputName(std::string_view name) {
   return clean;
 }
 
-std::optional<int> VideoCodecIdOf(std::string_view name, JobKind kind) { return CodecIdOf(kVideoCodecs, name, kind); }
-std::optional<int> AudioCodecIdOf(std::string_view name, JobKind kind) { return CodecIdOf(kAudioCodecs, name, kind); }
+bool OffersVideoCodec(std::string_view name, JobKind kind) { return Offers(kVideoCodecs, name, kind); }
+bool OffersAudioCodec(std::string_view name, JobKind kind) { return Offers(kAudioCodecs, name, kind); }
 
 }  // namespace quandle::clip

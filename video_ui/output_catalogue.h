@@ -1,8 +1,7 @@
 // The Clip Trimmer's output catalogue: the entries of the drop-down lists of its cut and join
 // settings dialogs, in the order whose positions setting.ini stores (CUT/..., JOIN/...), how an
-// entry's text becomes a number, and the codec names the dialogs hand to the main window with the
-// FFmpeg codec ids (plain ints) they select in the job record. Plain data and pure functions; no
-// FFmpeg header (the numbers are pinned against FFmpeg's by the catalogue test). Any thread.
+// entry's text becomes a number, and which of the engine's codec names (video_codec_names.h) each
+// kind of job offers. Plain data and pure functions; no FFmpeg header. Any thread.
 #pragma once
 
 #include <array>
@@ -21,8 +20,8 @@ namespace quandle::clip {
 // (32 kbps at 32000 Hz and above, 320 kbps at 22050 Hz).
 struct OutputFormat {
   std::string_view text;        // list text; the extension is its "(*.ext)" part
-  std::string_view videoCodec;  // a name VideoCodecIdOf knows
-  std::string_view audioCodec;  // a name AudioCodecIdOf knows
+  std::string_view videoCodec;  // a name OffersVideoCodec takes for cuts
+  std::string_view audioCodec;  // a name OffersAudioCodec takes for cuts
   // The sample rates the container takes for that audio codec; empty: any.
   std::span<const int> sampleRates;
 };
@@ -119,12 +118,12 @@ std::string ExtensionOfFormatText(std::string_view text);
 // the programs' naming rules: / \ : * ? < > | @.
 std::string CleanOutputName(std::string_view name);
 
-// ---- Codec names to the job's codec ids (FFmpeg AVCodecID values) ----
+// ---- Codec names a kind of job offers ----
 
-// Names compared exactly; nothing for an unknown name (the job keeps its value). The cut dialog
-// only ever hands over the names of kOutputFormats; the join side knows a few more.
+// Names compared exactly, each one the engine knows. The cut dialog only ever hands over the names
+// of kOutputFormats; the join side knows a few more.
 enum class JobKind { Cut, Join };
-std::optional<int> VideoCodecIdOf(std::string_view name, JobKind kind);
-std::optional<int> AudioCodecIdOf(std::string_view name, JobKind kind);
+bool OffersVideoCodec(std::string_view name, JobKind kind);
+bool OffersAudioCodec(std::string_view name, JobKind kind);
 
 }  // namespace quandle::clip

@@ -1,6 +1,5 @@
 #include "video_ui/preview_worker.h"
 
-#include "engine/conversion_job.h"
 #include "engine/media_probe.h"
 #include "shared_ui/job_progress_text.h"
 
@@ -55,9 +54,6 @@ std::optional<StillResult> PreviewWorker::TakeStill() {
 }
 
 void PreviewWorker::Run() {
-  // The worker's own record: probing never writes the one a conversion thread reads.
-  ConversionJob job;
-  job.program = Program::Clip;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !probes_.empty() || still_.has_value(); });
@@ -67,23 +63,22 @@ void PreviewWorker::Run() {
       const std::string path = std::move(probes_.front().second);
       probes_.pop_front();
       lock.unlock();
-      job.probePath = path;
-      const int32_t result = MediaProbe(job);
+      const MediaProbeResult probe = MediaProbe(path, Program::Clip);
       ProbeInfo info;
       info.request = request;
       info.path = path;
-      info.accepted = result >= 0 && job.sourceStartUs >= 0 && job.sourceDurationUs > 0;
-      info.pcmInMp4 = job.pcmInMp4;
-      info.sourceExtension = job.sourceExtension;
-      info.startUs = job.sourceStartUs;
-      info.durationUs = job.sourceDurationUs;
-      info.lengthUs = job.sourceLengthUs;
-      info.width = job.sourceWidth;
-      info.height = job.sourceHeight;
-      info.profile = job.sourceVideoProfile;
-      info.videoBitRate = job.videoBitRate;
-      info.frameRateNum = job.sourceFrameRateNum;
-      info.frameRateDen = job.sourceFrameRateDen;
+      info.accepted = probe.Accepted();
+      info.pcmInMp4 = probe.pcmInMp4;
+      info.sourceExtension = probe.sourceExtension;
+      info.startUs = probe.sourceStartUs;
+      info.durationUs = probe.sourceDurationUs;
+      info.lengthUs = probe.sourceLengthUs;
+      info.width = probe.sourceWidth;
+      info.height = probe.sourceHeight;
+      info.profile = probe.sourceVideoProfile;
+      info.videoBitRate = probe.videoBitRate;
+      info.frameRateNum = probe.sourceFrameRateNum;
+      info.frameRateDen = probe.sourceFrameRateDen;
       info.bytes = FileSizeOf(path);
       lock.lock();
       probeResults_.push_back(std::move(info));

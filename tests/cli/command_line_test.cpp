@@ -162,8 +162,8 @@ TEST(TrimCommandLine, VideoOptionsArrive) {
   ASSERT_TRUE(ParseCommandLine(static_cast<int>(std::size(argv)), argv, options, error)) << error;
   EXPECT_EQ(options.videoMode, VideoMode::Indirect);
   EXPECT_TRUE(options.videoOptionGiven);
-  EXPECT_EQ(options.videoCodecId, 18);   // WMV2
-  EXPECT_EQ(options.audioCodecId, 86024);  // WMA version 2
+  EXPECT_EQ(options.videoCodec, "wmv2");
+  EXPECT_EQ(options.audioCodec, "WMA8");
   EXPECT_EQ(options.videoBitRate, 1500000);
   EXPECT_EQ(options.width, 640);
   EXPECT_EQ(options.height, 480);

@@ -6,9 +6,6 @@
 #include "tests/engine/engine_fixtures.h"
 #include "tests/support/temp_dir.h"
 
-extern "C" {
-#include <libavcodec/codec_id.h>
-}
 
 namespace quandle::test {
 namespace {
@@ -25,7 +22,7 @@ struct LayoutCase {
   const char* name;
   std::vector<std::string (*)()> inputs;  // one: a cut of the first second; more: a join
   const char* output;
-  int codecId;
+  const char* codec;  // the engine's name, or FFmpeg's encoder name
   int forcedChannels;  // 0: not forced
   const char* expected;  // ffprobe channels,channel_layout of the output
 };
@@ -40,13 +37,10 @@ TEST_P(ReencodedLayout, KeepsTheSourceLayoutWhenTheEncoderCarriesIt) {
   TempDir dir;
   const std::string out = dir.file(c.output);
   ConversionJob job;
-  if (inputs.size() == 1) {
-    FillCut(job, inputs[0], out, 0.5, 1.5, true);
-  } else {
-    FillJoin(job, inputs, out);
-  }
-  job.audioCodecId = c.codecId;
-  job.channels = c.forcedChannels;
+  JobRequest request = inputs.size() == 1 ? CutRequest(inputs[0], out, 0.5, 1.5, true) : JoinRequest(inputs, out);
+  request.reencode->audioCodec = c.codec;
+  request.reencode->channels = c.forcedChannels;
+  Fill(job, request);
   runConversion(job);
   ASSERT_EQ(job.currentIndex.load(), static_cast<int>(inputs.size())) << FailureStepText(job.failureStep);
   EXPECT_EQ(ProbeValue(out, "stream=channels,channel_layout", "a:0"), c.expected);
@@ -56,14 +50,14 @@ TEST_P(ReencodedLayout, KeepsTheSourceLayoutWhenTheEncoderCarriesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, ReencodedLayout,
     ::testing::Values(
-        LayoutCase{"cut_aac_keeps_5_1", {SurroundM4a}, "cut.m4a", AV_CODEC_ID_AAC, 0, "6\n5.1"},
-        LayoutCase{"cut_flac_keeps_5_1", {SurroundWav}, "cut.flac", AV_CODEC_ID_FLAC, 0, "6\n5.1"},
-        LayoutCase{"cut_mp3_downmixes", {SurroundM4a}, "cut.mp3", AV_CODEC_ID_MP3, 0, "2\nstereo"},
-        LayoutCase{"cut_forced_stereo", {SurroundWav}, "cut.m4a", AV_CODEC_ID_AAC, 2, "2\nstereo"},
-        LayoutCase{"cut_forced_mono", {SurroundM4a}, "cut.mp3", AV_CODEC_ID_MP3, 1, "1\nmono"},
+        LayoutCase{"cut_aac_keeps_5_1", {SurroundM4a}, "cut.m4a", "AAC", 0, "6\n5.1"},
+        LayoutCase{"cut_flac_keeps_5_1", {SurroundWav}, "cut.flac", "flac", 0, "6\n5.1"},
+        LayoutCase{"cut_mp3_downmixes", {SurroundM4a}, "cut.mp3", "MP3", 0, "2\nstereo"},
+        LayoutCase{"cut_forced_stereo", {SurroundWav}, "cut.m4a", "AAC", 2, "2\nstereo"},
+        LayoutCase{"cut_forced_mono", {SurroundM4a}, "cut.mp3", "MP3", 1, "1\nmono"},
         // The first input's layout is the join's; the stereo input is spread to it.
-        LayoutCase{"join_aac_keeps_5_1", {SurroundM4a, StereoM4a}, "join.m4a", AV_CODEC_ID_AAC, 0, "6\n5.1"},
-        LayoutCase{"join_mp3_downmixes", {SurroundWav, StereoM4a}, "join.mp3", AV_CODEC_ID_MP3, 0, "2\nstereo"}),
+        LayoutCase{"join_aac_keeps_5_1", {SurroundM4a, StereoM4a}, "join.m4a", "AAC", 0, "6\n5.1"},
+        LayoutCase{"join_mp3_downmixes", {SurroundWav, StereoM4a}, "join.mp3", "MP3", 0, "2\nstereo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -145,9 +145,10 @@ TEST_P(PcmCopyCut, HoldsExactlyTheRange) {
   TempDir dir;
   const std::string out = dir.file(c.output);
   ConversionJob job;
-  FillCut(job, c.input(), out, c.start, c.end, false);
-  job.inputFormats = {c.demuxer};
-  job.outputFormat = c.demuxer;
+  JobRequest request = CutRequest(c.input(), out, c.start, c.end, false);
+  request.inputs[0].demuxer = c.demuxer;
+  request.muxer = c.demuxer;
+  Fill(job, request);
   runConversion(job);
   ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep);
 
@@ -174,8 +175,9 @@ TEST(PcmCopyCut, PcmInMovWithPicturesEndsAtTheEnd) {
   TempDir dir;
   const std::string out = dir.file("cut.mp4");
   ConversionJob job;
-  FillVideoCut(job, PcmMp4(), out, 0.5, 1.5, false);
-  job.outputFormat = "mov";  // MP4 takes no PCM
+  JobRequest request = VideoCutRequest(PcmMp4(), out, 0.5, 1.5, false);
+  request.muxer = "mov";  // MP4 takes no PCM
+  Fill(job, request);
   runConversion(job);
   ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep);
   // One key frame at 0: sound and pictures from there to the chosen end.

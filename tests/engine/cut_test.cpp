@@ -9,9 +9,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
-extern "C" {
-#include <libavcodec/codec_id.h>
-}
 
 namespace quandle::test {
 namespace {
@@ -23,8 +20,8 @@ struct CopyCutCase {
   std::string (*input)();
   double start, end;
   const char* output;   // file name in a fresh folder
-  const char* demuxer;  // job.inputFormats[0]
-  const char* muxer;    // job.outputFormat
+  const char* demuxer;  // of the input
+  const char* muxer;    // of the output
   const char* codecs;   // expected codecs of the output streams (sound, then a kept cover)
 };
 void PrintTo(const CopyCutCase& c, std::ostream* os) { *os << c.name; }
@@ -36,9 +33,10 @@ TEST_P(CopyCut, WritesTheRangeWithTheSourceCodec) {
   TempDir dir;
   const std::string out = dir.file(c.output);
   ConversionJob job;
-  FillCut(job, c.input(), out, c.start, c.end, false);
-  job.inputFormats = {c.demuxer};
-  job.outputFormat = c.muxer;
+  JobRequest request = CutRequest(c.input(), out, c.start, c.end, false);
+  request.inputs[0].demuxer = c.demuxer;
+  request.muxer = c.muxer;
+  Fill(job, request);
   runConversion(job);
 
   ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep);
@@ -84,7 +82,8 @@ struct ReencodeCase {
   std::string (*input)();
   const char* demuxer;
   double start, end;
-  int codecId, bitRate, sampleRate, channels;
+  const char* encoder;  // the engine's codec name
+  int bitRate, sampleRate, channels;
   const char* output;
   const char* codec;
   // What the format adds at the end: MP3 records its padding, raw MP2 and AAC in MP4 decode
@@ -100,12 +99,13 @@ TEST_P(ReencodeCut, WritesExactlyTheRangeWithTheChosenSettings) {
   TempDir dir;
   const std::string out = dir.file(c.output);
   ConversionJob job;
-  FillCut(job, c.input(), out, c.start, c.end, true);
-  job.inputFormats = {c.demuxer};
-  job.audioCodecId = c.codecId;
-  job.audioBitRate = c.bitRate;
-  job.sampleRate = c.sampleRate;
-  job.channels = c.channels;
+  JobRequest request = CutRequest(c.input(), out, c.start, c.end, true);
+  request.inputs[0].demuxer = c.demuxer;
+  request.reencode->audioCodec = c.encoder;
+  request.reencode->audioBitRate = c.bitRate;
+  request.reencode->sampleRate = c.sampleRate;
+  request.reencode->channels = c.channels;
+  Fill(job, request);
   runConversion(job);
 
   ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep);
@@ -121,13 +121,13 @@ TEST_P(ReencodeCut, WritesExactlyTheRangeWithTheChosenSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, ReencodeCut,
     ::testing::Values(
-        ReencodeCase{"mp3", TaggedMp3, "", 1.0, 2.5, AV_CODEC_ID_MP3, 128000, 44100, 2, "cut.mp3", "mp3", 0.005},
-        ReencodeCase{"mono_22050_up", MonoMp3, "", 0.5, 1.5, AV_CODEC_ID_MP3, 128000, 44100, 2, "cut.mp3", "mp3", 0.005},
-        ReencodeCase{"to_end_down", TaggedMp3, "", 1.0, 3.0, AV_CODEC_ID_MP3, 64000, 22050, 1, "cut.mp3", "mp3", 0.005},
-        ReencodeCase{"wav_as_mp3", WavAsMp3, "wav", 1.0, 2.0, AV_CODEC_ID_MP3, 128000, 44100, 2, "cut.mp3", "mp3", 0.005},
-        ReencodeCase{"ogg_whole", OggVorbis, "", 0.0, 2.0, AV_CODEC_ID_MP3, 128000, 44100, 2, "cut.mp3", "mp3", 0.005},
-        ReencodeCase{"m4a_to_mp2", AacM4a, "", 0.5, 2.0, AV_CODEC_ID_MP2, 192000, 44100, 2, "cut.mp2", "mp2", 0.03},
-        ReencodeCase{"flac_to_aac", FlacAsMp3, "flac", 0.25, 2.75, AV_CODEC_ID_AAC, 128000, 48000, 2, "cut.m4a",
+        ReencodeCase{"mp3", TaggedMp3, "", 1.0, 2.5, "MP3", 128000, 44100, 2, "cut.mp3", "mp3", 0.005},
+        ReencodeCase{"mono_22050_up", MonoMp3, "", 0.5, 1.5, "MP3", 128000, 44100, 2, "cut.mp3", "mp3", 0.005},
+        ReencodeCase{"to_end_down", TaggedMp3, "", 1.0, 3.0, "MP3", 64000, 22050, 1, "cut.mp3", "mp3", 0.005},
+        ReencodeCase{"wav_as_mp3", WavAsMp3, "wav", 1.0, 2.0, "MP3", 128000, 44100, 2, "cut.mp3", "mp3", 0.005},
+        ReencodeCase{"ogg_whole", OggVorbis, "", 0.0, 2.0, "MP3", 128000, 44100, 2, "cut.mp3", "mp3", 0.005},
+        ReencodeCase{"m4a_to_mp2", AacM4a, "", 0.5, 2.0, "MP2", 192000, 44100, 2, "cut.mp2", "mp2", 0.03},
+        ReencodeCase{"flac_to_aac", FlacAsMp3, "flac", 0.25, 2.75, "AAC", 128000, 48000, 2, "cut.m4a",
                      "aac", 0.03}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -183,9 +183,10 @@ TEST_P(FailedCut, MarksTheInputFailedAndLeavesNoOutput) {
   const std::string out = c.output[0] == '/' ? std::string(c.output) : dir.file(c.output);
   const bool existedBefore = fs::exists(out);
   ConversionJob job;
-  FillCut(job, c.input(), out, 0.5, 2.5, c.reencode);
-  job.outputFormat = c.muxer;
-  job.sampleRate = c.sampleRate;
+  JobRequest request = CutRequest(c.input(), out, 0.5, 2.5, c.reencode);
+  request.muxer = c.muxer;
+  if (request.reencode) request.reencode->sampleRate = c.sampleRate;
+  Fill(job, request);
   runConversion(job);
 
   EXPECT_EQ(job.fileState[0].load(), FileState::Failed);

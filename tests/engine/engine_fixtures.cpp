@@ -12,7 +12,6 @@
 #include "tests/support/temp_dir.h"
 
 extern "C" {
-#include <libavcodec/codec_id.h>
 #include <libavutil/log.h>
 }
 
@@ -97,48 +96,47 @@ std::string TextFile() {
   return path.string();
 }
 
+namespace {
+EncodeSettings Mp3Settings() {
+  EncodeSettings settings;
+  settings.audioCodec = "MP3";
+  settings.audioBitRate = 128000;
+  settings.sampleRate = 44100;
+  settings.channels = 2;
+  return settings;
+}
+}  // namespace
+
+JobRequest CutRequest(const std::string& input, const std::string& output, double start, double end,
+                      bool reencode) {
+  JobRequest request;
+  request.inputs = {JobInput{input, "", start, end}};
+  request.outputPath = output;
+  if (reencode) request.reencode = Mp3Settings();
+  return request;
+}
+
+JobRequest JoinRequest(const std::vector<std::string>& inputs, const std::string& output) {
+  JobRequest request;
+  request.join = true;
+  for (const std::string& in : inputs) request.inputs.push_back(JobInput{in, "", 0.0, ProbeDuration(in)});
+  request.outputPath = output;
+  request.reencode = Mp3Settings();
+  return request;
+}
+
+void Fill(ConversionJob& job, const JobRequest& request) {
+  const std::string refusal = FillJob(request, job);
+  EXPECT_EQ(refusal, "");
+}
+
 void FillCut(ConversionJob& job, const std::string& input, const std::string& output, double start, double end,
              bool reencode) {
-  job.inputCount = 1;
-  job.fileCount = 1;
-  job.inputPaths = {input};
-  job.inputFormats.clear();
-  job.startSeconds = {start};
-  job.endSeconds = {end};
-  job.durationSeconds = {end - start};
-  job.totalSeconds = 0;
-  job.outputPaths = {output};
-  job.outputFormat.clear();
-  job.joinMode = false;
-  job.reencode = reencode;
-  job.audioCodecId = AV_CODEC_ID_MP3;
-  job.audioBitRate = 128000;
-  job.sampleRate = 44100;
-  job.channels = 2;
-  job.cancelRequested = false;
-  job.percent = 0;
-  job.currentIndex = -1;
+  Fill(job, CutRequest(input, output, start, end, reencode));
 }
 
 void FillJoin(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output) {
-  FillCut(job, "", output, 0, 0, true);
-  SetJoinInputs(job, inputs, output);
-}
-
-void SetJoinInputs(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output) {
-  job.joinMode = true;
-  job.inputCount = job.fileCount = static_cast<int32_t>(inputs.size());
-  job.inputPaths = inputs;
-  job.startSeconds.assign(inputs.size(), 0.0);
-  job.endSeconds.clear();
-  job.durationSeconds.clear();
-  for (const std::string& in : inputs) {
-    const double length = ProbeDuration(in);
-    job.endSeconds.push_back(length);
-    job.durationSeconds.push_back(length);
-    job.totalSeconds = static_cast<int32_t>(length + job.totalSeconds);
-  }
-  job.outputPaths.assign(inputs.size(), output);
+  Fill(job, JoinRequest(inputs, output));
 }
 
 bool RunToEnd(ConversionJob& job) {

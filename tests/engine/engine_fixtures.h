@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/conversion_job.h"
+#include "engine/job_request.h"
 #include "tests/support/media_fixtures.h"
 
 namespace quandle::test {
@@ -30,16 +31,19 @@ std::string HeaderOnlyMp4(); // a 2 s MP4 with its index in front, cut off where
 std::string EmptyFile();     // 0 bytes, named .mp3
 std::string TextFile();      // plain text, named .mp3
 
-// Fills `job` for a cut of [start, end] seconds of `input` into `output`; `reencode` adds the
-// MP3 settings (128 kbps, 44100 Hz, 2 channels) the fallback uses.
+// A cut of [start, end] seconds of `input` into `output` (Sound program); `reencode` adds the MP3
+// settings (128 kbps, 44100 Hz, 2 channels) the fallback uses.
+JobRequest CutRequest(const std::string& input, const std::string& output, double start, double end,
+                      bool reencode);
+// A join of whole `inputs` into `output` with those MP3 settings; the ranges come from ffprobe's
+// durations.
+JobRequest JoinRequest(const std::vector<std::string>& inputs, const std::string& output);
+// FillJob; the test fails when it refuses the request.
+void Fill(ConversionJob& job, const JobRequest& request);
+// Fill(job, CutRequest(...)) and Fill(job, JoinRequest(...)).
 void FillCut(ConversionJob& job, const std::string& input, const std::string& output, double start, double end,
              bool reencode);
-// Fills `job` for a join of whole `inputs` into `output` with the MP3 join settings; the ranges
-// come from ffprobe's durations, totalSeconds accumulated as the windows do.
 void FillJoin(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output);
-// The join part of the above on a job already filled for a cut: inputs, ranges, totalSeconds
-// and outputs.
-void SetJoinInputs(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output);
 
 // startConversionThread, then waits (polling, up to a minute) until the thread is done.
 // False when it could not start or did not end in time.

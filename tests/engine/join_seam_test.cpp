@@ -13,9 +13,6 @@
 #include "tests/engine/engine_fixtures.h"
 #include "tests/support/temp_dir.h"
 
-extern "C" {
-#include <libavcodec/codec_id.h>
-}
 
 namespace quandle::test {
 namespace {
@@ -86,7 +83,7 @@ struct SeamCase {
   std::vector<std::string (*)()> inputs;
   double seconds;  // the inputs together
   const char* output;
-  int codecId;
+  const char* codec;  // the engine's name, or FFmpeg's encoder name
   int frameSamples;  // one frame of the output codec
 };
 void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.name; }
@@ -100,8 +97,9 @@ TEST_P(JoinedTone, PlaysOnWithoutGapOrClickAndKeepsTheLength) {
   TempDir dir;
   const std::string out = dir.file(c.output);
   ConversionJob job;
-  FillJoin(job, inputs, out);
-  job.audioCodecId = c.codecId;
+  JobRequest request = JoinRequest(inputs, out);
+  request.reencode->audioCodec = c.codec;
+  Fill(job, request);
   runConversion(job);
   ASSERT_EQ(job.currentIndex.load(), static_cast<int>(inputs.size())) << FailureStepText(job.failureStep);
 
@@ -123,12 +121,12 @@ TEST_P(JoinedTone, PlaysOnWithoutGapOrClickAndKeepsTheLength) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, JoinedTone,
     ::testing::Values(
-        SeamCase{"mp3_mp3_to_mp3", {ToneMp3, ToneMp3}, 6.0, "joined.mp3", AV_CODEC_ID_MP3, 1152},
-        SeamCase{"m4a_mp3_m4a_to_mp3", {ToneM4a, ToneMp3, ToneM4a}, 7.0, "joined.mp3", AV_CODEC_ID_MP3, 1152},
-        SeamCase{"wav_ogg_to_m4a", {ToneWav, ToneOgg}, 3.0, "joined.m4a", AV_CODEC_ID_AAC, 1024},
-        SeamCase{"all_kinds_to_m4a", {ToneOgg, ToneM4a, ToneMp3, ToneWav}, 8.0, "joined.m4a", AV_CODEC_ID_AAC, 1024},
+        SeamCase{"mp3_mp3_to_mp3", {ToneMp3, ToneMp3}, 6.0, "joined.mp3", "MP3", 1152},
+        SeamCase{"m4a_mp3_m4a_to_mp3", {ToneM4a, ToneMp3, ToneM4a}, 7.0, "joined.mp3", "MP3", 1152},
+        SeamCase{"wav_ogg_to_m4a", {ToneWav, ToneOgg}, 3.0, "joined.m4a", "AAC", 1024},
+        SeamCase{"all_kinds_to_m4a", {ToneOgg, ToneM4a, ToneMp3, ToneWav}, 8.0, "joined.m4a", "AAC", 1024},
         SeamCase{"all_kinds_to_wav", {ToneMp3, ToneWav, ToneM4a, ToneOgg}, 8.0, "joined.wav",
-                 AV_CODEC_ID_PCM_S16LE, 1}),
+                 "pcm_s16le", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

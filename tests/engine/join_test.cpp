@@ -8,9 +8,6 @@
 #include "tests/engine/engine_fixtures.h"
 #include "tests/support/temp_dir.h"
 
-extern "C" {
-#include <libavcodec/codec_id.h>
-}
 
 namespace quandle::test {
 namespace {
@@ -39,7 +36,7 @@ TEST(Join, ReencodesEveryInputIntoOneMp3) {
 struct SeamCase {
   const char* name;
   const char* output;
-  int codecId;
+  const char* codec;  // the engine's name, or FFmpeg's encoder name
 };
 void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.name; }
 
@@ -53,8 +50,9 @@ TEST_P(JoinSeams, TimestampsRunOnWithoutGapOrOverlap) {
   TempDir dir;
   const std::string out = dir.file(c.output);
   ConversionJob job;
-  FillJoin(job, MixedInputs(), out);
-  job.audioCodecId = c.codecId;
+  JobRequest request = JoinRequest(MixedInputs(), out);
+  request.reencode->audioCodec = c.codec;
+  Fill(job, request);
   runConversion(job);
   ASSERT_EQ(job.currentIndex.load(), 3) << FailureStepText(job.failureStep);
 
@@ -71,17 +69,18 @@ TEST_P(JoinSeams, TimestampsRunOnWithoutGapOrOverlap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, JoinSeams,
-                         ::testing::Values(SeamCase{"mp3_in_matroska", "joined.mka", AV_CODEC_ID_MP3},
-                                           SeamCase{"aac_in_matroska", "joined.mka", AV_CODEC_ID_AAC}),
+                         ::testing::Values(SeamCase{"mp3_in_matroska", "joined.mka", "MP3"},
+                                           SeamCase{"aac_in_matroska", "joined.mka", "AAC"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Join, FailingInputEndsTheJobAndKeepsWhatWasJoined) {
   TempDir dir;
   const std::string out = dir.file("joined.m4a");
   ConversionJob job;
-  FillJoin(job, {TaggedMp3(), OggVorbis(), MonoMp3()}, out);
-  job.inputPaths[1] = dir.file("gone.ogg");
-  job.audioCodecId = AV_CODEC_ID_AAC;
+  JobRequest request = JoinRequest({TaggedMp3(), OggVorbis(), MonoMp3()}, out);
+  request.inputs[1].path = dir.file("gone.ogg");
+  request.reencode->audioCodec = "AAC";
+  Fill(job, request);
   runConversion(job);
 
   EXPECT_EQ(job.currentIndex.load(), 1);

@@ -28,7 +28,7 @@ void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Missing() { return "/nonexistent-quandle/song.mp3"; }
 
-std::string SetFlags(const ConversionJob& job) {
+std::string SetFlags(const MediaProbeResult& job) {
   std::string flags;
   if (job.aacInMp3) flags += "aac ";
   if (job.mp2InMp3) flags += "mp2 ";
@@ -43,10 +43,8 @@ class Probe : public ::testing::TestWithParam<ProbeCase> {};
 
 TEST_P(Probe, AcceptsAndReports) {
   const ProbeCase& c = GetParam();
-  ConversionJob job;
-  job.program = c.program;
-  job.probePath = c.input();
-  EXPECT_EQ(MediaProbe(job), c.result);
+  const MediaProbeResult job = MediaProbe(c.input(), c.program);
+  EXPECT_EQ(job.code, c.result);
   EXPECT_EQ(SetFlags(job), c.flags);
   EXPECT_EQ(job.sourceStartUs, 0);
   if (c.channels) {
@@ -84,10 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Probe, ClipReportsTheVideo) {
-  ConversionJob job;
-  job.program = Program::Clip;
-  job.probePath = VideoMp4();
-  ASSERT_EQ(MediaProbe(job), 0);
+  const MediaProbeResult job = MediaProbe(VideoMp4(), Program::Clip);
+  ASSERT_EQ(job.code, 0);
   EXPECT_EQ(job.sourceWidth, 160);
   EXPECT_EQ(job.sourceHeight, 120);
   EXPECT_EQ(job.sourceFrameRateNum, 25);
@@ -98,9 +94,7 @@ TEST(Probe, ClipReportsTheVideo) {
 
 TEST(Probe, FileNamesAreNotUrls) {
   // A name that FFmpeg would otherwise read as a protocol is just a (missing) file.
-  ConversionJob job;
-  job.probePath = "pipe:0";
-  EXPECT_EQ(MediaProbe(job), kProbeRefused);
+  EXPECT_EQ(MediaProbe("pipe:0", Program::Sound).code, kProbeRefused);
 }
 
 TEST(Probe, RefusesWhatIsNotARegularFileWithoutOpeningIt) {
@@ -111,17 +105,14 @@ TEST(Probe, RefusesWhatIsNotARegularFileWithoutOpeningIt) {
   const std::string folder = dir.file("album.mp3");
   std::filesystem::create_directory(folder);
   for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
-    ConversionJob job;
-    job.probePath = path;
-    EXPECT_EQ(MediaProbe(job), kProbeRefused) << path;
+    const MediaProbeResult job = MediaProbe(path, Program::Sound);
+    EXPECT_EQ(job.code, kProbeRefused) << path;
     EXPECT_EQ(job.lastError, kErrorNotRegularFile) << path;
   }
   // A link to a regular file is that file.
   const std::string link = dir.file("link.mp3");
   std::filesystem::create_symlink(TaggedMp3(), link);
-  ConversionJob job;
-  job.probePath = link;
-  EXPECT_EQ(MediaProbe(job), kProbeAccepted);
+  EXPECT_EQ(MediaProbe(link, Program::Sound).code, kProbeAccepted);
 }
 
 }  // namespace

@@ -132,8 +132,9 @@ TEST(Cancel, DuringACutLeavesAPlayablePartialFile) {
   TempDir dir;
   const std::string out = dir.file("cut.m4a");
   ConversionJob job;
-  FillCut(job, LongWav(30), out, 1.0, 30.0, true);
-  job.audioCodecId = AV_CODEC_ID_AAC;
+  JobRequest request = CutRequest(LongWav(30), out, 1.0, 30.0, true);
+  request.reencode->audioCodec = "AAC";
+  Fill(job, request);
   StopOnExit stop(job);
   ASSERT_TRUE(startConversionThread(job));
   ASSERT_TRUE(WaitFor(job, [&] { return job.percent.load() >= 10; }));
@@ -153,8 +154,9 @@ TEST(Cancel, DuringAJoinLeavesAPlayableFileOfWhatWasJoined) {
   TempDir dir;
   const std::string out = dir.file("joined.m4a");
   ConversionJob job;
-  FillJoin(job, {LongWav(10), LongWav(10), LongWav(10)}, out);
-  job.audioCodecId = AV_CODEC_ID_AAC;
+  JobRequest request = JoinRequest({LongWav(10), LongWav(10), LongWav(10)}, out);
+  request.reencode->audioCodec = "AAC";
+  Fill(job, request);
   StopOnExit stop(job);
   ASSERT_TRUE(startConversionThread(job));
   ASSERT_TRUE(WaitFor(job, [&] { return job.currentIndex.load() == 1 && job.percent.load() >= 40; }));

@@ -6,12 +6,10 @@
 
 #include "engine/conversion.h"
 #include "engine/media_probe.h"
+#include "tests/engine/engine_fixtures.h"
 #include "tests/engine/video_fixtures.h"
 #include "tests/support/temp_dir.h"
 
-extern "C" {
-#include <libavcodec/codec_id.h>
-}
 
 namespace quandle::test {
 namespace {
@@ -31,14 +29,12 @@ class ClipProbe : public ::testing::TestWithParam<ProbeRow> {};
 
 TEST_P(ClipProbe, AcceptsTheVideo) {
   const ProbeRow& c = GetParam();
-  ConversionJob job;
-  job.program = Program::Clip;
-  job.probePath = c.input();
-  ASSERT_EQ(MediaProbe(job), kProbeAccepted);
-  EXPECT_GT(job.sourceDurationUs, 0);
-  EXPECT_EQ(job.sourceWidth, c.width);
-  EXPECT_EQ(std::to_string(job.sourceFrameRateNum) + "/" + std::to_string(job.sourceFrameRateDen), c.frameRate);
-  EXPECT_EQ(job.pcmInMp4, c.pcmInMp4);
+  const MediaProbeResult probe = MediaProbe(c.input(), Program::Clip);
+  ASSERT_EQ(probe.code, kProbeAccepted);
+  EXPECT_GT(probe.sourceDurationUs, 0);
+  EXPECT_EQ(probe.sourceWidth, c.width);
+  EXPECT_EQ(std::to_string(probe.sourceFrameRateNum) + "/" + std::to_string(probe.sourceFrameRateDen), c.frameRate);
+  EXPECT_EQ(probe.pcmInMp4, c.pcmInMp4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, ClipProbe,
@@ -130,7 +126,7 @@ TEST(DirectVideoCut, RotationIsKept) {
 struct IndirectCase {
   const char* name;
   std::string (*input)();
-  int videoCodec, audioCodec;
+  const char *videoCodec, *audioCodec;  // the engine's names
   int width, height;  // 0 keeps the source's
   double fps;         // 0 keeps the source's
   const char* output;
@@ -147,12 +143,13 @@ TEST_P(IndirectVideoCut, PictureAndSoundLastTheRange) {
   TempDir dir;
   const std::string out = dir.file(c.output);
   ConversionJob job;
-  FillVideoCut(job, c.input(), out, 1.0, 2.0, true);
-  job.videoCodecId = c.videoCodec;
-  job.audioCodecId = c.audioCodec;
-  job.outWidth = c.width;
-  job.outHeight = c.height;
-  job.outFrameRate = c.fps;
+  JobRequest request = VideoCutRequest(c.input(), out, 1.0, 2.0, true);
+  request.reencode->videoCodec = c.videoCodec;
+  request.reencode->audioCodec = c.audioCodec;
+  request.reencode->width = c.width;
+  request.reencode->height = c.height;
+  request.reencode->frameRate = c.fps;
+  Fill(job, request);
   runConversion(job);
   ASSERT_EQ(job.fileState[0].load(), FileState::Done)
       << FailureStepText(job.failureStep) << " " << job.failureDetail;
@@ -169,11 +166,10 @@ TEST_P(IndirectVideoCut, PictureAndSoundLastTheRange) {
   EXPECT_GE(job.percent.load(), 90);
 }
 
-constexpr int kH264 = AV_CODEC_ID_H264, kMpeg4 = AV_CODEC_ID_MPEG4, kFlv = AV_CODEC_ID_FLV1,
-              kWmv2 = AV_CODEC_ID_WMV2, kWmv1 = AV_CODEC_ID_WMV1, kMpeg2 = AV_CODEC_ID_MPEG2VIDEO,
-              kMpeg1 = AV_CODEC_ID_MPEG1VIDEO, kH263 = AV_CODEC_ID_H263, kDivx = AV_CODEC_ID_MSMPEG4V3;
-constexpr int kAac = AV_CODEC_ID_AAC, kAc3 = AV_CODEC_ID_AC3, kMp3 = AV_CODEC_ID_MP3, kMp2 = AV_CODEC_ID_MP2,
-              kVorbis = AV_CODEC_ID_VORBIS, kWma1 = AV_CODEC_ID_WMAV1, kWma2 = AV_CODEC_ID_WMAV2;
+constexpr const char *kH264 = "H.264", *kMpeg4 = "MPEG4", *kFlv = "FLV", *kWmv2 = "WMV2", *kWmv1 = "WMV1",
+                      *kMpeg2 = "MPEG2VIDEO", *kMpeg1 = "MPEG1VIDEO", *kH263 = "H.263", *kDivx = "DivX";
+constexpr const char *kAac = "AAC", *kAc3 = "AC3", *kMp3 = "MP3", *kMp2 = "MP2", *kVorbis = "VORBIS",
+                      *kWma1 = "WMA7", *kWma2 = "WMA8";
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, IndirectVideoCut,
@@ -230,7 +226,7 @@ TEST(IndirectVideoCut, RotationIsKept) {
 struct RefusalCase {
   const char* name;
   std::string (*input)();
-  int videoCodec;
+  const char* videoCodec;  // the engine's name
   int width, height;
   double fps;
   const char* reason;  // part of failureDetail
@@ -244,11 +240,12 @@ TEST_P(RefusedVideoSettings, FailWithAReason) {
   TempDir dir;
   const std::string out = dir.file("cut.mp4");
   ConversionJob job;
-  FillVideoCut(job, c.input(), out, 0.5, 1.5, true);
-  job.videoCodecId = c.videoCodec;
-  job.outWidth = c.width;
-  job.outHeight = c.height;
-  job.outFrameRate = c.fps;
+  JobRequest request = VideoCutRequest(c.input(), out, 0.5, 1.5, true);
+  request.reencode->videoCodec = c.videoCodec;
+  request.reencode->width = c.width;
+  request.reencode->height = c.height;
+  request.reencode->frameRate = c.fps;
+  Fill(job, request);
   runConversion(job);
   EXPECT_EQ(job.fileState[0].load(), FileState::Failed);
   EXPECT_EQ(job.failureStep.load(), FailureStep::OpenEncoder);

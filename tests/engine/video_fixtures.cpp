@@ -7,10 +7,6 @@
 
 #include "tests/engine/engine_fixtures.h"
 
-extern "C" {
-#include <libavcodec/codec_id.h>
-}
-
 namespace quandle::test {
 
 namespace {
@@ -103,22 +99,42 @@ std::string Msmpeg4Asf() {
   return MakeMedia("v-msmpeg4.asf", PatternWithTone(2, 352, 288, 30) + Args{"-c:v", "msmpeg4", "-b:v", "800k", "-c:a", "wmav2"});
 }
 
+namespace {
+// `request` as the Clip program's, with the video settings when `indirect`.
+JobRequest AsVideo(JobRequest request, bool indirect) {
+  request.program = Program::Clip;
+  request.reencode.reset();
+  if (indirect) {
+    EncodeSettings settings;
+    settings.videoCodec = "H.264";
+    settings.videoBitRate = 500000;
+    settings.audioCodec = "AAC";
+    settings.audioBitRate = 128000;
+    settings.sampleRate = 44100;
+    settings.channels = 2;
+    request.reencode = settings;
+  }
+  return request;
+}
+}  // namespace
+
+JobRequest VideoCutRequest(const std::string& input, const std::string& output, double start, double end,
+                           bool indirect) {
+  return AsVideo(CutRequest(input, output, start, end, false), indirect);
+}
+
+JobRequest VideoJoinRequest(const std::vector<std::string>& inputs, const std::string& output, bool indirect) {
+  return AsVideo(JoinRequest(inputs, output), indirect);
+}
+
 void FillVideoCut(ConversionJob& job, const std::string& input, const std::string& output, double start,
                   double end, bool indirect) {
-  FillCut(job, input, output, start, end, indirect);
-  job.program = Program::Clip;
-  job.videoCodecId = AV_CODEC_ID_H264;
-  job.audioCodecId = AV_CODEC_ID_AAC;
-  job.videoBitRate = 500000;
-  job.outWidth = 0;
-  job.outHeight = 0;
-  job.outFrameRate = 0;
+  Fill(job, VideoCutRequest(input, output, start, end, indirect));
 }
 
 void FillVideoJoin(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output,
                    bool indirect) {
-  FillVideoCut(job, "", output, 0, 0, indirect);
-  SetJoinInputs(job, inputs, output);
+  Fill(job, VideoJoinRequest(inputs, output, indirect));
 }
 
 double StreamSeconds(const std::string& path, const std::string& stream) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/conversion_job.h"
+#include "engine/job_request.h"
 #include "tests/support/media_fixtures.h"
 
 namespace quandle::test {
@@ -32,11 +33,15 @@ std::string TheoraOgg();        // Theora + Vorbis in .ogv
 std::string Wmv2Asf();          // WMV8 + WMA in .asf
 std::string Msmpeg4Asf();       // MS MPEG-4 v3 + WMA in .asf
 
-// Fills `job` for a video cut of [start, end] of `input` into `output` (direct or indirect),
-// with the video settings H.264 + AAC 128k 44100 Hz stereo, source size and rate.
+// A video cut of [start, end] of `input` into `output` (direct or indirect), with the video
+// settings H.264 500 kbps + AAC 128k 44100 Hz stereo, source size and rate.
+JobRequest VideoCutRequest(const std::string& input, const std::string& output, double start, double end,
+                           bool indirect);
+// A video join of whole `inputs` (direct or indirect), settings as above.
+JobRequest VideoJoinRequest(const std::vector<std::string>& inputs, const std::string& output, bool indirect);
+// Fill(job, VideoCutRequest(...)) and Fill(job, VideoJoinRequest(...)).
 void FillVideoCut(ConversionJob& job, const std::string& input, const std::string& output, double start,
                   double end, bool indirect);
-// Fills `job` for a video join of whole `inputs` (direct or indirect), settings as above.
 void FillVideoJoin(ConversionJob& job, const std::vector<std::string>& inputs, const std::string& output,
                    bool indirect);
 

@@ -6,6 +6,7 @@
 
 #include "engine/conversion.h"
 #include "tests/engine/picture_stats.h"
+#include "tests/engine/engine_fixtures.h"
 #include "tests/engine/video_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,9 +49,12 @@ TEST_P(VideoJoin, RunsOnWithoutGaps) {
   TempDir dir;
   const std::string out = dir.file(c.output);
   ConversionJob job;
-  FillVideoJoin(job, inputs, out, c.indirect);
-  job.outWidth = 320;
-  job.outHeight = 240;
+  JobRequest request = VideoJoinRequest(inputs, out, c.indirect);
+  if (request.reencode) {
+    request.reencode->width = 320;
+    request.reencode->height = 240;
+  }
+  Fill(job, request);
   runConversion(job);
   for (size_t i = 0; i < inputs.size(); ++i) {
     ASSERT_EQ(job.fileState[i].load(), FileState::Done)
@@ -70,8 +74,11 @@ TEST_P(VideoJoin, RunsOnWithoutGaps) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, VideoJoin,
     ::testing::Values(
-        JoinCase{"direct_mp4", {H264AacBFrames, H264AacBFrames}, false, "join.mp4", 8.0, 0.04},
-        JoinCase{"direct_three", {H264AacBFrames, H264AacBFrames, H264AacBFrames}, false, "join.mp4", 12.0, 0.04},
+        // At each seam the last picture is held while the next input's AAC priming (1024 samples
+        // at 44100 Hz, hidden by its own edit list) plays, so its pictures start with its sound.
+        JoinCase{"direct_mp4", {H264AacBFrames, H264AacBFrames}, false, "join.mp4", 8.0, 0.04 + 0.0233},
+        JoinCase{"direct_three", {H264AacBFrames, H264AacBFrames, H264AacBFrames}, false, "join.mp4", 12.0,
+                 0.04 + 0.0233},
         JoinCase{"direct_avi", {Mpeg4Mp3Avi, Mpeg4Mp3Avi}, false, "join.avi", 8.0, 0.09},
         // Each input starts at 1.4 s: no hole between them.
         JoinCase{"direct_start_time", {StartTimeTs, StartTimeTs}, false, "join.ts", 6.0, 0.07},
@@ -92,8 +99,9 @@ TEST(VideoJoinFailure, KeepsTheInputsBeforeTheFailedOneWhole) {
   TempDir dir;
   const std::string out = dir.file("join.mp4");
   ConversionJob job;
-  FillVideoJoin(job, {H264AacBFrames(), H264AacBFrames(), H264AacBFrames()}, out, true);
-  job.inputPaths[1] = dir.file("gone.mp4");
+  JobRequest request = VideoJoinRequest({H264AacBFrames(), H264AacBFrames(), H264AacBFrames()}, out, true);
+  request.inputs[1].path = dir.file("gone.mp4");
+  Fill(job, request);
   runConversion(job);
   EXPECT_EQ(job.fileState[0].load(), FileState::Done);
   EXPECT_EQ(job.fileState[1].load(), FileState::Failed);
@@ -128,8 +136,9 @@ TEST_P(IndirectJoinAfterMp4, EveryInputDecodesAsItWas) {
   TempDir dir;
   const std::string out = dir.file("join.mp4");
   ConversionJob job;
-  FillVideoJoin(job, {first, second}, out, true);
-  job.videoBitRate = 0;  // the windows' "keep": the source's size, rate and bit rate
+  JobRequest request = VideoJoinRequest({first, second}, out, true);
+  request.reencode->videoBitRate = 0;  // the windows' "keep": the source's size, rate and bit rate
+  Fill(job, request);
   runConversion(job);
   ASSERT_EQ(job.currentIndex.load(), 2) << FailureStepText(job.failureStep) << " " << job.failureDetail;
 

@@ -4,7 +4,6 @@
 
 #include "engine/snapshot_picture.h"
 
-#include "engine/conversion_job.h"
 
 #include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -186,20 +185,17 @@ TEST(Snapshot, CoverPictureIsNotTheVideo) {
   EXPECT_EQ(test::ImageSize(jpeg).width, 160);
 }
 
-TEST(Snapshot, JobRecordTimeIsFromTheFilesStart) {
-  // MPEG-TS starts at 1.4 s: the job's time is moved by that in place, as the seek uses it.
+TEST(Snapshot, TimeIsFromTheFilesStart) {
+  // MPEG-TS starts at 1.4 s: the time asked for counts from there, and the outcome says so.
   std::string ts = MakeMedia("start.ts", test::PatternWithTone(2, 160, 120) +
                                              Args{"-c:v", "mpeg2video", "-c:a", "mp2"});
   test::TempDir dir;
-  ConversionJob job;
-  job.probePath = ts;
-  job.currentIndex = 0;
-  job.startSeconds = {1.0};
-  job.snapshotPath = dir.file("image.jpg");
-  EXPECT_TRUE(job.TakeSnapshot());
-  EXPECT_GE(job.lastError, 0);
-  EXPECT_NEAR(job.startSeconds[0], 2.4, 0.1);
-  EXPECT_EQ(test::ImageSize(job.snapshotPath).width, 160);
+  const std::string jpeg = dir.file("image.jpg");
+  const SnapshotOutcome got = TakeSnapshotAt(ts, 1.0, jpeg);
+  EXPECT_TRUE(got.written);
+  EXPECT_GE(got.lastError, 0);
+  EXPECT_NEAR(got.inputStartSeconds, 1.4, 0.1);
+  EXPECT_EQ(test::ImageSize(jpeg).width, 160);
 }
 
 // No picture can be made: the previous one stays as it was, and nothing else is left behind.

@@ -104,46 +104,39 @@ TEST(OutputCatalogue, FormatPositionsAndTheirCodecPairs) {
   EXPECT_FALSE(OutputFormatAt(static_cast<int>(kOutputFormats.size())));
 }
 
-// The ids are FFmpeg's, and the cut and join sides know the names their jobs take.
-TEST(OutputCatalogue, CodecNamesGiveFfmpegIds) {
+// Each kind of job offers its names, and each name selects the FFmpeg codec it says.
+TEST(OutputCatalogue, OfferedCodecNamesSelectTheirCodecs) {
   struct Case {
     std::string_view name;
-    std::optional<int> cut, join;
-    int ffmpeg;
+    bool cut, join;
+    AVCodecID ffmpeg;
   };
   const Case video[] = {
-      {"MPEG4", AV_CODEC_ID_MPEG4, AV_CODEC_ID_MPEG4, AV_CODEC_ID_MPEG4},
-      {"H.264", AV_CODEC_ID_H264, AV_CODEC_ID_H264, AV_CODEC_ID_H264},
-      {"H.263", std::nullopt, AV_CODEC_ID_H263, AV_CODEC_ID_H263},
-      {"DivX", std::nullopt, AV_CODEC_ID_MSMPEG4V3, AV_CODEC_ID_MSMPEG4V3},
-      {"FLV", AV_CODEC_ID_FLV1, AV_CODEC_ID_FLV1, AV_CODEC_ID_FLV1},
-      {"WMV1", std::nullopt, AV_CODEC_ID_WMV1, AV_CODEC_ID_WMV1},
-      {"WMV2", AV_CODEC_ID_WMV2, AV_CODEC_ID_WMV2, AV_CODEC_ID_WMV2},
-      {"MPEG1VIDEO", std::nullopt, AV_CODEC_ID_MPEG1VIDEO, AV_CODEC_ID_MPEG1VIDEO},
-      {"MPEG2VIDEO", AV_CODEC_ID_MPEG2VIDEO, AV_CODEC_ID_MPEG2VIDEO, AV_CODEC_ID_MPEG2VIDEO},
+      {"MPEG4", true, true, AV_CODEC_ID_MPEG4},     {"H.264", true, true, AV_CODEC_ID_H264},
+      {"H.263", false, true, AV_CODEC_ID_H263},     {"DivX", false, true, AV_CODEC_ID_MSMPEG4V3},
+      {"FLV", true, true, AV_CODEC_ID_FLV1},        {"WMV1", false, true, AV_CODEC_ID_WMV1},
+      {"WMV2", true, true, AV_CODEC_ID_WMV2},       {"MPEG1VIDEO", false, true, AV_CODEC_ID_MPEG1VIDEO},
+      {"MPEG2VIDEO", true, true, AV_CODEC_ID_MPEG2VIDEO},
   };
   const Case audio[] = {
-      {"AAC", AV_CODEC_ID_AAC, AV_CODEC_ID_AAC, AV_CODEC_ID_AAC},
-      {"AC3", AV_CODEC_ID_AC3, AV_CODEC_ID_AC3, AV_CODEC_ID_AC3},
-      {"MP3", AV_CODEC_ID_MP3, AV_CODEC_ID_MP3, AV_CODEC_ID_MP3},
-      {"MP2", AV_CODEC_ID_MP2, std::nullopt, AV_CODEC_ID_MP2},
-      {"VORBIS", AV_CODEC_ID_VORBIS, AV_CODEC_ID_VORBIS, AV_CODEC_ID_VORBIS},
-      {"WMA7", std::nullopt, AV_CODEC_ID_WMAV1, AV_CODEC_ID_WMAV1},
-      {"WMA8", AV_CODEC_ID_WMAV2, AV_CODEC_ID_WMAV2, AV_CODEC_ID_WMAV2},
+      {"AAC", true, true, AV_CODEC_ID_AAC},       {"AC3", true, true, AV_CODEC_ID_AC3},
+      {"MP3", true, true, AV_CODEC_ID_MP3},       {"MP2", true, false, AV_CODEC_ID_MP2},
+      {"VORBIS", true, true, AV_CODEC_ID_VORBIS}, {"WMA7", false, true, AV_CODEC_ID_WMAV1},
+      {"WMA8", true, true, AV_CODEC_ID_WMAV2},
   };
   for (const Case& c : video) {
-    EXPECT_EQ(VideoCodecIdOf(c.name, JobKind::Cut), c.cut) << c.name;
-    EXPECT_EQ(VideoCodecIdOf(c.name, JobKind::Join), c.join) << c.name;
-    EXPECT_EQ(video::VideoCodecByName(c.name), static_cast<AVCodecID>(c.ffmpeg)) << c.name;
+    EXPECT_EQ(OffersVideoCodec(c.name, JobKind::Cut), c.cut) << c.name;
+    EXPECT_EQ(OffersVideoCodec(c.name, JobKind::Join), c.join) << c.name;
+    EXPECT_EQ(video::VideoCodecByName(c.name), c.ffmpeg) << c.name;
   }
   for (const Case& c : audio) {
-    EXPECT_EQ(AudioCodecIdOf(c.name, JobKind::Cut), c.cut) << c.name;
-    EXPECT_EQ(AudioCodecIdOf(c.name, JobKind::Join), c.join) << c.name;
-    EXPECT_EQ(video::AudioCodecByName(c.name), static_cast<AVCodecID>(c.ffmpeg)) << c.name;
+    EXPECT_EQ(OffersAudioCodec(c.name, JobKind::Cut), c.cut) << c.name;
+    EXPECT_EQ(OffersAudioCodec(c.name, JobKind::Join), c.join) << c.name;
+    EXPECT_EQ(video::AudioCodecByName(c.name), c.ffmpeg) << c.name;
   }
   // Exact comparison: another letter case is no name.
-  EXPECT_EQ(VideoCodecIdOf("h.264", JobKind::Cut), std::nullopt);
-  EXPECT_EQ(AudioCodecIdOf("", JobKind::Join), std::nullopt);
+  EXPECT_FALSE(OffersVideoCodec("h.264", JobKind::Cut));
+  EXPECT_FALSE(OffersAudioCodec("", JobKind::Join));
 }
 
 // ---- What the engine writes ----
@@ -170,17 +163,20 @@ TEST_P(OfferedFormat, IndirectCutWritesTheNamedCodecs) {
   test::TempDir dir;
   const std::string output = (dir.path() / ("cut" + ExtensionOfFormatText(format.text))).string();
   ConversionJob job;
-  test::FillVideoCut(job, input, output, 0, 1, true);
-  job.videoCodecId = *VideoCodecIdOf(format.videoCodec, JobKind::Cut);
-  job.audioCodecId = *AudioCodecIdOf(format.audioCodec, JobKind::Cut);
+  JobRequest request = test::VideoCutRequest(input, output, 0, 1, true);
+  ASSERT_TRUE(OffersVideoCodec(format.videoCodec, JobKind::Cut));
+  ASSERT_TRUE(OffersAudioCodec(format.audioCodec, JobKind::Cut));
+  request.reencode->videoCodec = format.videoCodec;
+  request.reencode->audioCodec = format.audioCodec;
   const FrameSize size = *FrameSizeOfText(c.size);
-  job.outWidth = size.width;
-  job.outHeight = size.height;
-  job.outFrameRate = FrameRateOfText(c.frameRate);
-  job.videoBitRate = c.videoBitRate;
-  job.audioBitRate = c.audioBitRate;
-  job.sampleRate = c.sampleRate;
-  job.channels = kCutChannels;
+  request.reencode->width = size.width;
+  request.reencode->height = size.height;
+  request.reencode->frameRate = FrameRateOfText(c.frameRate);
+  request.reencode->videoBitRate = c.videoBitRate;
+  request.reencode->audioBitRate = c.audioBitRate;
+  request.reencode->sampleRate = c.sampleRate;
+  request.reencode->channels = kCutChannels;
+  test::Fill(job, request);
   test::StopOnExit stop(job);
   ASSERT_TRUE(test::RunToEnd(job));
   EXPECT_EQ(FormatTakesSampleRate(format, c.sampleRate), c.written);
