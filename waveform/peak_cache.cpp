@@ -180,9 +180,7 @@ std::shared_ptr<PeakTable> LoadCachedPeaks(const std::string& cacheFolder, const
   std::vector<Peak> peaks(static_cast<size_t>(h.bucketCount * h.channels));
   if (!ReadAll(fd.get(), peaks.data(), peakBytes) || Fnv1a(peaks.data(), peakBytes) != h.checksum) return nullptr;
 
-  auto table = std::make_shared<PeakTable>(format);
-  table->Store(0, peaks);
-  table->Finish(h.lengthSamples);
+  auto table = std::make_shared<PeakTable>(format, std::move(peaks));
   // Marks the entry as used now, so trimming keeps it over ones unused for longer.
   ::futimens(fd.get(), nullptr);
   return table;
@@ -191,30 +189,30 @@ std::shared_ptr<PeakTable> LoadCachedPeaks(const std::string& cacheFolder, const
 bool StoreCachedPeaks(const std::string& cacheFolder, const FileIdentity& file, const PeakTable& table) {
   if (cacheFolder.empty() || !table.Complete() || file.path.size() > kMaxPathBytes) return false;
   if (!MakeFolders(cacheFolder)) return false;
-  const int64_t buckets = table.BucketCount();
-  const std::vector<Peak> peaks = table.Buckets(0, buckets);
-  const size_t peakBytes = peaks.size() * sizeof(Peak);
-
-  Header h{};
-  std::memcpy(h.magic, kMagic, sizeof kMagic);
-  h.byteOrder = kByteOrder;
-  h.version = kVersion;
-  h.sampleRate = static_cast<uint32_t>(table.SampleRate());
-  h.channels = static_cast<uint32_t>(table.Channels());
-  h.samplesPerBucket = static_cast<uint32_t>(table.SamplesPerBucket());
-  h.pathBytes = static_cast<uint32_t>(file.path.size());
-  h.lengthSamples = table.LengthSamples();
-  h.fileSize = file.size;
-  h.modifiedNs = file.modifiedNs;
-  h.bucketCount = static_cast<uint64_t>(buckets);
-  h.checksum = Fnv1a(peaks.data(), peakBytes);
-
+  const int64_t lengthSamples = table.LengthSamples();
   const std::string entry = CacheEntryPath(cacheFolder, file.path);
   std::string temporary = entry + ".XXXXXX";
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) return false;
-  const bool written = WriteAll(fd.get(), &h, sizeof h) && WriteAll(fd.get(), file.path.data(), file.path.size()) &&
-                       WriteAll(fd.get(), peaks.data(), peakBytes);
+  const bool written = table.ReadAll([&](const std::vector<Peak>& peaks) {
+    const size_t peakBytes = peaks.size() * sizeof(Peak);
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.byteOrder = kByteOrder;
+    h.version = kVersion;
+    h.sampleRate = static_cast<uint32_t>(table.SampleRate());
+    h.channels = static_cast<uint32_t>(table.Channels());
+    h.samplesPerBucket = static_cast<uint32_t>(table.SamplesPerBucket());
+    h.pathBytes = static_cast<uint32_t>(file.path.size());
+    h.fileSize = file.size;
+    h.modifiedNs = file.modifiedNs;
+    h.bucketCount = peaks.size() / h.channels;
+    // The table's length as the buckets give it: Finish made them agree.
+    h.lengthSamples = std::min<int64_t>(static_cast<int64_t>(h.bucketCount) * h.samplesPerBucket, lengthSamples);
+    h.checksum = Fnv1a(peaks.data(), peakBytes);
+    return WriteAll(fd.get(), &h, sizeof h) && WriteAll(fd.get(), file.path.data(), file.path.size()) &&
+           WriteAll(fd.get(), peaks.data(), peakBytes);
+  });
   if (!fd.Close() || !written || ::rename(temporary.c_str(), entry.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;

@@ -109,7 +109,7 @@ class StretchDecoder {
     while (avcodec_receive_frame(codec_.get(), frame_.get()) >= 0) {
       const AVFrame& f = *frame_;
       const int64_t start = placer_.Place(f);
-      const int count = FramePlanes(f, channels_, planes_);
+      const int count = FramePlanes(f, channels_, &planes_);
       if (start != FramePlacer::kUnknown && count > 0 && (f.flags & AV_FRAME_FLAG_CORRUPT) == 0) {
         accumulator_.Add(start, planes_, count, stretch.from, stretch.to);
         if (start + count > stretch.from && start < stretch.to) {
@@ -127,7 +127,7 @@ class StretchDecoder {
   const int channels_;
   ff::CodecContextPtr codec_;
   ff::FramePtr frame_;
-  std::vector<float> planes_[2];
+  FloatPlanes planes_;
   int64_t decodedEnd_ = -1;
 };
 

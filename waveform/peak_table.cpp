@@ -27,7 +27,18 @@ PeakFormat MakePeakFormat(int sampleRate, int channels, int64_t lengthSamples) {
 
 PeakTable::PeakTable(PeakFormat format) : format_(format), lengthSamples_(format.lengthSamples) {
   const int64_t buckets = (lengthSamples_ + format_.samplesPerBucket - 1) / format_.samplesPerBucket;
+  // Room for a sound somewhat longer than the estimate (a container's duration is often short by
+  // a frame or two), so the last stores do not move the whole table; untouched room costs no
+  // memory.
+  const int64_t room = buckets + buckets / 50 + 1000;
+  peaks_.reserve(static_cast<size_t>(room * format_.channels));
   peaks_.assign(static_cast<size_t>(buckets * format_.channels), kNoPeak);
+}
+
+PeakTable::PeakTable(PeakFormat format, std::vector<Peak> peaks)
+    : format_(format), lengthSamples_(format.lengthSamples), complete_(true), peaks_(std::move(peaks)) {
+  const int64_t buckets = (lengthSamples_ + format_.samplesPerBucket - 1) / format_.samplesPerBucket;
+  peaks_.resize(static_cast<size_t>(buckets * format_.channels), kNoPeak);
 }
 
 void PeakTable::Store(int64_t firstBucket, const std::vector<Peak>& peaks) {
@@ -46,7 +57,6 @@ void PeakTable::Finish(int64_t lengthSamples) {
   lengthSamples_ = std::max<int64_t>(lengthSamples, 0);
   const int64_t buckets = (lengthSamples_ + format_.samplesPerBucket - 1) / format_.samplesPerBucket;
   peaks_.resize(static_cast<size_t>(buckets * format_.channels), kNoPeak);
-  peaks_.shrink_to_fit();
   complete_ = true;
 }
 

@@ -50,6 +50,8 @@ PeakFormat MakePeakFormat(int sampleRate, int channels, int64_t lengthSamples);
 class PeakTable {
  public:
   explicit PeakTable(PeakFormat format);
+  // A complete table of `format.lengthSamples` samples holding `peaks` (as Buckets gives them).
+  PeakTable(PeakFormat format, std::vector<Peak> peaks);
   PeakTable(const PeakTable&) = delete;
   PeakTable& operator=(const PeakTable&) = delete;
 
@@ -73,8 +75,15 @@ class PeakTable {
   // samples [first + i * perColumn, first + (i + 1) * perColumn) of column i (each rounded down),
   // from the buckets those samples fall in. `out` gets columns * channels() values.
   void Columns(double first, double perColumn, int columns, std::vector<Peak>* out) const;
-  // Buckets [firstBucket, firstBucket + count) as stored (for the cache).
+  // Buckets [firstBucket, firstBucket + count) as stored.
   std::vector<Peak> Buckets(int64_t firstBucket, int64_t count) const;
+  // Runs `read` on every bucket as stored (channels() values a bucket), under the table's lock,
+  // without a copy (the cache writes a table this way).
+  template <typename Read>
+  auto ReadAll(Read&& read) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return read(static_cast<const std::vector<Peak>&>(peaks_));
+  }
 
  private:
   const PeakFormat format_;

@@ -34,7 +34,7 @@ struct StretchReader::Open {
   ff::CodecContextPtr codec;
   ff::FramePtr frame;
   ff::PacketPtr packet;
-  std::vector<float> planes[2];
+  FloatPlanes planes;
 };
 
 StretchReader::StretchReader(const std::atomic<bool>& stop) : stop_(stop) {}
@@ -90,14 +90,14 @@ int StretchReader::Read(const std::string& path, int64_t from, int64_t to, Sampl
     while (avcodec_receive_frame(o.codec.get(), o.frame.get()) >= 0) {
       const AVFrame& f = *o.frame;
       const int64_t start = placer.Place(f);
-      const int count = FramePlanes(f, channels, o.planes);
+      const int count = FramePlanes(f, channels, &o.planes);
       if (start != FramePlacer::kUnknown && count > 0 && (f.flags & AV_FRAME_FLAG_CORRUPT) == 0) {
         const int64_t lo = std::max(start, from);
         const int64_t hi = std::min(start + count, to);
         for (int64_t s = lo; s < hi; ++s) {
           for (int c = 0; c < channels; ++c) {
             out->values[static_cast<size_t>((s - from) * channels + c)] =
-                PeakValue(o.planes[c][static_cast<size_t>(s - start)]);
+                PeakValue(o.planes.plane[c][s - start]);
           }
         }
       }

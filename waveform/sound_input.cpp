@@ -97,16 +97,16 @@ inline float Scaled(float v) { return v; }
 inline float Scaled(double v) { return static_cast<float>(v); }
 
 template <typename T>
-void ReadPlanes(const AVFrame& frame, bool planar, int channels, std::vector<float> planes[2]) {
+void ReadPlanes(const AVFrame& frame, bool planar, int channels, float* out[2]) {
   const int in = frame.ch_layout.nb_channels;
   const int n = frame.nb_samples;
   auto at = [&](int c, int i) {
     return Scaled(planar ? reinterpret_cast<const T*>(frame.extended_data[c])[i]
                          : reinterpret_cast<const T*>(frame.data[0])[static_cast<size_t>(i) * in + c]);
   };
-  float* left = planes[0].data();
+  float* left = out[0];
   if (channels == 2) {
-    float* right = planes[1].data();
+    float* right = out[1];
     const int second = in >= 2 ? 1 : 0;
     for (int i = 0; i < n; ++i) {
       left[i] = at(0, i);
@@ -126,21 +126,30 @@ void ReadPlanes(const AVFrame& frame, bool planar, int channels, std::vector<flo
 
 }  // namespace
 
-int FramePlanes(const AVFrame& frame, int channels, std::vector<float> planes[2]) {
+int FramePlanes(const AVFrame& frame, int channels, FloatPlanes* planes) {
   const int n = frame.nb_samples;
-  if (n <= 0 || frame.ch_layout.nb_channels <= 0) return 0;
-  for (int c = 0; c < channels; ++c) {
-    if (planes[c].size() < static_cast<size_t>(n)) planes[c].resize(static_cast<size_t>(n));
-  }
+  const int in = frame.ch_layout.nb_channels;
+  if (n <= 0 || in <= 0) return 0;
   const AVSampleFormat format = static_cast<AVSampleFormat>(frame.format);
+  // Most decoders give float planes: shown as they are when no mixing is needed.
+  if (format == AV_SAMPLE_FMT_FLTP && (in == channels || (channels == 2 && in > 2))) {
+    for (int c = 0; c < channels; ++c) planes->plane[c] = reinterpret_cast<const float*>(frame.extended_data[c]);
+    return n;
+  }
+  float* out[2] = {nullptr, nullptr};
+  for (int c = 0; c < channels; ++c) {
+    if (planes->buffer[c].size() < static_cast<size_t>(n)) planes->buffer[c].resize(static_cast<size_t>(n));
+    out[c] = planes->buffer[c].data();
+    planes->plane[c] = out[c];
+  }
   const bool planar = av_sample_fmt_is_planar(format) != 0;
   switch (av_get_packed_sample_fmt(format)) {
-    case AV_SAMPLE_FMT_U8: ReadPlanes<uint8_t>(frame, planar, channels, planes); break;
-    case AV_SAMPLE_FMT_S16: ReadPlanes<int16_t>(frame, planar, channels, planes); break;
-    case AV_SAMPLE_FMT_S32: ReadPlanes<int32_t>(frame, planar, channels, planes); break;
-    case AV_SAMPLE_FMT_S64: ReadPlanes<int64_t>(frame, planar, channels, planes); break;
-    case AV_SAMPLE_FMT_FLT: ReadPlanes<float>(frame, planar, channels, planes); break;
-    case AV_SAMPLE_FMT_DBL: ReadPlanes<double>(frame, planar, channels, planes); break;
+    case AV_SAMPLE_FMT_U8: ReadPlanes<uint8_t>(frame, planar, channels, out); break;
+    case AV_SAMPLE_FMT_S16: ReadPlanes<int16_t>(frame, planar, channels, out); break;
+    case AV_SAMPLE_FMT_S32: ReadPlanes<int32_t>(frame, planar, channels, out); break;
+    case AV_SAMPLE_FMT_S64: ReadPlanes<int64_t>(frame, planar, channels, out); break;
+    case AV_SAMPLE_FMT_FLT: ReadPlanes<float>(frame, planar, channels, out); break;
+    case AV_SAMPLE_FMT_DBL: ReadPlanes<double>(frame, planar, channels, out); break;
     default: return 0;
   }
   return n;
@@ -149,7 +158,7 @@ int FramePlanes(const AVFrame& frame, int channels, std::vector<float> planes[2]
 BucketAccumulator::BucketAccumulator(PeakTable& table)
     : table_(table), channels_(table.Channels()), samplesPerBucket_(table.SamplesPerBucket()) {}
 
-void BucketAccumulator::Add(int64_t start, const std::vector<float> planes[2], int count, int64_t from,
+void BucketAccumulator::Add(int64_t start, const FloatPlanes& planes, int count, int64_t from,
                             int64_t to) {
   const int64_t lo = std::max(start, from);
   const int64_t hi = std::min(start + count, to);
@@ -170,7 +179,7 @@ void BucketAccumulator::Add(int64_t start, const std::vector<float> planes[2], i
       }
     }
     for (int c = 0; c < channels_; ++c) {
-      const float* v = planes[c].data() + (s - start);
+      const float* v = planes.plane[c] + (s - start);
       float lowest = min_[c], highest = max_[c];
       for (int64_t i = 0, n = end - s; i < n; ++i) {
         lowest = std::min(lowest, v[i]);

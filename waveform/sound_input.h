@@ -65,9 +65,14 @@ class FramePlacer {
 };
 
 // The samples of `frame` as float planes (full scale +-1) for `channels` shown channels: two keep
-// left and right, one takes the frame's only channel or the mean of all of them. Returns the
-// number of samples (0 for a format it cannot read). `planes` are resized as needed.
-int FramePlanes(const AVFrame& frame, int channels, std::vector<float> planes[2]);
+// left and right, one takes the frame's only channel or the mean of all of them. Float planes
+// that need nothing done are used where they are; other samples are converted into `buffers`.
+// Sets `planes` and returns the number of samples (0 for a format it cannot read).
+struct FloatPlanes {
+  const float* plane[2] = {nullptr, nullptr};
+  std::vector<float> buffer[2];
+};
+int FramePlanes(const AVFrame& frame, int channels, FloatPlanes* planes);
 
 // Gathers the samples of decoded frames into bucket peaks and stores them into `table` by runs
 // of buckets (the table merges a bucket that two runs share).
@@ -76,7 +81,7 @@ class BucketAccumulator {
   explicit BucketAccumulator(PeakTable& table);
   // Adds `count` samples of `planes` that start at sample `start`, keeping only those in
   // [from, to). Samples that do not follow the ones added before store the run so far first.
-  void Add(int64_t start, const std::vector<float> planes[2], int count, int64_t from, int64_t to);
+  void Add(int64_t start, const FloatPlanes& planes, int count, int64_t from, int64_t to);
   // Stores the run gathered so far (with its unfinished last bucket) and starts afresh.
   void Flush();
 

@@ -10,7 +10,9 @@
 //   complete_ms  from asking to the whole table
 //   from_cache   1 when the table came from the cache
 //   rss_before_kb, rss_peak_kb  the process's resident memory before asking and at its highest
-//                (VmHWM), so their difference is what the waveform took at most
+//                (VmHWM), so their difference is what the waveform took at most. Before asking,
+//                the file is open and its first seconds decoded, as the player of a window that
+//                shows the file has it: the window without a waveform.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -18,6 +20,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/heap_policy.h"
+#include "waveform/sound_input.h"
 #include "waveform/waveform_worker.h"
 
 namespace {
@@ -46,6 +50,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FILE CACHE_FOLDER\n", argv[0]);
     return 2;
   }
+  quandle::UseSteadyHeap();  // as the programs do
+  // The player's share: the file open, its decoder made and a few seconds decoded.
+  const std::atomic<bool> never{false};
+  quandle::waveform::SoundInput played;
+  if (quandle::waveform::OpenSound(argv[1], &never, &played) < 0) {
+    std::fprintf(stderr, "cannot open %s\n", argv[1]);
+    return 1;
+  }
+  quandle::ff::CodecContextPtr decoder = quandle::waveform::OpenSoundDecoder(played);
+  quandle::ff::PacketPtr packet(av_packet_alloc());
+  quandle::ff::FramePtr frame(av_frame_alloc());
+  for (int i = 0; decoder && i < 200 && av_read_frame(played.format.get(), packet.get()) >= 0; ++i) {
+    if (packet->stream_index == played.stream->index && avcodec_send_packet(decoder.get(), packet.get()) >= 0) {
+      while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) av_frame_unref(frame.get());
+    }
+    av_packet_unref(packet.get());
+  }
+
   std::mutex mutex;
   std::condition_variable news;
   int calls = 0;
