@@ -116,6 +116,11 @@ std::string UserConfigDir(std::string_view program) { return UserBaseDir("XDG_CO
 
 std::string UserCacheDir(std::string_view program) { return UserBaseDir("XDG_CACHE_HOME", ".cache", program); }
 
+std::string ProgramCacheDir() {
+  const std::string overridden = ProgramDirOverride();
+  return overridden.empty() ? UserCacheDir(ProgramName()) : JoinPath(overridden, "cache");
+}
+
 std::string ProgramDirOverride() {
   const std::lock_guard<std::mutex> lock(g_overrideMutex);
   return g_programDirOverride;

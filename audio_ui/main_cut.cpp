@@ -34,6 +34,29 @@ void CVelmoraConverterDlg::ShowClipLength(int64_t ms) {
   SetText(IDC_CLIP_TIME, ms > 0 ? quandle::FormatTimeMs(ms) : kZeroTime);
 }
 
+void CVelmoraConverterDlg::ShowRangeOnWaveform() { m_waveform.SetRange(EditorMs(m_startTime), EditorMs(m_endTime)); }
+
+LRESULT CVelmoraConverterDlg::OnWaveformRange(WPARAM, LPARAM) {
+  // An edge dragged or a new range drawn on the waveform: the points, the editors, the clip
+  // length and the slider's shading follow.
+  if (m_currentFile.empty()) return 0;
+  const int64_t s = m_waveform.Control().SelectionStartMs();
+  const int64_t e = m_waveform.Control().SelectionEndMs();
+  m_playingSelection = false;
+  if (m_startTimeMade) SetEditorMs(m_startTime, s);
+  if (m_endTimeMade) SetEditorMs(m_endTime, e);
+  SetText(IDC_START_TEXT, quandle::FormatTimeMs(s));
+  SetText(IDC_END_TEXT, quandle::FormatTimeMs(e));
+  ShowClipLength(e - s);
+  const int64_t length = LengthMs();
+  if (length > 0) {
+    m_slider.SetSelStart(static_cast<int>(s * kSliderMax / length));
+    m_slider.SetSelEnd(static_cast<int>(e * kSliderMax / length));
+    m_slider.SetSelMode(2);
+  }
+  return 0;
+}
+
 void CVelmoraConverterDlg::OnStartPoint() {
   if (m_currentFile.empty()) return;
   m_playingSelection = false;
@@ -48,6 +71,7 @@ void CVelmoraConverterDlg::OnStartPoint() {
   ShowClipLength(length - t);
   SetEditorMs(m_startTime, t);
   SetEditorMs(m_endTime, length);
+  ShowRangeOnWaveform();
 }
 
 void CVelmoraConverterDlg::OnEndPoint() {
@@ -71,6 +95,7 @@ void CVelmoraConverterDlg::OnEndPoint() {
     SetEditorMs(m_startTime, t);
     SetEditorMs(m_endTime, s);
   }
+  ShowRangeOnWaveform();
 }
 
 LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
@@ -94,6 +119,8 @@ LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
     m_slider.SetSelEnd(pos);
     m_slider.SetSelMode(2);
   }
+  ShowRangeOnWaveform();
+  m_waveform.SetPosition(t);
   return 0;
 }
 

@@ -69,11 +69,11 @@ constexpr TipSpec kTips[] = {
     {IDC_START_POINT, "HINT", "szksjqd"}, {IDC_PLAY_SELECTION, "HINT", "bfjqdl"},
     {IDC_DOWN, "JIEMIAN", "down"},      {IDC_JOIN_MODE, "JIEMIAN", "mp3hb"},
     {IDC_UP, "JIEMIAN", "up"},          {IDC_CUT_MODE, "JIEMIAN", "mp3jq"},
-    {IDC_ADD_FILE, "HINT", "tjspwj"},
+    {IDC_ADD_FILE, "HINT", "tjspwj"},   {IDC_WAVEFORM, "HINT", "bxt"},
 };
 
-// Controls of cut mode that the mode switch shows and hides together (the slider, the large Add
-// File button and the time editors are handled apart).
+// Controls of cut mode that the mode switch shows and hides together (the slider, the waveform,
+// the large Add File button and the time editors are handled apart).
 constexpr int kCutOnly[] = {IDC_START_POINT, IDC_END_POINT, IDC_START_LABEL, IDC_END_LABEL,
                             IDC_CLIP_LABEL, IDC_CLIP_TIME, IDC_LENGTH, IDC_PLAY_TIME,
                             IDC_TIME_HINT, IDC_FILE_NAME, IDC_PLAY, IDC_STOP,
@@ -96,6 +96,9 @@ BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
   ON_BN_CLICKED(IDC_MERGE, &CVelmoraConverterDlg::OnMerge)
   ON_BN_CLICKED(IDC_ABOUT, &CVelmoraConverterDlg::OnAbout)
   ON_MESSAGE(UM_SLIDER_MOVING, &CVelmoraConverterDlg::OnSliderMoving)
+  ON_MESSAGE(UM_WAVEFORM_SEEK, &CVelmoraConverterDlg::OnWaveformSeek)
+  ON_MESSAGE(UM_WAVEFORM_RANGE, &CVelmoraConverterDlg::OnWaveformRange)
+  ON_MESSAGE(UM_WAVEFORM_NEWS, &CVelmoraConverterDlg::OnWaveformNews)
   ON_BN_CLICKED(IDC_SETTING, &CVelmoraConverterDlg::OnSetting)
   ON_BN_CLICKED(IDC_PLAY, &CVelmoraConverterDlg::OnPlay)
   ON_BN_CLICKED(IDC_STOP, &CVelmoraConverterDlg::OnStop)
@@ -126,7 +129,8 @@ CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, 
     : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
       m_startFiles(std::move(startFiles)),
       m_progress(quandle::Program::Sound),
-      m_probes(std::make_unique<quandle::sound::ProbeWorker>(Mailbox(), UM_PROBE_DONE)) {}
+      m_probes(std::make_unique<quandle::sound::ProbeWorker>(Mailbox(), UM_PROBE_DONE)),
+      m_waveform(*this, UM_WAVEFORM_NEWS, quandle::ProgramCacheDir()) {}
 
 CVelmoraConverterDlg::~CVelmoraConverterDlg() {
   // Stop the workers before any member they use goes away (the runners are the last members,
@@ -163,6 +167,7 @@ void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_CUT_MODE, m_btnCutMode);
   DDX_Control(dx, IDC_JOIN_MODE, m_btnJoinMode);
   DDX_Control(dx, IDC_POSITION, m_slider);
+  DDX_Control(dx, IDC_WAVEFORM, m_waveform.Control());
   DDX_Control(dx, IDC_JOIN_LIST, m_joinList);
   DDX_Control(dx, IDC_LANGUAGE, m_language);
   DDX_Control(dx, IDC_FORMAT, m_format);
@@ -313,6 +318,7 @@ void CVelmoraConverterDlg::ApplyLanguage() {
   SetText(IDC_CLIP_LABEL, j("jqsj"));
   SetText(IDC_OUTPUT_LABEL, j("output"));
   SetText(IDC_TIME_HINT, j("nykyzjsr"));
+  m_waveform.ApplyLanguage(m_texts);
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
@@ -358,6 +364,7 @@ void CVelmoraConverterDlg::ShowCutControls(bool show) {
   }
   const bool loaded = !m_currentFile.empty();
   m_slider.ShowWindow(show && loaded ? SW_SHOW : SW_HIDE);
+  m_waveform.Control().ShowWindow(show && loaded ? SW_SHOW : SW_HIDE);
   m_btnAddFile.ShowWindow(show && !loaded ? SW_SHOW : SW_HIDE);
   if (m_startTimeMade) m_startTime.ShowWindow(cmd);
   if (m_endTimeMade) m_endTime.ShowWindow(cmd);
@@ -372,6 +379,7 @@ void CVelmoraConverterDlg::SwitchToCutMode() {
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
   m_mode = kCutMode;
   ShowCutControls(true);
+  m_waveform.Resume();
 }
 
 void CVelmoraConverterDlg::SwitchToJoinMode() {

@@ -48,6 +48,7 @@
 #include "shared_ui/main_window_base.h"
 #include "shared_ui/probe_batch.h"
 #include "shared_ui/progress_dlg.h"
+#include "shared_ui/waveform_panel.h"
 
 class CVelmoraConverterDlg : public CMainWindowBase {
  public:
@@ -73,6 +74,8 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   static constexpr UINT UM_JOB_DONE = WM_USER + 3;
   // The probe worker finished a probe (wParam: its number).
   static constexpr UINT UM_PROBE_DONE = WM_USER + 4;
+  // The waveform's worker has something new to show.
+  static constexpr UINT UM_WAVEFORM_NEWS = WM_USER + 5;
 
   // `startFiles`: files named on the command line, handled as a drop once the window is up.
   explicit CVelmoraConverterDlg(std::vector<std::string> startFiles = {}, CWnd* parent = nullptr);
@@ -96,6 +99,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   CBitmapSlider& Slider() { return m_slider; }
   CTimeWnd& StartEditor() { return m_startTime; }
   CTimeWnd& EndEditor() { return m_endTime; }
+  CWaveformCtrl& Waveform() { return m_waveform.Control(); }
   const quandle::AudioOutputSettings& JoinSettings() const { return m_joinSettings; }
   // The tool-tip text of control `id` now ("" when it has none).
   std::string ToolTipText(int id) const;
@@ -141,6 +145,11 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   LRESULT OnStopMessage(WPARAM, LPARAM);
   void OnPlaySelection();
   LRESULT OnSliderMoving(WPARAM id, LPARAM pos);
+  LRESULT OnWaveformSeek(WPARAM id, LPARAM ms);
+  LRESULT OnWaveformNews(WPARAM, LPARAM) {
+    m_waveform.OnNews();
+    return 0;
+  }
   void OnPositionTimer() override;
   void OnDeleteKey() override { OnDeleteRow(); }
 
@@ -148,6 +157,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   void OnStartPoint();
   void OnEndPoint();
   LRESULT OnTimeChanged(WPARAM id, LPARAM seconds);
+  LRESULT OnWaveformRange(WPARAM id, LPARAM moved);
   void OnPointTextChanged();
   void OnConvert();
 
@@ -207,6 +217,8 @@ class CVelmoraConverterDlg : public CMainWindowBase {
 
   // ---- Cut ----
   void ShowClipLength(int64_t ms);
+  // The waveform shades the range the time editors hold.
+  void ShowRangeOnWaveform();
   // Fills the job for a cut of the loaded file and starts it; `reencode`: to MP3 with the cut
   // settings. False when nothing was started (after a message, where one is due).
   bool StartCut(bool reencode);
@@ -298,4 +310,5 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   std::unique_ptr<quandle::ConversionRunner> m_runner;
   quandle::PlayerRunner m_player;
   std::unique_ptr<quandle::sound::ProbeWorker> m_probes;
+  quandle::WaveformPanel m_waveform;
 };

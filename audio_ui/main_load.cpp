@@ -11,7 +11,13 @@ void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool
   m_pendingLoad.assign(paths.begin(), paths.end());
   m_loadForCut = forCut;
   m_loadAccepted = false;
-  if (forCut) m_currentFile.clear();
+  if (forCut) {
+    m_currentFile.clear();
+    m_waveform.Close();
+  } else {
+    // The probes want the disk and the cores; the waveform goes on when cut mode comes back.
+    m_waveform.Cancel();
+  }
   ProbeNext();
 }
 
@@ -51,6 +57,7 @@ LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
       m_loaded.formats = info->formats;
       m_loaded.extension = info->sourceExtension;
       m_loaded.bytes = info->bytes;
+      m_waveform.Open(info->path);
       ShowLoadedFile();
     } else {
       AppendJoinRow(*info);

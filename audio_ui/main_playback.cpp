@@ -56,7 +56,10 @@ void CVelmoraConverterDlg::PlayLoadedFile() {
 void CVelmoraConverterDlg::ShowLoadedFile() {
   SetText(IDC_FILE_NAME, m_currentFile);
   m_btnAddFile.ShowWindow(SW_HIDE);
-  if (m_mode == kCutMode) m_slider.ShowWindow(SW_SHOW);
+  if (m_mode == kCutMode) {
+    m_slider.ShowWindow(SW_SHOW);
+    m_waveform.Control().ShowWindow(SW_SHOW);
+  }
   m_btnPlay.EnableWindow(TRUE);
   m_btnStop.EnableWindow(TRUE);
   quandle::SetButtonFaces(m_btnPlay, IDB_PLAY_H, IDB_PLAY, IDB_PLAY, IDB_PLAY_H);
@@ -124,6 +127,7 @@ void CVelmoraConverterDlg::StartPlayback() {
   }
   if (m_startTimeMade) SetEditorMs(m_startTime, start);
   if (m_endTimeMade) SetEditorMs(m_endTime, end);
+  ShowRangeOnWaveform();
   SetTimer(kPositionTimer, kPositionTimerMs);
   m_playTimer = kPositionTimer;
   m_slider.Enable(TRUE);
@@ -145,6 +149,7 @@ void CVelmoraConverterDlg::StopPlayback() {
   if (!m_currentFile.empty()) SetPlayFaces(false);
   m_slider.SetPos(0);
   m_playPositionMs = 0;
+  m_waveform.SetPosition(0);
   SetText(IDC_PLAY_TIME, kZeroTime);
 }
 
@@ -187,6 +192,23 @@ void CVelmoraConverterDlg::OnPlaySelection() {
   m_playTimer = kPositionTimer;
 }
 
+LRESULT CVelmoraConverterDlg::OnWaveformSeek(WPARAM, LPARAM ms) {
+  // The point clicked is the position from now on: played from there while a run plays or
+  // pauses, and where Start Point and End Point take it from while stopped.
+  if (m_currentFile.empty()) return 0;
+  m_playingSelection = false;
+  m_playPositionMs = static_cast<double>(ms);
+  SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(static_cast<int64_t>(ms)));
+  const int64_t length = LengthMs();
+  if (length > 0) m_slider.SetPos(static_cast<int>(static_cast<int64_t>(ms) * kSliderMax / length));
+  m_waveform.SetPosition(static_cast<int64_t>(ms));
+  if (!m_stopped && m_player.Active()) {
+    quandle::PlayerSeekMs(static_cast<double>(ms));
+    m_settleUntilMs = NowMs() + kSeekSettleMs;
+  }
+  return 0;
+}
+
 LRESULT CVelmoraConverterDlg::OnSliderMoving(WPARAM, LPARAM pos) {
   m_playingSelection = false;
   quandle::PlayerSeekPermille(static_cast<int>(pos));
@@ -203,6 +225,7 @@ void CVelmoraConverterDlg::OnPositionTimer() {
   const double position = m_playPositionMs.load();
   if (!settling) {
     SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(static_cast<int64_t>(position)));
+    m_waveform.SetPosition(static_cast<int64_t>(position));
     const int64_t length = LengthMs();
     if (length > 0) {
       const int value = static_cast<int>(position * kSliderMax / static_cast<double>(length));

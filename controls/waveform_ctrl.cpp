@@ -133,8 +133,8 @@ void CWaveformCtrl::OnPaint() {
   dc.FillSolidRect(0, 0, width, height, kWell);
   if (m_table) {
     const int waveHeight = m_model.WaveHeight();
-    const int startX = m_model.XOfMs(m_model.SelectionStartMs());
-    const int endX = m_model.XOfMs(m_model.SelectionEndMs());
+    const int startX = m_model.EdgeX(m_model.SelectionStartMs());
+    const int endX = m_model.EdgeX(m_model.SelectionEndMs());
     const bool ranged = m_model.SelectionEndMs() > m_model.SelectionStartMs();
     if (ranged && endX >= 0 && startX < width) {
       const int x0 = std::max(startX, 0), x1 = std::min(endX + 1, width);

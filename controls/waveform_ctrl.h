@@ -52,6 +52,9 @@ class CWaveformCtrl : public CStatic {
   int64_t SelectionStartMs() const { return m_model.SelectionStartMs(); }
   int64_t SelectionEndMs() const { return m_model.SelectionEndMs(); }
   const quandle::WaveformModel& Model() const { return m_model; }
+  // A sound is shown (its table may still be filling).
+  bool HasSound() const { return m_table != nullptr; }
+  bool Computing() const { return m_computing; }
 
  protected:
   void PreSubclassWindow() override;

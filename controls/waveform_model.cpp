@@ -98,6 +98,12 @@ int WaveformModel::XOfMs(int64_t ms) const {
   return static_cast<int>(std::clamp(x, -1e7, 1e7));
 }
 
+int WaveformModel::EdgeX(int64_t ms) const {
+  const int64_t endMs = MsOfSample(static_cast<double>(length_));
+  if (ms < endMs) return XOfMs(ms);
+  return static_cast<int>(std::clamp(std::ceil(XOfSample(static_cast<double>(length_))) - 1, -1e7, 1e7));
+}
+
 void WaveformModel::SetSelection(int64_t startMs, int64_t endMs) {
   selStartMs_ = std::min(startMs, endMs);
   selEndMs_ = std::max(startMs, endMs);
@@ -139,8 +145,8 @@ WaveformModel::SampleRange WaveformModel::SamplesWanted(int samplesPerBucket) co
 WaveformModel::Hit WaveformModel::HitTest(int x, int y) const {
   if (length_ <= 0 || width_ <= 0 || x < 0 || x >= width_ || y < 0 || y >= height_) return Hit::None;
   if (Zoomed() && y >= height_ - kScrollBarHeight) return Hit::ScrollBar;
-  const int startX = XOfMs(selStartMs_);
-  const int endX = XOfMs(selEndMs_);
+  const int startX = EdgeX(selStartMs_);
+  const int endX = EdgeX(selEndMs_);
   const int toStart = std::abs(x - startX);
   const int toEnd = std::abs(x - endX);
   if (std::min(toStart, toEnd) > kEdgeGrip) return Hit::Wave;

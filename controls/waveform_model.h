@@ -72,6 +72,9 @@ class WaveformModel {
   int64_t MsAt(int x) const;
   // The column of a time (may lie outside the control).
   int XOfMs(int64_t ms) const;
+  // The column a range edge at `ms` is drawn and grabbed at: an edge at or past the sound's end
+  // (the window's idea of the length can exceed the decoded one) sits on its last column.
+  int EdgeX(int64_t ms) const;
 
   // The played position and the range, as the window holds them.
   void SetSelection(int64_t startMs, int64_t endMs);

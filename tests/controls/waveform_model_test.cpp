@@ -94,6 +94,12 @@ TEST(WaveformModel, EdgesAreGrabbedWithinAFewPixels) {
   for (const auto& c : cases) EXPECT_EQ(m.HitTest(c.x, 50), c.hit) << "x = " << c.x;
   EXPECT_EQ(m.HitTest(300, 100), Hit::None) << "below the control";
 
+  // An end past the sound's end (the probe's length exceeds the decoded one) sits on the last
+  // column, where it can be grabbed.
+  m.SetSelection(2000, 10040);
+  EXPECT_EQ(m.EdgeX(10040), 799);
+  EXPECT_EQ(m.HitTest(797, 50), Hit::EndEdge);
+
   // Both edges on one column: the press's side picks.
   m.SetSelection(4000, 4000);
   EXPECT_EQ(m.HitTest(318, 50), Hit::StartEdge);
