@@ -27,6 +27,7 @@ constexpr COLORREF kScrollThumb = RGB(94, 106, 124);  // rim
 constexpr int kNoteMargin = 4;   // pixels from the top-left corner
 constexpr int kGripSize = 4;     // the edges' little flags, pixels
 constexpr int kWheelStep = 120;  // one notch of the wheel
+constexpr int kTwoLanesHeight = 48;  // pixels: below this, one lane shows both channels
 
 }  // namespace
 
@@ -141,12 +142,21 @@ void CWaveformCtrl::OnPaint() {
       dc.FillSolidRect(x0, 0, x1 - x0, waveHeight, kRangeWell);
     }
 
-    // One lane a channel: its axis in the middle, full scale reaching a pixel from its edges.
-    const int channels = m_table->Channels();
-    const double laneHeight = static_cast<double>(waveHeight) / channels;
-    const double scale = std::max(laneHeight / 2 - 1, 1.0) / 127.0;
+    // One lane a channel (left above right), its axis in the middle, full scale reaching a pixel
+    // from its edges; a strip too thin for two lanes shows both channels in one.
     std::vector<Peak> peaks;
     ColumnPeaks(&peaks);
+    int channels = m_table->Channels();
+    if (channels == 2 && waveHeight < kTwoLanesHeight) {
+      for (int x = 0; x < width; ++x) {
+        Peak both = peaks[static_cast<size_t>(2 * x)];
+        both.Merge(peaks[static_cast<size_t>(2 * x + 1)]);
+        peaks[static_cast<size_t>(x)] = both;
+      }
+      channels = 1;
+    }
+    const double laneHeight = static_cast<double>(waveHeight) / channels;
+    const double scale = std::max(laneHeight / 2 - 1, 1.0) / 127.0;
     for (int c = 0; c < channels; ++c) {
       const int axis = static_cast<int>(laneHeight * c + laneHeight / 2);
       dc.FillSolidRect(0, axis, width, 1, kAxis);

@@ -26,6 +26,28 @@ void CVelmoraConverterDlg::ShowClipLength(int64_t s, int64_t e) {
   SetText(IDC_CLIP_TIME, s < e ? quandle::FormatTimeMs(e - s) : kZeroTime);
 }
 
+void CVelmoraConverterDlg::ShowRangeOnWaveform() { m_waveform.SetRange(EditorMs(m_startTime), EditorMs(m_endTime)); }
+
+LRESULT CVelmoraConverterDlg::OnWaveformRange(WPARAM, LPARAM) {
+  // An edge dragged or a new range drawn on the waveform: the points, the editors, the clip
+  // length and the slider's shading follow.
+  if (m_currentFile.empty()) return 0;
+  const int64_t s = m_waveform.Control().SelectionStartMs();
+  const int64_t e = m_waveform.Control().SelectionEndMs();
+  if (m_startTimeMade) SetEditorMs(m_startTime, s);
+  if (m_endTimeMade) SetEditorMs(m_endTime, e);
+  SetText(IDC_START_TEXT, quandle::FormatTimeMs(s));
+  SetText(IDC_END_TEXT, quandle::FormatTimeMs(e));
+  ShowClipLength(s, e);
+  const int64_t length = LengthMs();
+  if (length > 0) {
+    m_slider.SetSelStart(static_cast<int>(s * kSliderMax / length));
+    m_slider.SetSelEnd(static_cast<int>(e * kSliderMax / length));
+    m_slider.SetSelMode(2);
+  }
+  return 0;
+}
+
 void CVelmoraConverterDlg::OnStartPoint() {
   if (m_currentFile.empty()) return;
   UpdateData(TRUE);
@@ -36,6 +58,7 @@ void CVelmoraConverterDlg::OnStartPoint() {
   SetText(IDC_CLIP_TIME, quandle::FormatTimeMs(length - t));
   SetEditorMs(m_startTime, t);
   SetEditorMs(m_endTime, length);
+  ShowRangeOnWaveform();
 }
 
 void CVelmoraConverterDlg::OnEndPoint() {
@@ -57,6 +80,7 @@ void CVelmoraConverterDlg::OnEndPoint() {
     SetEditorMs(m_startTime, c);
     SetEditorMs(m_endTime, s);
   }
+  ShowRangeOnWaveform();
 }
 
 LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
@@ -80,6 +104,8 @@ LRESULT CVelmoraConverterDlg::OnTimeChanged(WPARAM id, LPARAM) {
     m_slider.SetSelMode(2);
   }
   SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(t));
+  ShowRangeOnWaveform();
+  m_waveform.SetPosition(t);
   RequestStill(static_cast<double>(t) / 1000.0);
   return 0;
 }

@@ -2,6 +2,7 @@
 // tool-tips, keys, dropped files, the language switch and closing.
 #include "video_ui/main_dlg.h"
 
+#include "app/executable_path.h"
 #include "app/help_page.h"
 #include "app/join_output_defaults.h"
 #include "app/settings_file.h"
@@ -54,10 +55,11 @@ constexpr TipSpec kTips[] = {
     {IDC_POSITION, "HINT", "djsbzj"},     {IDC_END_POINT, "HINT", "szjsjqd"},  {IDC_START_POINT, "HINT", "szksjqd"},
     {IDC_DELETE, "HINT", "sc"},           {IDC_REMOVE_ALL, "JIEMIAN", "scsywj"}, {IDC_STOP, "HINT", "bftz"},
     {IDC_UP, "JIEMIAN", "up"},            {IDC_DOWN, "JIEMIAN", "down"},       {IDC_CUT_MODE, "JIEMIAN", "spjq"},
-    {IDC_JOIN_MODE, "JIEMIAN", "sphb"},
+    {IDC_JOIN_MODE, "JIEMIAN", "sphb"},   {IDC_WAVEFORM, "HINT", "bxt"},
 };
 
-// Shown in cut mode only (the large Add button, the file name and the editors are handled apart).
+// Shown in cut mode only (the large Add button, the file name, the waveform and the editors are
+// handled apart).
 constexpr int kCutOnly[] = {IDC_CONVERT, IDC_OPEN, IDC_POSITION, IDC_START_POINT, IDC_END_POINT,
                             IDC_START_LABEL, IDC_END_LABEL, IDC_CLIP_LABEL, IDC_CLIP_TIME, IDC_PREVIEW,
                             IDC_PLAY, IDC_STOP, IDC_PLAY_TIME, IDC_LENGTH};
@@ -83,6 +85,9 @@ BEGIN_MESSAGE_MAP(CVelmoraConverterDlg, CDialog)
   ON_BN_CLICKED(IDC_CONVERT, &CVelmoraConverterDlg::OnConvert)
   ON_MESSAGE(UM_TIME_CHANGED, &CVelmoraConverterDlg::OnTimeChanged)
   ON_MESSAGE(UM_SLIDER_MOVING, &CVelmoraConverterDlg::OnSliderMoving)
+  ON_MESSAGE(UM_WAVEFORM_SEEK, &CVelmoraConverterDlg::OnWaveformSeek)
+  ON_MESSAGE(UM_WAVEFORM_RANGE, &CVelmoraConverterDlg::OnWaveformRange)
+  ON_MESSAGE(UM_WAVEFORM_NEWS, &CVelmoraConverterDlg::OnWaveformNews)
   ON_BN_CLICKED(IDC_MERGE, &CVelmoraConverterDlg::OnMerge)
   ON_BN_CLICKED(IDC_DELETE, &CVelmoraConverterDlg::OnDelete)
   ON_BN_CLICKED(IDC_REMOVE_ALL, &CVelmoraConverterDlg::OnRemoveAll)
@@ -105,7 +110,8 @@ CVelmoraConverterDlg::CVelmoraConverterDlg(std::vector<std::string> startFiles, 
     : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer}),
       m_startFiles(std::move(startFiles)),
       m_progress(quandle::Program::Clip),
-      m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)) {}
+      m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)),
+      m_waveform(*this, UM_WAVEFORM_NEWS, quandle::ProgramCacheDir()) {}
 
 CVelmoraConverterDlg::~CVelmoraConverterDlg() {
   // The workers end before any member they use goes away (also for a window that never ran its
@@ -138,6 +144,7 @@ void CVelmoraConverterDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_MINIMIZE, m_btnMinimize);
   DDX_Control(dx, IDC_CLOSE, m_btnClose);
   DDX_Control(dx, IDC_POSITION, m_slider);
+  DDX_Control(dx, IDC_WAVEFORM, m_waveform.Control());
   DDX_Control(dx, IDC_JOIN_LIST, m_joinList);
   DDX_Control(dx, IDC_PREVIEW, m_preview);
   DDX_Control(dx, IDC_LANGUAGE, m_language);
@@ -256,6 +263,7 @@ void CVelmoraConverterDlg::ApplyLanguage() {
   SetText(IDC_END_LABEL, j("jsjq"));
   SetText(IDC_CLIP_LABEL, j("jqsj"));
   SetText(IDC_LANGUAGE_LABEL, j("yy"));
+  m_waveform.ApplyLanguage(m_texts);
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
@@ -306,6 +314,7 @@ void CVelmoraConverterDlg::ShowModeControls() {
   }
   m_btnAdd.ShowWindow(cut && !loaded ? SW_SHOW : SW_HIDE);
   if (CWnd* name = GetDlgItem(IDC_FILE_NAME)) name->ShowWindow(cut && loaded ? SW_SHOW : SW_HIDE);
+  m_waveform.Control().ShowWindow(cut && loaded ? SW_SHOW : SW_HIDE);
   if (m_startTimeMade) m_startTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
   if (m_endTimeMade) m_endTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
 }
@@ -315,6 +324,7 @@ void CVelmoraConverterDlg::SwitchToCutMode() {
   quandle::SetButtonFaces(m_btnJoinMode, IDB_JOIN_MODE_SELECTED, IDB_JOIN_MODE, IDB_JOIN_MODE, IDB_JOIN_MODE_SELECTED);
   m_mode = kCutMode;
   ShowModeControls();
+  m_waveform.Resume();
 }
 
 void CVelmoraConverterDlg::SwitchToJoinMode() {

@@ -48,6 +48,7 @@
 #include "shared_ui/main_window_base.h"
 #include "shared_ui/probe_batch.h"
 #include "shared_ui/progress_dlg.h"
+#include "shared_ui/waveform_panel.h"
 #include "video_ui/cut_settings_dlg.h"
 #include "video_ui/join_settings_dlg.h"
 #include "video_ui/preview_worker.h"
@@ -83,6 +84,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   static constexpr UINT UM_PROBE_DONE = WM_USER + 4;   // the preview worker finished a probe
   static constexpr UINT UM_STILL_DONE = WM_USER + 5;   // ... a still (wParam: its number)
   static constexpr UINT UM_RECONVERT = WM_USER + 6;    // a failed cut: ask again, re-encoding
+  static constexpr UINT UM_WAVEFORM_NEWS = WM_USER + 7;  // the waveform has something new to show
 
   // `startFiles`: files named on the command line, handled as a drop once the window is up.
   explicit CVelmoraConverterDlg(std::vector<std::string> startFiles = {}, CWnd* parent = nullptr);
@@ -106,6 +108,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   CCheckListCtrl& JoinList() { return m_joinList; }
   CBitmapSlider& Slider() { return m_slider; }
   CPictureSurface& Preview() { return m_preview; }
+  CWaveformCtrl& Waveform() { return m_waveform.Control(); }
   CTimeWnd& StartEditor() { return m_startTime; }
   CTimeWnd& EndEditor() { return m_endTime; }
   quandle::clip::CutOutputSettings& CutSettings() { return m_cutSettings; }
@@ -146,6 +149,11 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   void OnPlay();
   void OnStop();
   LRESULT OnSliderMoving(WPARAM id, LPARAM pos);
+  LRESULT OnWaveformSeek(WPARAM id, LPARAM ms);
+  LRESULT OnWaveformNews(WPARAM, LPARAM) {
+    m_waveform.OnNews();
+    return 0;
+  }
   LRESULT OnProbeDone(WPARAM, LPARAM);
   LRESULT OnStillDone(WPARAM, LPARAM);
   void OnPositionTimer() override;
@@ -155,6 +163,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   void OnStartPoint();
   void OnEndPoint();
   LRESULT OnTimeChanged(WPARAM id, LPARAM);
+  LRESULT OnWaveformRange(WPARAM id, LPARAM moved);
   void OnPointTextChanged();
   void OnConvert();
   LRESULT OnReconvert(WPARAM, LPARAM);
@@ -199,6 +208,8 @@ class CVelmoraConverterDlg : public CMainWindowBase {
 
   // ---- Cut ----
   void ShowClipLength(int64_t s, int64_t e);
+  // The waveform shades the range the time editors hold.
+  void ShowRangeOnWaveform();
   void StartCut(const quandle::video::OutputChoice& choice, int64_t startMs, int64_t endMs);
 
   // ---- Join ----
@@ -269,4 +280,5 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   std::unique_ptr<quandle::ConversionRunner> m_runner;
   quandle::PlayerRunner m_player;
   std::unique_ptr<quandle::video::PreviewWorker> m_worker;
+  quandle::WaveformPanel m_waveform;
 };

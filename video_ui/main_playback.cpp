@@ -40,6 +40,8 @@ void CVelmoraConverterDlg::LoadFiles(const std::vector<std::string>& paths, bool
   m_pendingLoad.assign(paths.begin(), paths.end());
   m_loadForCut = forCut;
   m_loadAccepted = false;
+  // Join-list probes want the disk and the cores; the waveform goes on when cut mode comes back.
+  if (!forCut) m_waveform.Cancel();
   ProbeNext();
 }
 
@@ -110,6 +112,9 @@ void CVelmoraConverterDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
   SetEditorMs(m_endTime, e);
   m_slider.Enable(TRUE);
   m_playPositionMs = 0;
+  m_waveform.Open(info.path);
+  m_waveform.SetPosition(0);
+  ShowRangeOnWaveform();
   ShowModeControls();
   RequestStill(0);
 }
@@ -181,12 +186,32 @@ void CVelmoraConverterDlg::StopPlayback() {
   SetPlayState(kReadyState);
   m_slider.SetPos(0);
   m_playPositionMs = 0;
+  m_waveform.SetPosition(0);
   SetText(IDC_PLAY_TIME, kZeroTime);
   // The player has let go of the preview: the still comes back.
   if (wasActive || !m_preview.IsShowingStill()) m_preview.ShowStill(m_still);
 }
 
 void CVelmoraConverterDlg::OnStop() { StopPlayback(); }
+
+LRESULT CVelmoraConverterDlg::OnWaveformSeek(WPARAM, LPARAM ms) {
+  // Playing or paused: the player goes on from the point clicked. Stopped: the still of that time,
+  // and the position Start Point and End Point take.
+  if (m_currentFile.empty()) return 0;
+  const int64_t t = static_cast<int64_t>(ms);
+  m_playPositionMs = static_cast<double>(t);
+  SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(t));
+  const int64_t length = LengthMs();
+  if (length > 0) m_slider.SetPos(static_cast<int>(t * kSliderMax / length));
+  m_waveform.SetPosition(t);
+  if (m_playState != kReadyState) {
+    quandle::PlayerSeekMs(static_cast<double>(t));
+    m_settleUntilMs = NowMs() + kSeekSettleMs;
+    return 0;
+  }
+  RequestStill(static_cast<double>(t) / 1000.0);
+  return 0;
+}
 
 LRESULT CVelmoraConverterDlg::OnSliderMoving(WPARAM, LPARAM pos) {
   if (m_currentFile.empty()) return 0;
@@ -213,6 +238,7 @@ void CVelmoraConverterDlg::OnPositionTimer() {
   const double position = m_playPositionMs.load();
   if (NowMs() >= m_settleUntilMs) {
     SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(static_cast<int64_t>(position)));
+    m_waveform.SetPosition(static_cast<int64_t>(position));
     if (m_loaded.lengthUs > 0) {
       const int value = static_cast<int>(position * 1000000.0 / static_cast<double>(m_loaded.lengthUs));
       if (value != m_slider.GetPos() && !m_slider.IsDragging()) m_slider.SetPos(value);
