@@ -185,10 +185,11 @@ void CWaveformCtrl::OnPaint() {
     if (playedX >= 0 && playedX < width) dc.FillSolidRect(playedX, 0, 1, waveHeight, kPlayed);
 
     if (m_model.Zoomed()) {
-      const int top = height - WaveformModel::kScrollBarHeight;
-      dc.FillSolidRect(0, top, width, WaveformModel::kScrollBarHeight, kScrollTrack);
+      const int bar = m_model.ScrollBarHeight();
+      const int top = height - bar;
+      dc.FillSolidRect(0, top, width, bar, kScrollTrack);
       const WaveformModel::Span thumb = m_model.ScrollThumb();
-      dc.FillSolidRect(thumb.x0, top + 1, thumb.x1 - thumb.x0, WaveformModel::kScrollBarHeight - 2, kScrollThumb);
+      dc.FillSolidRect(thumb.x0, top + 1, thumb.x1 - thumb.x0, bar - 2, kScrollThumb);
     }
     if (m_computing && !m_computingText.empty()) {
       CFont* oldFont = dc.SelectObject(GetFont());

@@ -56,6 +56,10 @@ void WaveformModel::ShowAll() {
   first_ = 0;
 }
 
+int WaveformModel::ScrollBarHeight() const {
+  return std::clamp(height_ / 5, kScrollBarMinHeight, kScrollBarMaxHeight);
+}
+
 bool WaveformModel::Zoomed() const { return length_ > 0 && perColumn_ < MaxPerColumn() * (1 - 1e-9); }
 
 void WaveformModel::ClampView() {
@@ -144,7 +148,7 @@ WaveformModel::SampleRange WaveformModel::SamplesWanted(int samplesPerBucket) co
 
 WaveformModel::Hit WaveformModel::HitTest(int x, int y) const {
   if (length_ <= 0 || width_ <= 0 || x < 0 || x >= width_ || y < 0 || y >= height_) return Hit::None;
-  if (Zoomed() && y >= height_ - kScrollBarHeight) return Hit::ScrollBar;
+  if (Zoomed() && y >= height_ - ScrollBarHeight()) return Hit::ScrollBar;
   const int startX = EdgeX(selStartMs_);
   const int endX = EdgeX(selEndMs_);
   const int toStart = std::abs(x - startX);

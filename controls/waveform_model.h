@@ -33,8 +33,10 @@ class WaveformModel {
   static constexpr int kEdgeGrip = 5;
   // A press that moves no farther than this is a click.
   static constexpr int kClickSlop = 3;
-  // Height of the scroll bar strip along the bottom, shown while zoomed in.
-  static constexpr int kScrollBarHeight = 8;
+  // Height of the scroll bar strip along the bottom, shown while zoomed in: a fifth of the
+  // control's height, between these.
+  static constexpr int kScrollBarMinHeight = 3;
+  static constexpr int kScrollBarMaxHeight = 8;
   // The closest zoom: one sample spreads over this many columns.
   static constexpr int kColumnsPerSampleMax = 16;
   // Each wheel step zooms by this factor.
@@ -62,7 +64,8 @@ class WaveformModel {
   // Less than the whole sound is shown.
   bool Zoomed() const;
   // The rows the wave is drawn in: the height without the scroll bar strip.
-  int WaveHeight() const { return Zoomed() ? height_ - kScrollBarHeight : height_; }
+  int WaveHeight() const { return Zoomed() ? height_ - ScrollBarHeight() : height_; }
+  int ScrollBarHeight() const;
 
   double SampleAt(double x) const { return first_ + x * perColumn_; }
   double XOfSample(double sample) const;

@@ -229,6 +229,7 @@ LRESULT CVelmoraConverterDlg::OnSliderMoving(WPARAM, LPARAM pos) {
   const double lengthSeconds = static_cast<double>(m_loaded.lengthUs) / 1e6;
   m_playPositionMs = permille * lengthSeconds;
   SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(static_cast<int64_t>(m_playPositionMs.load())));
+  m_waveform.SetPosition(static_cast<int64_t>(m_playPositionMs.load()));
   RequestStill(permille / 1000.0 * lengthSeconds);
   return 0;
 }

@@ -49,7 +49,12 @@ TEST(WaveformModel, ZoomKeepsTheSoundUnderThePointerDownToSingleSamples) {
   EXPECT_DOUBLE_EQ(m.SamplesPerColumn(), 441);
   EXPECT_NEAR(m.SampleAt(200), under, 1e-6);
   EXPECT_TRUE(m.Zoomed());
-  EXPECT_EQ(m.WaveHeight(), 100 - WaveformModel::kScrollBarHeight);
+  EXPECT_EQ(m.ScrollBarHeight(), 8);
+  EXPECT_EQ(m.WaveHeight(), 92);
+  // A thin strip (the Clip Trimmer's) keeps most of its height for the wave.
+  WaveformModel strip;
+  strip.SetSize(800, 21);
+  EXPECT_EQ(strip.ScrollBarHeight(), 4);
 
   // As far in as it goes: a sample spreads over 16 columns, the same sample still under x = 200.
   EXPECT_TRUE(m.Zoom(200, 100));
@@ -107,8 +112,8 @@ TEST(WaveformModel, EdgesAreGrabbedWithinAFewPixels) {
 
   // Zoomed in, the bottom strip is the scroll bar.
   m.Zoom(400, 2);
-  EXPECT_EQ(m.HitTest(10, 100 - WaveformModel::kScrollBarHeight), Hit::ScrollBar);
-  EXPECT_NE(m.HitTest(10, 100 - WaveformModel::kScrollBarHeight - 1), Hit::ScrollBar);
+  EXPECT_EQ(m.HitTest(10, 100 - m.ScrollBarHeight()), Hit::ScrollBar);
+  EXPECT_NE(m.HitTest(10, 100 - m.ScrollBarHeight() - 1), Hit::ScrollBar);
 
   WaveformModel empty;
   empty.SetSize(800, 100);
@@ -181,7 +186,7 @@ TEST(WaveformModel, TheScrollBarPagesAndDragsAndADoubleClickShowsAll) {
   WaveformModel m = TenSeconds();
   EXPECT_EQ(m.DoubleClick(), Action::None) << "everything shows already";
   m.Zoom(0, 10);  // about a tenth of the sound
-  const int bar = 100 - WaveformModel::kScrollBarHeight / 2;
+  const int bar = 100 - m.ScrollBarHeight() / 2;
   const WaveformModel::Span thumb = m.ScrollThumb();
   EXPECT_EQ(thumb.x0, 0);
   EXPECT_NEAR(thumb.x1, 800 / std::pow(1.25, 10), 1.5);
