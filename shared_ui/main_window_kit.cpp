@@ -95,6 +95,17 @@ void SetEditorMs(CTimeWnd& editor, int64_t ms) {
   editor.SetPart(6, static_cast<int>(ms % 1000));
 }
 
+void ShowPoints(const PointControls& c, int64_t startMs, int64_t endMs, int64_t lengthMs) {
+  SetEditorMs(c.startEditor, startMs);
+  SetEditorMs(c.endEditor, endMs);
+  SetChildText(c.window, c.startTextId, FormatTimeMs(startMs));
+  SetChildText(c.window, c.endTextId, FormatTimeMs(endMs));
+  if (lengthMs <= 0) return;
+  c.slider.SetSelStart(static_cast<int>(startMs * c.sliderMax / lengthMs));
+  c.slider.SetSelEnd(static_cast<int>(endMs * c.sliderMax / lengthMs));
+  c.slider.SetSelMode(2);
+}
+
 void FitColumn(CListCtrl& list, int column, int othersWidth, int roomPx) {
   CRect client;
   list.GetClientRect(&client);

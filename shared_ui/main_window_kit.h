@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/language_table.h"
+#include "controls/bitmap_slider.h"
 #include "controls/control_button.h"
 #include "engine/conversion_job.h"
 #include "engine/conversion_runner.h"
@@ -75,6 +76,20 @@ bool CreateTimeEditorBeside(CWnd& parent, CTimeWnd& editor, int id, int labelId,
 int64_t EditorMs(const CTimeWnd& editor);
 // Sets the editor's parts from `ms` (negative counts as 0).
 void SetEditorMs(CTimeWnd& editor, int64_t ms);
+
+// The points of the cut, shown everywhere a window shows them: both time editors, the hidden
+// point texts `startTextId` and `endTextId` of `window`, and the stretch of `slider` (thousandths
+// of the file's length, `sliderMax`) shaded between them.
+struct PointControls {
+  CWnd& window;
+  CTimeWnd& startEditor;
+  CTimeWnd& endEditor;
+  int startTextId;
+  int endTextId;
+  CBitmapSlider& slider;
+  int sliderMax;
+};
+void ShowPoints(const PointControls& controls, int64_t startMs, int64_t endMs, int64_t lengthMs);
 
 // Widens or narrows `column` of `list` to the width its other columns (`othersWidth` pixels in
 // all) and `roomPx` for the scroll bar leave.

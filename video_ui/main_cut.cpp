@@ -34,17 +34,9 @@ LRESULT CVelmoraConverterDlg::OnWaveformRange(WPARAM, LPARAM) {
   if (m_currentFile.empty()) return 0;
   const int64_t s = m_waveform.Control().SelectionStartMs();
   const int64_t e = m_waveform.Control().SelectionEndMs();
-  if (m_startTimeMade) SetEditorMs(m_startTime, s);
-  if (m_endTimeMade) SetEditorMs(m_endTime, e);
-  SetText(IDC_START_TEXT, quandle::FormatTimeMs(s));
-  SetText(IDC_END_TEXT, quandle::FormatTimeMs(e));
+  quandle::ShowPoints({*this, m_startTime, m_endTime, IDC_START_TEXT, IDC_END_TEXT, m_slider, kSliderMax}, s, e,
+                      LengthMs());
   ShowClipLength(s, e);
-  const int64_t length = LengthMs();
-  if (length > 0) {
-    m_slider.SetSelStart(static_cast<int>(s * kSliderMax / length));
-    m_slider.SetSelEnd(static_cast<int>(e * kSliderMax / length));
-    m_slider.SetSelMode(2);
-  }
   return 0;
 }
 
