@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/engine_internal.h"
+#include "engine/output_check.h"
 
 namespace quandle {
 
@@ -18,7 +19,13 @@ using engine::Ok;
 using engine::ReadEnd;
 using engine::Status;
 
+// An input whose sound and pictures end this much before its range's end (or its probed
+// length) ended early: the file is cut short, or its header promises more than it holds. Less is
+// rounding and the last frame's length.
+constexpr double kEarlyEndSeconds = 1.0;
+
 void ResetForInput(EngineState& state) {
+  state.inputReachedSeconds = -INFINITY;
   state.inputVideoStream = -1;
   state.inputAudioStream = -1;
   state.rotation = 0;
@@ -106,6 +113,13 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
 
   cancelled = end == ReadEnd::Cancelled;
   if (cancelled) return Ok();  // runConversion decides what the output keeps
+  if (end == ReadEnd::EndOfInput && state.output.packetsWritten() > 0) {
+    const double reached = std::max(0.0, state.inputReachedSeconds - state.inputStartSeconds);
+    if (reached < job.endSeconds[index] - kEarlyEndSeconds) {
+      job.endedEarlyAtSeconds = reached;
+      return Fail(FailureStep::InputEndedEarly, AVERROR_EOF);
+    }
+  }
   if (lastInput && job.reencode) {
     status = engine::DrainReencoders(state);
     if (!status.ok()) return status;
@@ -117,9 +131,25 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
     if (lastInput) return Fail(FailureStep::NothingToJoin, AVERROR_EOF);
   }
   if (lastInput) {
-    const int result = state.output.finish();
+    const int result = state.output.complete();
     if (result < 0) return Fail(FailureStep::WriteOutput, result);
   }
+  return Ok();
+}
+
+// The finished output, read back and then given its final name; on a failure the file is left
+// for runConversion to remove.
+Status PublishCheckedOutput(ConversionJob& job, EngineState& state) {
+  engine::WrittenOutput written;
+  written.streams = state.output.writtenStreams();
+  written.seams = state.seamSeconds;
+  const std::string problem = engine::CheckWrittenOutput(state.output.writtenPath(), written, &job.cancelRequested);
+  if (!problem.empty()) {
+    job.failureDetail = problem;
+    return Fail(FailureStep::OutputCheck, AVERROR_INVALIDDATA);
+  }
+  const int published = state.output.publish();
+  if (published < 0) return Fail(FailureStep::WriteOutput, published);
   return Ok();
 }
 
@@ -129,6 +159,11 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
 bool CompleteOutput(const ConversionJob& job, EngineState& state, bool cancelled) {
   if (job.reencode && state.output.headerWritten()) engine::DrainReencoders(state);
   return cancelled ? state.output.finishCancelled() : state.output.finish() >= 0;
+}
+
+// Output seconds where the input just joined ends (and the next one starts).
+double JoinEndSeconds(const ConversionJob& job, const EngineState& state) {
+  return job.reencode ? state.joinInputStartSeconds : state.video.joinTimeline.endSeconds();
 }
 
 // The job description must cover every input it counts.
@@ -169,6 +204,8 @@ void runConversion(ConversionJob& job) {
     Status status;
     try {
       status = ProcessInput(job, state, index, cancelled);
+      if (status.ok() && !cancelled && job.joinMode && index + 1 < count) state.seamSeconds.push_back(JoinEndSeconds(job, state));
+      if (status.ok() && !cancelled && index + 1 == count) status = PublishCheckedOutput(job, state);
     } catch (const std::bad_alloc&) {
       status = Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
     }
@@ -179,8 +216,11 @@ void runConversion(ConversionJob& job) {
       cancelled = true;
     }
     if (!status.ok()) {
-      // Inputs already joined stay a complete file; otherwise nothing useful was written.
-      if (anyDone && status.step != FailureStep::WriteOutput && state.output.packetsWritten() > 0) {
+      // Inputs already joined, or what an input that ended early held, stay a complete file;
+      // otherwise nothing useful was written.
+      const bool keep = anyDone || status.step == FailureStep::InputEndedEarly;
+      if (keep && status.step != FailureStep::WriteOutput && status.step != FailureStep::OutputCheck &&
+          state.output.packetsWritten() > 0) {
         job.partialOutputKept.store(CompleteOutput(job, state, false), std::memory_order_relaxed);
       } else {
         state.output.discard();

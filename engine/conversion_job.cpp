@@ -24,6 +24,8 @@ const char* FailureStepText(FailureStep step) {
     case FailureStep::OutOfMemory: return "out of memory";
     case FailureStep::NothingToCut: return "nothing to cut in that range";
     case FailureStep::NothingToJoin: return "nothing to join: the files hold no sound or pictures";
+    case FailureStep::InputEndedEarly: return "the input ended before the end of its range";
+    case FailureStep::OutputCheck: return "the written file does not read back as written";
   }
   return "unknown failure";
 }
@@ -35,6 +37,18 @@ bool FailureConcernsOutput(FailureStep step) {
     case FailureStep::OpenOutputFile:
     case FailureStep::WriteHeader:
     case FailureStep::WriteOutput:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ReencodingMayMend(FailureStep step) {
+  switch (step) {
+    case FailureStep::CreateOutput:
+    case FailureStep::AddOutputStream:
+    case FailureStep::WriteHeader:
+    case FailureStep::OutputCheck:
       return true;
     default:
       return false;

@@ -50,12 +50,19 @@ enum class FailureStep : std::uint8_t {
   OutOfMemory,
   NothingToCut,     // the cut's range of the input held no packet (a truncated file, a failed seek)
   NothingToJoin,    // no input of the join held a packet (files whose header promises what is not there)
+  InputEndedEarly,  // the input ended more than a second before its range's end (endedEarlyAtSeconds)
+  OutputCheck,      // the finished file does not read back as written (failureDetail says how)
 };
 
 // A short English reason for `step` ("cannot open the input").
 const char* FailureStepText(FailureStep step);
 // True when the failure concerns the output file rather than the input.
 bool FailureConcernsOutput(FailureStep step);
+// True when a re-encoding job of the same inputs may succeed where a copying one failed with
+// `step` (the output format refused the copied streams, the copy does not read back); false where
+// it would meet the same wall (the input cannot be read or ended early, the folder cannot be
+// written, the range is empty).
+bool ReencodingMayMend(FailureStep step);
 
 struct ConversionJob {
   ConversionJob();
@@ -127,9 +134,12 @@ struct ConversionJob {
   // sentence for the user ("The H.263 encoder takes only the frame sizes ..."); empty otherwise.
   // Read it once the failed state is seen.
   std::string failureDetail;
+  // Written by the engine before it marks an input Failed with InputEndedEarly: the input's own
+  // seconds where its sound and pictures ended (its range ends at endSeconds).
+  double endedEarlyAtSeconds = 0;
   // Written by the engine before `running` turns false: true when the job ended unfinished
-  // (cancelled, or a join failed after finishing inputs) and left its output file with what was
-  // written; false when the job finished, or ended leaving no output file (a cancel before any
+  // (cancelled, a join failed after finishing inputs, or an input ended early) and left its output
+  // file with what was written, under its final name; false when the job finished, or ended leaving no output file (a cancel before any
   // packet was written removes the file it had begun).
   std::atomic<bool> partialOutputKept{false};
   // True from startConversionThread until the thread has released everything (output file

@@ -411,6 +411,7 @@ Status CopyPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& e
     if (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO) continue;
     const int outIndex = firstInput ? state.slots[stream].outputIndex : RouteCopiedPacket(state, stream, type);
     if (outIndex < 0) continue;
+    NoteInputReached(state, packet);
 
     if (!job.joinMode) {
       if (!pictureClock && RangeEndReached(job, state, index)) {

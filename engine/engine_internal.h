@@ -8,6 +8,8 @@
 // join.
 #pragma once
 
+#include <algorithm>
+
 #include "engine/conversion_job.h"
 #include "engine/engine_state.h"
 
@@ -50,6 +52,14 @@ inline bool ReadNextPacket(const ConversionJob& job, AVFormatContext* input, AVP
     }
     return true;
   }
+}
+
+// A packet of a stream the job takes was read: moves inputReachedSeconds on to its end.
+inline void NoteInputReached(EngineState& state, const AVPacket* packet) {
+  if (!TimestampInRange(packet->pts)) return;
+  const AVRational timeBase = state.input->streams[packet->stream_index]->time_base;
+  const double end = static_cast<double>(packet->pts + std::max<int64_t>(0, packet->duration)) * av_q2d(timeBase);
+  if (end > state.inputReachedSeconds) state.inputReachedSeconds = end;
 }
 
 // ---- input.cpp ----

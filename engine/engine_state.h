@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/ffmpeg_ptr.h"
+#include "engine/output_check.h"
 #include "engine/video_work.h"
 
 namespace quandle {
@@ -52,32 +53,53 @@ struct AudioEncoding {
 };
 
 // The output file of the job: context, the file behind it, header and trailer.
+//
+// The bytes go to a hidden temporary file in the output folder (".quandle-XXXXXX.part", made
+// with O_EXCL, so never a user's file) that takes the final name only in publish(), once the job
+// has ended with something worth keeping. A job that fails, a crash, a signal or a power cut
+// never leaves a broken file under the final name; what a SIGKILL or a power cut leaves is a
+// temporary file that RemoveOutputLeftovers (output_leftovers.h) clears at a later start.
 class OutputFile {
  public:
   OutputFile() = default;
-  ~OutputFile();  // closes the file and frees the context (no trailer)
+  // Closes the file and frees the context (no trailer); a temporary file never published is
+  // removed.
+  ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Allocates the context. The container is `muxer` when not empty, else guessed from `path`.
+  // Allocates the context for the final name `path`. The container is `muxer` when not empty,
+  // else guessed from `path`.
   int create(const std::string& path, const std::string& muxer);
-  // Opens the file for writing (unless the muxer needs none).
+  // Makes the temporary file beside the final name and opens it for writing (unless the muxer
+  // needs no file).
   int open();
   int writeHeader();
-  // av_interleaved_write_frame; counts the packets the muxer took.
+  // av_interleaved_write_frame; counts the packets the muxer took and notes each stream's
+  // extent. Fails with ENOENT once the file is no longer at its path (its folder deleted, say),
+  // noticed within a few packets.
   int writePacket(AVPacket* packet);
-  // Writes the trailer once (when the header was written) and closes the file. Fails with
-  // ENOENT when the file is no longer at its path (removed, or its folder deleted, meanwhile).
+  // Writes the trailer once (when the header was written) and closes the file, still under its
+  // temporary name. Fails with ENOENT when the file is no longer at its path.
+  int complete();
+  // Gives the completed file its final name, never over a file that took that name meanwhile
+  // (EEXIST). Fails with ENOENT when the file is no longer at its path.
+  int publish();
+  // complete() and publish().
   int finish();
-  // Closes the file and removes it when this object created it: what a failed job leaves.
+  // Closes the file and removes it: what a failed job leaves.
   void discard();
-  // What a cancelled job leaves: the file completed (trailer written) when it holds packets, and
-  // true (false when it is no longer at its path); otherwise, a header without streams' data being of no use, the file removed as
-  // discard() does, and false.
+  // What a cancelled job leaves: the file completed and published when it holds packets, and
+  // true (false when that fails); otherwise, a header without streams' data being of no use, the
+  // file removed as discard() does, and false.
   bool finishCancelled();
 
   // Packets the muxer took since create().
   int64_t packetsWritten() const { return packetsWritten_; }
+  // Where the bytes are: the temporary file until published, then the final path.
+  const std::string& writtenPath() const { return published_ ? path_ : tempPath_; }
+  // The streams that got packets, with the times written.
+  std::vector<engine::WrittenStream> writtenStreams() const;
 
   AVFormatContext* get() const { return context_; }
   bool created() const { return context_ != nullptr; }
@@ -85,19 +107,23 @@ class OutputFile {
 
  private:
   int close();
-  // True while path_ names the file open() made.
-  bool atPath() const;
+  // True while `path` names the file open() made.
+  bool at(const std::string& path) const;
 
   AVFormatContext* context_ = nullptr;
-  std::string path_;
+  std::string path_;      // final name
+  std::string tempPath_;  // temporary name ("" before open())
   bool fileOpened_ = false;
-  bool fileWasNew_ = false;  // nothing was at path_ before open()
+  bool published_ = false;
   // The opened file's identity, to tell it from whatever holds its path later (0: unknown).
   dev_t device_ = 0;
   ino_t inode_ = 0;
   bool headerWritten_ = false;
   bool trailerWritten_ = false;
   int64_t packetsWritten_ = 0;
+  // Per output stream: seconds of the earliest pts, the latest pts + duration, the longest
+  // packet; NaN first while the stream has none.
+  std::vector<engine::WrittenStream> extents_;
 };
 
 // Timestamp base of a direct cut of audio alone, per input (with video: VideoWork::cutClock).
@@ -118,6 +144,9 @@ struct EngineState {
   // time for a cut from the beginning). Sound and pictures that end before it are dropped.
   double cutStartSeconds = 0;
   int currentStream = -1;        // input stream of the packet being decoded
+  // Input seconds up to which the packets read of the streams the job takes reach (the latest
+  // pts + duration): where the input ended when its read loop met its end.
+  double inputReachedSeconds = -INFINITY;
   // Where the chosen audio stream's sound ends by its container (an MP4 edit list), input
   // seconds; +inf when the container does not say. Its decoder may give more: the source
   // encoder's padding.
@@ -153,6 +182,8 @@ struct EngineState {
   // Re-encoding join: output seconds where the current input starts (where sound and pictures of
   // the inputs before it both end).
   double joinInputStartSeconds = 0;
+  // A join: output seconds where each input but the last ends, for the read-back check.
+  std::vector<double> seamSeconds;
   // Direct cut into a FLAC file: the output stream and its STREAMINFO with the samples so far
   // (1/sample rate).
   int flacStream = -1;

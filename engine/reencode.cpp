@@ -90,6 +90,7 @@ Status ReencodePackets(ConversionJob& job, EngineState& state, int index, ReadEn
     const int stream = packet->stream_index;
     if (stream != state.inputAudioStream && stream != state.inputVideoStream) continue;
     if (!state.slots[stream].decoder) continue;
+    NoteInputReached(state, packet);
     state.currentStream = stream;
     const bool video = stream == state.inputVideoStream;
     bool rangeFull = false;

@@ -387,7 +387,7 @@ TEST_P(TrimSignal, EndsWithTheSignalsStatus) {
   ASSERT_GT(pid, 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   std::error_code ec;
-  while (std::chrono::steady_clock::now() < deadline && !(fs::exists(out, ec) && fs::file_size(out, ec) > 50000)) {
+  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   for (int n = 0; n < c.times; ++n) kill(pid, c.signal);
@@ -397,6 +397,10 @@ TEST_P(TrimSignal, EndsWithTheSignalsStatus) {
   if (c.times == 1) {
     EXPECT_NE(run.err.find("cancelled; the partial output is " + out), std::string::npos) << run.err;
     EXPECT_GT(DecodedSeconds(out), 2.0);
+    EXPECT_EQ(FilesIn(dir.path()).size(), 1u);  // the finished partial, no temporary file
+  } else {
+    // Ended at once: nothing under the final name; at most the temporary file a later start clears.
+    EXPECT_FALSE(fs::exists(out));
   }
 }
 
@@ -417,7 +421,7 @@ TEST(TrimCancel, CtrlCLeavesAPlayablePartialCut) {
   // Interrupt once the output has grown past its header.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   std::error_code ec;
-  while (std::chrono::steady_clock::now() < deadline && !(fs::exists(out, ec) && fs::file_size(out, ec) > 50000)) {
+  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   kill(pid, SIGINT);

@@ -131,36 +131,52 @@ INSTANTIATE_TEST_SUITE_P(
                      "aac", 0.03}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Damaged inputs still give what they hold.
+// Damaged inputs: a file cut short gives what it holds and says where it ended; copied damage
+// does not pass as a finished cut (re-encoding decodes past it).
 struct DamagedCase {
   const char* name;
   std::string (*input)();
   bool reencode;
-  double minLength, maxLength;
+  FailureStep step;  // None: the cut is done
+  double minLength, maxLength;  // of the output kept; 0: none is kept
 };
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedInput : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(DamagedInput, CutsWhatIsThere) {
+TEST_P(DamagedInput, CutsWhatIsThereAndSaysWhatIsWrong) {
   const DamagedCase& c = GetParam();
   TempDir dir;
   const std::string out = dir.file("cut.mp3");
   ConversionJob job;
   FillCut(job, c.input(), out, 0.5, 3.0, c.reencode);
   runConversion(job);
-  ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep);
+  EXPECT_EQ(job.failureStep.load(), c.step) << FailureStepText(job.failureStep) << ": " << job.failureDetail;
+  EXPECT_EQ(job.fileState[0].load(), c.step == FailureStep::None ? FileState::Done : FileState::Failed);
+  if (c.step == FailureStep::InputEndedEarly) {
+    // The 3 s file holds its first 1.4 s or so.
+    EXPECT_GT(job.endedEarlyAtSeconds, 1.0);
+    EXPECT_LT(job.endedEarlyAtSeconds, 2.0);
+    EXPECT_TRUE(job.partialOutputKept.load());
+  }
+  if (c.maxLength == 0) {
+    EXPECT_TRUE(FilesIn(dir.path()).empty());  // no output, no temporary file
+    return;
+  }
+  EXPECT_EQ(FilesIn(dir.path()).size(), 1u);
   const double length = ProbeDuration(out);
   EXPECT_GE(length, c.minLength);
   EXPECT_LE(length, c.maxLength);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, DamagedInput,
-                         ::testing::Values(DamagedCase{"truncated_copy", TruncatedMp3, false, 0.8, 1.2},
-                                           DamagedCase{"truncated_reencode", TruncatedMp3, true, 0.8, 1.2},
-                                           DamagedCase{"corrupt_copy", CorruptMp3, false, 1.5, 2.6},
-                                           DamagedCase{"corrupt_reencode", CorruptMp3, true, 1.5, 2.6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Engine, DamagedInput,
+    ::testing::Values(
+        DamagedCase{"truncated_copy", TruncatedMp3, false, FailureStep::InputEndedEarly, 0.8, 1.2},
+        DamagedCase{"truncated_reencode", TruncatedMp3, true, FailureStep::InputEndedEarly, 0.8, 1.2},
+        DamagedCase{"corrupt_copy", CorruptMp3, false, FailureStep::OutputCheck, 0, 0},
+        DamagedCase{"corrupt_reencode", CorruptMp3, true, FailureStep::None, 1.5, 2.6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
   const char* name;

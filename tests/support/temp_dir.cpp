@@ -1,5 +1,6 @@
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -60,6 +61,16 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) files.push_back(entry.path());
   return files;
+}
+
+std::uintmax_t LargestFileIn(const fs::path& folder) {
+  std::uintmax_t largest = 0;
+  std::error_code ec;
+  for (const fs::path& file : FilesIn(folder)) {
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec) largest = std::max(largest, size);
+  }
+  return largest;
 }
 
 }  // namespace quandle::test

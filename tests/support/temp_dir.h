@@ -2,6 +2,7 @@
 // Lives under $QUANDLE_TEST_TMP (set by CTest to build/test-tmp) or the system temp folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class TempDir {
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // The entries of `folder`, in directory order; none when it cannot be read.
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder);
+// Bytes of the largest file in `folder` (hidden ones included), 0 for none: how far a job that
+// writes under a temporary name has got.
+std::uintmax_t LargestFileIn(const std::filesystem::path& folder);
 
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
