@@ -28,7 +28,9 @@ constexpr int64_t kStretchBytes = 512 * 1024;
 // overlap of AAC and Vorbis and the header repetition of HE-AAC; longer when the stream asks for a
 // longer pre-roll (Opus).
 constexpr int kPrerollPackets = 8;
-constexpr int kMaxDecoders = 8;
+// Each decoder holds its own state (about half a MB for AAC) and a stretch or two of packets: four
+// keep a 1-hour AAC file's scan within 10 MB of memory on a machine of any size.
+constexpr int kMaxDecoders = 4;
 
 struct Stretch {
   std::vector<ff::PacketPtr> preroll;

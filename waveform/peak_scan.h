@@ -37,7 +37,7 @@ struct ScanResult {
 };
 
 struct ScanOptions {
-  // Decoder threads; 0: one per core, at least two, at most eight.
+  // Decoder threads; 0: one per core, at least two, at most four.
   int decoders = 0;
 };
 
