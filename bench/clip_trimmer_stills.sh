@@ -3,15 +3,17 @@
 # position to the still of that time painted in the preview, through the window's own code (the
 # slider's message, the preview worker, the window's handler, the preview control's painting),
 # offscreen (QT_QPA_PLATFORM=offscreen). The program bench/clip/clip_bench starts with the 1080p
-# file (key frames 2 s apart) on its command line and, once its first still is shown, moves the
-# slider to 20 positions spread over the file, one still at a time.
+# file (30 frames a second, key frames 2 s apart) on its command line and, once its first still
+# is shown, moves the slider to 20 positions spread over the file, one still at a time. A still
+# counts as shown once the exact frame of its time is painted (the key frame's picture that the
+# window shows first is not enough).
 # The reference decodes the same picture and writes it for each position, one process a still:
-#   ffmpeg -ss T -noaccurate_seek -i FILE -frames:v 1 -y out.bmp
-# (-noaccurate_seek: the first picture from the key frame at or before T, as our still is; BMP:
-# the picture turned into 24-bit RGB and written uncompressed, the work our still does before it
-# is drawn.) For information, a JPEG written instead, and the seek and decode alone (-f null, no
-# picture made) are timed too. ffmpeg's times include its start-up, ours the window's round trip
-# and painting.
+#   ffmpeg -ss T -i FILE -frames:v 1 -y out.bmp
+# (an exact seek: the frames from the key frame at or before T decoded up to the one at T, as our
+# still does; BMP: the picture turned into 24-bit RGB and written uncompressed, the work our still
+# does before it is drawn.) For information, a JPEG written instead, and the seek and decode alone
+# (-f null, no picture made) are timed too. ffmpeg's times include its start-up, ours the window's
+# round trip and painting.
 # Rounds alternate; the medians of the per-still times over all rounds are compared.
 # Goal: ours / ffmpeg (BMP) <= 1. Media are made once under $1/bench-media/.
 source "$(dirname "$0")/lib.bash" "$@"
@@ -41,11 +43,11 @@ for ((r = 0; r < rounds; r++)); do
   for t in $(sed -n 's/.* seconds=\([^ ]*\).*/\1/p' "$WORK/stills"); do
     for ext in bmp jpg; do
       start=$EPOCHREALTIME
-      "${FF[@]}" -ss "$t" -noaccurate_seek -i "$CLIP_1080P" -frames:v 1 "$WORK/out.$ext"
+      "${FF[@]}" -ss "$t" -i "$CLIP_1080P" -frames:v 1 "$WORK/out.$ext"
       ms_since "$start" >>"$WORK/$ext"
     done
     start=$EPOCHREALTIME
-    "${FF[@]}" -ss "$t" -noaccurate_seek -i "$CLIP_1080P" -frames:v 1 -f null -
+    "${FF[@]}" -ss "$t" -i "$CLIP_1080P" -frames:v 1 -f null -
     ms_since "$start" >>"$WORK/null"
   done
 done
@@ -61,7 +63,7 @@ jpg=$(median <"$WORK/jpg")
 null=$(median <"$WORK/null")
 ratio=$(awk -v a="$ours" -v b="$bmp" 'BEGIN { printf "%.2f", a / b }')
 n=$(wc -l <"$WORK/ours")
-echo "clip trimmer still at a slider position, 1080p H.264, key frames 2 s apart (median of $n stills, $rounds rounds of ${#positions[@]}):"
+echo "clip trimmer exact still at a slider position, 1080p30 H.264, key frames 2 s apart (median of $n stills, $rounds rounds of ${#positions[@]}):"
 awk -v a="$ours" -v b="$bmp" -v j="$jpg" -v z="$null" 'BEGIN {
   printf "  ours, slider to still painted     %7.1f ms\n", a
   printf "  ffmpeg, seek + decode + BMP        %7.1f ms\n", b

@@ -5,6 +5,8 @@
 // whole frames) and the encoder.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "engine/audio_channel_layout.h"
 #include "engine/engine_internal.h"
@@ -251,6 +253,21 @@ Status ReceiveDecodedAudio(ConversionJob& job, EngineState& state, int index, bo
   return Ok();
 }
 
+// The AVI muxer declares an MP3 stream's block as 1152 bytes whatever its frames hold, and
+// readers count a chunk larger than that as two frames: the sound reads back twice as long. So
+// an MP3 frame in an AVI must fit 1152 bytes. Returns the highest bit rate that keeps it so at
+// `sampleRate`, or 0 when the output is not an AVI file with MP3 sound.
+int MostMp3BitRateInAvi(const EngineState& state, AVCodecID codec, int sampleRate) {
+  if (codec != AV_CODEC_ID_MP3 || sampleRate <= 0 || std::strcmp(state.output.get()->oformat->name, "avi") != 0) {
+    return 0;
+  }
+  constexpr int kAviMp3Block = 1152;
+  // Bytes of a frame: 144 * bit rate / rate for MPEG-1 (32000 Hz and up), 72 * ... below, plus
+  // one byte of padding.
+  const int64_t perByte = sampleRate >= 32000 ? 144 : 72;
+  return static_cast<int>((kAviMp3Block - 1) * static_cast<int64_t>(sampleRate) / perByte);
+}
+
 // Opens `codec` for the job's rate and bit rate with `layout`.
 int OpenEncoder(const ConversionJob& job, const EngineState& state, const AVCodec* codec,
                 const AVChannelLayout& layout, ff::CodecContextPtr& opened) {
@@ -274,11 +291,16 @@ int OpenEncoder(const ConversionJob& job, const EngineState& state, const AVCode
 
 }  // namespace
 
-Status SetUpAudioEncoder(const ConversionJob& job, EngineState& state, int index, int stream,
+Status SetUpAudioEncoder(ConversionJob& job, EngineState& state, int index, int stream,
                          AVStream* output, bool firstInput) {
   if (!firstInput) return Ok();  // the job's encoder takes every input's sound
   const AVCodec* codec = avcodec_find_encoder(static_cast<AVCodecID>(job.audioCodecId));
   if (!codec) return Fail(FailureStep::OpenEncoder, AVERROR_ENCODER_NOT_FOUND);
+  if (const int most = MostMp3BitRateInAvi(state, codec->id, job.sampleRate); most > 0 && job.audioBitRate > most) {
+    job.failureDetail = "MP3 sound in an AVI file takes at most " + std::to_string(most / 1000) + " kbit/s at " +
+                        std::to_string(job.sampleRate) + " Hz.";
+    return Fail(FailureStep::OpenEncoder, AVERROR(EINVAL));
+  }
   const AVChannelLayout& source = state.slots[stream].decoder->ch_layout;
   ff::ChannelLayout layout;
   ChooseEncoderLayout(codec, source, job.channels, &layout.value);

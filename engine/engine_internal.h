@@ -108,7 +108,7 @@ void AnchorReencodedCut(EngineState& state);
 // First input: opens the job's audio encoder for input stream `stream` (channel layout: the job's
 // forced count, else the source's when the encoder takes it) and fills `output` from it. Later
 // inputs use that encoder.
-Status SetUpAudioEncoder(const ConversionJob& job, EngineState& state, int index, int stream,
+Status SetUpAudioEncoder(ConversionJob& job, EngineState& state, int index, int stream,
                          AVStream* output, bool firstInput);
 // Sends one packet of the input's audio stream through decoder, resampler, FIFO and encoder.
 // `rangeFull` turns true when a cut has all the samples of its range.

@@ -17,9 +17,12 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -41,18 +44,18 @@ constexpr AVPixelFormat kPngFormat = AV_PIX_FMT_RGB24;
 // JPEG quality scale (2 best .. 31 worst): 3 keeps a preview sharp at a few hundred kilobytes.
 constexpr int kJpegQuality = 3;
 
-// `frame` converted to `format` at its own size.
-ff::FramePtr ConvertFrame(const AVFrame& frame, AVPixelFormat format, int* error) {
+// `frame` converted to `format` at its own height and `width` (0: its own width).
+ff::FramePtr ConvertFrame(const AVFrame& frame, AVPixelFormat format, int* error, int width = 0) {
   ff::FramePtr out(av_frame_alloc());
   if (!out) {
     *error = AVERROR(ENOMEM);
     return nullptr;
   }
-  out->width = frame.width;
+  out->width = width > 0 ? width : frame.width;
   out->height = frame.height;
   out->format = format;
   if ((*error = av_frame_get_buffer(out.get(), 0)) < 0) return nullptr;
-  ff::SwsPtr sws(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+  ff::SwsPtr sws(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), out->width,
                                 frame.height, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
   if (!sws) {
     *error = AVERROR(EINVAL);
@@ -228,11 +231,25 @@ int WriteSnapshotJpeg(const AVFrame& frame, int rotation, const std::string& jpe
 
 namespace {
 
-// The first frame decoded from the key frame at or before `seconds` of `mediaPath`; nullptr on
-// failure (outcome.lastError tells where). Fills rotation, frame size and the input start.
-// `stop`, when given, ends the open and the reads once it reads true.
+// What DecodeFrameAt looks for past the key frame it seeks to.
+struct ExactSearch {
+  std::function<void(const AVFrame&)> keyFrame;  // see StillSteps; may be empty
+  std::function<bool()> cancelled;              // may be empty
+};
+
+// Time of a decoded frame in its stream's time base, AV_NOPTS_VALUE when it has none.
+int64_t FrameTime(const AVFrame& frame) {
+  return frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+}
+
+// A frame of `mediaPath` at `seconds` (from the file's start); nullptr on failure
+// (outcome.lastError tells where). Without `exact`: the first frame decoded from the key frame at
+// or before the time. With it: the first frame whose time is at or after the time, the frames
+// from the key frame up to it decoded and dropped (the last frame of the file when none is).
+// Fills rotation, frame size and the input start; the frame carries the stream's sample aspect
+// ratio. `stop`, when given, ends the open and the reads once it reads true.
 ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, SnapshotOutcome& outcome,
-                           const std::atomic<bool>* stop = nullptr) {
+                           const std::atomic<bool>* stop = nullptr, const ExactSearch* exact = nullptr) {
   ff::InputFormatPtr input;
   outcome.lastError = OpenLocalInput(mediaPath, nullptr, input, stop);
   if (outcome.lastError < 0) return nullptr;
@@ -262,24 +279,35 @@ ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, Snapsho
   }
   decoder->framerate = av_guess_frame_rate(input.get(), stream, nullptr);
   decoder->pkt_timebase = stream->time_base;
+  decoder->thread_count = 0;  // as many as the machine has: the frames up to the time decode in turn
   if ((outcome.lastError = avcodec_open2(decoder.get(), decoder->codec, nullptr)) < 0) return nullptr;
 
   ff::PacketPtr packet(av_packet_alloc());
   ff::FramePtr frame(av_frame_alloc());
-  if (!packet || !frame) {
+  ff::FramePtr previous(av_frame_alloc());  // exact search: the last frame before the time
+  if (!packet || !frame || !previous) {
     outcome.lastError = AVERROR(ENOMEM);
     return nullptr;
   }
-  outcome.inputStartSeconds =
-      input->start_time != AV_NOPTS_VALUE ? static_cast<double>(input->start_time) / 1e6 : 0;
-  if (seconds > 0) {
-    const double target = (seconds + outcome.inputStartSeconds) * 1e6;
-    if (target < 9e18) av_seek_frame(input.get(), -1, static_cast<int64_t>(target), AVSEEK_FLAG_BACKWARD);
+  const int64_t startUs = input->start_time != AV_NOPTS_VALUE ? input->start_time : 0;
+  outcome.inputStartSeconds = static_cast<double>(startUs) / 1e6;
+  // The time in the stream's time base, as ffmpeg's -ss reaches it: whole microseconds from the
+  // file's start, rounded to the time base.
+  int64_t targetTime = std::numeric_limits<int64_t>::min();
+  if (seconds > 0 && seconds < 9e12) {
+    const int64_t targetUs = startUs + std::llround(seconds * 1e6);
+    targetTime = av_rescale_q(targetUs, AV_TIME_BASE_Q, stream->time_base);
+    av_seek_frame(input.get(), -1, targetUs, AVSEEK_FLAG_BACKWARD);
   }
+  bool decodedAny = false;
 
-  // Read until the decoder gives the first frame; at the end of the file, drain it.
+  // Read until the decoder gives the frame; at the end of the file, drain it.
   bool draining = false;
   for (;;) {
+    if (exact && exact->cancelled && exact->cancelled()) {
+      outcome.lastError = AVERROR_EXIT;
+      return nullptr;
+    }
     if (!draining) {
       int rc = av_read_frame(input.get(), packet.get());
       if (rc < 0) {
@@ -290,6 +318,11 @@ ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, Snapsho
         av_packet_unref(packet.get());
         continue;
       } else {
+        // A frame that comes before the time and that no other frame refers to need not be
+        // decoded at all.
+        decoder->skip_frame = exact && decodedAny && packet->pts != AV_NOPTS_VALUE && packet->pts < targetTime
+                                  ? AVDISCARD_NONREF
+                                  : AVDISCARD_DEFAULT;
         outcome.lastError = avcodec_send_packet(decoder.get(), packet.get());
         av_packet_unref(packet.get());
         if (outcome.lastError < 0 && outcome.lastError != AVERROR(EAGAIN)) continue;
@@ -297,8 +330,20 @@ ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, Snapsho
     }
     outcome.lastError = avcodec_receive_frame(decoder.get(), frame.get());
     if (outcome.lastError == AVERROR(EAGAIN) && !draining) continue;
-    if (outcome.lastError < 0) return nullptr;
-    break;
+    if (outcome.lastError < 0) {
+      // The end of the file before a frame at the time: the last frame there is.
+      if (!exact || !decodedAny) return nullptr;
+      av_frame_move_ref(frame.get(), previous.get());
+      outcome.lastError = 0;
+      break;
+    }
+    frame->sample_aspect_ratio = av_guess_sample_aspect_ratio(input.get(), stream, frame.get());
+    const int64_t time = FrameTime(*frame);
+    if (!exact || time == AV_NOPTS_VALUE || time >= targetTime) break;
+    if (!decodedAny && exact->keyFrame) exact->keyFrame(*frame);
+    decodedAny = true;
+    av_frame_unref(previous.get());
+    av_frame_move_ref(previous.get(), frame.get());
   }
   outcome.frameWidth = frame->width;
   outcome.frameHeight = frame->height;
@@ -322,16 +367,19 @@ SnapshotOutcome TakeSnapshotAt(const std::string& mediaPath, double seconds,
   return TakeSnapshotAt(mediaPath, seconds, PictureFile{jpegPath, PictureType::kJpeg, true});
 }
 
-SnapshotPicture DecodeSnapshotPicture(const std::string& mediaPath, double seconds) {
+namespace {
+
+// `frame` as the window shows it: RGB at the video's display shape (sample aspect ratio applied to
+// the width), turned upright.
+SnapshotPicture ToPicture(const AVFrame& frame, int rotation) {
   SnapshotPicture picture;
-  SnapshotOutcome outcome;
-  ff::FramePtr frame = DecodeFrameAt(mediaPath, seconds, outcome);
-  picture.inputStartSeconds = outcome.inputStartSeconds;
-  picture.lastError = outcome.lastError;
-  if (!frame) return picture;
   int error = 0;
-  ff::FramePtr rgb = ConvertFrame(*frame, AV_PIX_FMT_RGB24, &error);
-  const int turn = QuarterTurns(outcome.rotation);
+  const AVRational sar = frame.sample_aspect_ratio;
+  int width = frame.width;
+  if (sar.num > 0 && sar.den > 0) width = static_cast<int>(av_rescale(frame.width, sar.num, sar.den));
+  ff::FramePtr rgb = ConvertFrame(frame, AV_PIX_FMT_RGB24, &error, std::max(width, 1));
+  if (rgb) rgb->sample_aspect_ratio = AVRational{1, 1};
+  const int turn = QuarterTurns(rotation);
   if (rgb && TurnFilter(turn)) rgb = Turn(*rgb, turn, &error);
   picture.lastError = error;
   if (!rgb) return picture;
@@ -343,6 +391,28 @@ SnapshotPicture DecodeSnapshotPicture(const std::string& mediaPath, double secon
   }
   picture.width = rgb->width;
   picture.height = rgb->height;
+  return picture;
+}
+
+}  // namespace
+
+SnapshotPicture DecodeSnapshotPicture(const std::string& mediaPath, double seconds, const StillSteps& steps) {
+  SnapshotOutcome outcome;
+  ExactSearch search;
+  search.cancelled = steps.cancelled;
+  if (steps.keyFrame) {
+    search.keyFrame = [&](const AVFrame& keyFrame) {
+      SnapshotPicture picture = ToPicture(keyFrame, outcome.rotation);
+      picture.inputStartSeconds = outcome.inputStartSeconds;
+      picture.exact = false;
+      if (picture.Valid()) steps.keyFrame(std::move(picture));
+    };
+  }
+  ff::FramePtr frame = DecodeFrameAt(mediaPath, seconds, outcome, nullptr, &search);
+  SnapshotPicture picture;
+  if (frame) picture = ToPicture(*frame, outcome.rotation);
+  else picture.lastError = outcome.lastError;
+  picture.inputStartSeconds = outcome.inputStartSeconds;
   return picture;
 }
 

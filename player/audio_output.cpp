@@ -24,7 +24,9 @@ void AudioCallback(void* /*userData*/, Uint8* buffer, int len) {
     // The device plays at full volume, so mixing into the silent buffer is a plain copy.
     void* planes[1] = {buffer};
     got = av_audio_fifo_read(p.sampleFifo.get(), planes, len / kOutputFrameBytes);
-    if (got > 0) p.audioClockMs.fetch_add(got * 1000.0 / kOutputRate);
+    const double handedMs = got > 0 ? got * 1000.0 / kOutputRate : 0;
+    const double endMs = p.audioClockMs.fetch_add(handedMs) + handedMs;
+    p.heardClock.HandedOver(endMs, handedMs, PreciseWallMs());
     left = av_audio_fifo_size(p.sampleFifo.get());
   }
   if (got > 0) {

@@ -104,7 +104,7 @@ int AudioThreadMain(void* data) {
         skipSerial = p.seekSerial.load();
         skipBeforeMs = p.seekTargetSec.load() * 1000 + static_cast<double>(p.startMs);
         p.seekTargetSec = -1;
-        p.seekPending = false;
+        EndSeekLanding(p, skipBeforeMs);
       } else {
         sleep_for(kSeekLandingWait);
       }
@@ -147,7 +147,7 @@ int AudioThreadMain(void* data) {
       const double startMs = static_cast<double>(ts) * tb;
       if (startMs + static_cast<double>(packet->duration) * tb <= skipBeforeMs) continue;
       std::lock_guard lock(p.fifoMutex);
-      p.audioClockMs = startMs;
+      RestartSoundClock(p, startMs);
       skipping = false;
     }
     Decode(p, packet.get(), serial);

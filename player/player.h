@@ -41,6 +41,9 @@ struct PlayerRunOptions {
   // X11 window id of the preview control's native window; 0 when there is none (the sound
   // program, an offscreen session): the pictures are then decoded and timed but not drawn.
   std::uintptr_t previewWindow = 0;
+  // Where playing starts, in ms from the start of the file: the run seeks there before it plays
+  // anything, so the first picture and sound are those of that place.
+  double startMs = 0;
 };
 
 // One playback run, on the calling (worker) thread. 0 after a run that played; -1 when the file
@@ -63,6 +66,14 @@ void PlayerSeekPermille(int permille);
 
 // Asks every player thread to end; PlayerRun then closes everything and returns.
 void PlayerStop();
+
+// True from a PlayerSeekMs or PlayerSeekPermille until the run plays from the new place (its
+// picture shown or its sound handed to the device; or the seek given up, or the run ended), so a
+// window can leave its position display alone meanwhile instead of waiting a fixed time.
+bool PlayerSeekLanding();
+
+// Pictures presented in the preview since the current (or last) run began; for benchmarks.
+uint64_t PlayerPicturesShown();
 
 // The preview control now measures `widthPx` x `heightPx` device pixels: the picture is fitted
 // to it again (and redrawn while paused). Call it from the window's resize handling.

@@ -25,6 +25,7 @@ extern "C" {
 #include "player/packet_queue.h"
 #include "player/player.h"
 #include "player/sdl_ptr.h"
+#include "player/sound_clock.h"
 
 namespace quandle {
 
@@ -37,10 +38,9 @@ constexpr int kOutputChannels = 2;
 constexpr int kOutputFrameBytes = 4;  // one stereo sample of two int16
 constexpr int kDeviceSamples = 4096;  // sample frames per sound callback
 constexpr int kFifoInitialSamples = 409600;
-// The pictures are scaled on the CPU into one buffer of this size; the renderer fits it into the
-// preview control with the video's own aspect ratio.
-constexpr int kPictureWidth = 1280;
-constexpr int kPictureHeight = 720;
+// Pictures go to a texture of their own size and format; the renderer scales and turns them into
+// the preview control at the video's display shape. Only formats SDL has no texture for are
+// converted on the CPU first (to planar YUV 4:2:0 at their own size), with this method.
 constexpr int kScalerFlags = SWS_BICUBIC;  // libswscale's own default method
 // Read-ahead bounds.
 constexpr double kAudioReadAheadSec = 10;  // audio packets queued
@@ -60,8 +60,13 @@ struct PlayerContext {
   AVRational videoTimeBase{0, 1};
   int64_t startMs = 0;     // the demuxer's start time in ms, 0 when it gives none
   int64_t durationMs = 0;  // the demuxer's duration in ms, 0 when unknown
-  int videoWidth = 0;      // decoder size at open
+  // The picture as shown, from the stream's parameters at open: its display shape (sample aspect
+  // ratio applied to the width), turned by `rotation`. The picture loop follows the pictures.
+  int videoWidth = 0;
   int videoHeight = 0;
+  int rotation = 0;               // clockwise quarter turn of the video stream: 0, 90, 180, 270
+  AVRational videoSar{0, 1};      // the stream's sample aspect ratio, {0, 1} when it gives none
+  double frameDurationMs = 40;    // of one picture, from the stream's frame rate
 
   // ---- Owned by one thread while the run lasts.
   ff::PacketPtr readPacket;          // read thread
@@ -70,14 +75,19 @@ struct PlayerContext {
   ff::SwrPtr resampler;              // audio decode thread; to kOutputRate stereo s16
   ff::CodecContextPtr videoDecoder;  // picture loop
   ff::FramePtr videoFrame;           // picture loop
-  ff::SwsPtr scaler;                 // picture loop; to kPictureWidth x kPictureHeight yuv420p
-  ff::AvMemoryPtr<uint8_t> pictureBuffer;  // picture loop; owns scaledData's planes
-  uint8_t* scaledData[4] = {};
-  int scaledLinesize[4] = {};
+  ff::SwsPtr scaler;                 // picture loop; formats without a texture, to yuv420p
+  ff::FramePtr convertedFrame;       // picture loop; the scaler's output
   sdl::Subsystem videoSubsystem;  // picture output, used by the run thread only
   sdl::WindowPtr sdlWindow;
   sdl::RendererPtr renderer;
   sdl::TexturePtr texture;
+  // Picture loop, with the texture: its size and SDL pixel format, and where the picture goes
+  // in the renderer's logical area (the picture's display shape, before turning).
+  int textureWidth = 0;
+  int textureHeight = 0;
+  Uint32 textureFormat = 0;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
   bool pictureShown = false;  // picture loop: the texture holds a picture
 
   // ---- Packet queues (own locks).
@@ -99,6 +109,12 @@ struct PlayerContext {
   std::atomic<bool> quit{false};         // window (stop), sound callback (end); run thread clears
   std::atomic<bool> seekRequest{false};  // window sets, read thread takes
   std::atomic<double> requestedSeekSec{0};  // window; seconds from the start of the file
+  // Seeks asked for (window, and the run thread for a run's start position), and the number of
+  // the last one that has landed: carried out and playing from the new place, or given up with
+  // the run. A seek asked while another lands merges into the next one carried out.
+  std::atomic<uint64_t> seeksAsked{0};
+  std::atomic<uint64_t> seekCarriedOut{0};  // read thread: seeksAsked when it took the request
+  std::atomic<uint64_t> seeksLanded{0};     // whichever thread ends the landing
   std::atomic<int> previewWidth{0};         // window; device pixels
   std::atomic<int> previewHeight{0};
   std::atomic<bool> previewResized{false};  // window sets, picture loop takes
@@ -131,12 +147,16 @@ struct PlayerContext {
   // device. Sound callback (advance), read thread / picture loop / audio decode thread
   // (re-anchoring after a seek).
   std::atomic<double> audioClockMs{0};
+  // The sound heard: what the pictures are timed against while the sound rules the clock. Handed
+  // over by the sound callback, restarted wherever audioClockMs is re-anchored (RestartSoundClock).
+  SoundClock heardClock;
   std::atomic<int64_t> wallStartMs{0};    // run thread, at the start of the run
   std::atomic<int64_t> wallOffsetMs{0};   // picture loop (re-anchoring, pauses)
   std::atomic<bool> useWallClock{false};  // picture loop: the sound ran out, the wall clock rules
   std::atomic<int64_t> lastVideoMs{0};    // picture loop: time of the last decoded picture
   std::atomic<double> positionMs{0};      // last position reported to the window
   std::atomic<bool> ended{false};         // sound callback or picture loop: the end was reached
+  std::atomic<uint64_t> picturesShown{0};  // picture loop: pictures presented since the run began
 };
 
 // The one player of the process.
@@ -164,12 +184,20 @@ int VideoDisplayLoop(PlayerContext& p);
 // Picture output on the preview window (run thread); false when there is none.
 bool OpenPictureOutput(PlayerContext& p);
 
-// The play clock in whole ms from the start of the file: the sound clock, or the wall clock for
-// files without sound and once the picture loop has switched to it.
-int64_t PlayerClockMs(const PlayerContext& p);
-// Monotonic wall clock in ms.
+// The play clock in ms from the start of the file: the sound heard, or the wall clock for files
+// without sound and once the picture loop has switched to it.
+double PlayerClockMs(const PlayerContext& p);
+// Monotonic wall clock in ms: whole, and with its fractions.
 int64_t WallMs();
+double PreciseWallMs();
 // Re-anchors the wall clock so that it reads `clockMs` (absolute, file time line) now.
 void AnchorWallClock(PlayerContext& p, double clockMs);
+// Re-anchors the sound clock: audioClockMs and the sound heard both start at `clockMs`
+// (absolute, file time line).
+void RestartSoundClock(PlayerContext& p, double clockMs);
+// A seek has landed at `landedMs` (file time line): the clocks are re-anchored at the new place,
+// or the pictures gave up and the sound goes on from there. The window is told the new position
+// at once.
+void EndSeekLanding(PlayerContext& p, double landedMs);
 
 }  // namespace quandle

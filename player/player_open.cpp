@@ -1,5 +1,6 @@
 // Opening a file for preview (demuxer, decoders, resampler, scaler), the sound device, and
 // closing everything again at the end of a run. Run thread only.
+#include <cstring>
 #include <string>
 
 extern "C" {
@@ -9,6 +10,8 @@ extern "C" {
 }
 
 #include "engine/local_file.h"
+#include "engine/stream_rules.h"
+#include "engine/video_rotation.h"
 #include "player/player_context.h"
 
 namespace quandle {
@@ -30,7 +33,11 @@ ff::CodecContextPtr OpenDecoder(const AVStream* stream) {
   if (!codec) return nullptr;
   ff::CodecContextPtr ctx(avcodec_alloc_context3(codec));
   if (!ctx || avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0) return nullptr;
-  if (ctx->codec_type == AVMEDIA_TYPE_VIDEO && ctx->pix_fmt < 0) ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+  if (ctx->codec_type == AVMEDIA_TYPE_VIDEO) {
+    if (ctx->pix_fmt < 0) ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+    // As many decoding threads as the machine has: a picture must be ready by its time.
+    ctx->thread_count = 0;
+  }
   ctx->pkt_timebase = stream->time_base;
   if (avcodec_open2(ctx.get(), codec, nullptr) < 0) return nullptr;
   return ctx;
@@ -40,21 +47,18 @@ bool OpenVideo(PlayerContext& p, int index) {
   const AVStream* stream = p.formatCtx->streams[index];
   ff::CodecContextPtr decoder = OpenDecoder(stream);
   if (!decoder) return false;
-  uint8_t* data[4] = {};
-  int linesize[4] = {};
-  if (av_image_alloc(data, linesize, kPictureWidth, kPictureHeight, AV_PIX_FMT_YUV420P, 2) < 0)
-    return false;
-  p.pictureBuffer.reset(data[0]);
-  for (int i = 0; i < 4; ++i) {
-    p.scaledData[i] = data[i];
-    p.scaledLinesize[i] = linesize[i];
-  }
-  p.videoWidth = decoder->width;
-  p.videoHeight = decoder->height;
-  // The picture loop makes it again whenever a picture's own size or format differs.
-  p.scaler.reset(sws_getContext(decoder->width, decoder->height, decoder->pix_fmt, kPictureWidth,
-                                kPictureHeight, AV_PIX_FMT_YUV420P, kScalerFlags, nullptr, nullptr,
-                                nullptr));
+  p.videoSar = stream->sample_aspect_ratio.num > 0 && stream->sample_aspect_ratio.den > 0
+                   ? stream->sample_aspect_ratio
+                   : AVRational{0, 1};
+  p.rotation = video::QuarterTurns(StreamRotation(stream));
+  const AVRational sar = p.videoSar.num > 0 ? p.videoSar : decoder->sample_aspect_ratio;
+  const int width = sar.num > 0 && sar.den > 0 ? static_cast<int>(av_rescale(decoder->width, sar.num, sar.den))
+                                               : decoder->width;
+  const bool across = p.rotation == 90 || p.rotation == 270;
+  p.videoWidth = across ? decoder->height : width;
+  p.videoHeight = across ? width : decoder->height;
+  const AVRational rate = av_guess_frame_rate(p.formatCtx.get(), const_cast<AVStream*>(stream), nullptr);
+  if (rate.num > 0 && rate.den > 0) p.frameDurationMs = 1000.0 * rate.den / rate.num;
   p.videoDecoder = std::move(decoder);
   p.videoTimeBase = stream->time_base;
   p.videoStream = index;
@@ -98,6 +102,14 @@ double SeekBasisSec(const PlayerContext& p) {
   return containerSec;
 }
 
+// How far ahead of the sound heard the callback hands over (SoundClock's model): SDL's dummy and
+// disk drivers play each buffer from its callback on; a sound card's driver holds one more.
+void SetSoundLatency(PlayerContext& p) {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool paced = driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+  p.heardClock.SetBuffersAhead(paced ? 1 : 2);
+}
+
 bool OpenSoundDevice(PlayerContext& p) {
   SDL_AudioSpec want{};
   want.freq = kOutputRate;
@@ -108,7 +120,10 @@ bool OpenSoundDevice(PlayerContext& p) {
   want.callback = AudioCallback;
   want.userdata = nullptr;
 
-  if (p.audioSubsystem.Init(SDL_INIT_AUDIO) && p.audioDevice.Open(want, &p.audioSpec)) return true;
+  if (p.audioSubsystem.Init(SDL_INIT_AUDIO) && p.audioDevice.Open(want, &p.audioSpec)) {
+    SetSoundLatency(p);
+    return true;
+  }
   // No usable sound device (no sound card, no sound server): play on SDL's dummy driver, so the
   // clock still advances and the run still ends by itself.
   av_log(nullptr, AV_LOG_WARNING, "Sound device unavailable (%s); playing without sound\n",
@@ -119,6 +134,7 @@ bool OpenSoundDevice(PlayerContext& p) {
       p.audioSubsystem.Init(SDL_INIT_AUDIO) && p.audioDevice.Open(want, &p.audioSpec);
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (!opened) av_log(nullptr, AV_LOG_ERROR, "SDL_OpenAudioDevice (dummy): %s\n", SDL_GetError());
+  if (opened) SetSoundLatency(p);
   return opened;
 }
 
@@ -198,6 +214,11 @@ int PlayerClose(PlayerContext& p) {
   p.sdlWindow.reset();
   p.videoSubsystem.Reset();
   p.pictureShown = false;
+  p.textureWidth = 0;
+  p.textureHeight = 0;
+  p.textureFormat = 0;
+  p.pictureWidth = 0;
+  p.pictureHeight = 0;
 
   p.audioDevice.Close();  // after this the callback no longer runs
   p.audioSubsystem.Reset();
@@ -211,11 +232,7 @@ int PlayerClose(PlayerContext& p) {
     std::lock_guard lock(p.fifoMutex);
     p.sampleFifo.reset();
   }
-  p.pictureBuffer.reset();
-  for (int i = 0; i < 4; ++i) {
-    p.scaledData[i] = nullptr;
-    p.scaledLinesize[i] = 0;
-  }
+  p.convertedFrame.reset();
   p.videoDecoder.reset();
   p.audioDecoder.reset();
   p.readPacket.reset();

@@ -18,10 +18,25 @@ PlayerContext& ThePlayer() {
 
 int64_t WallMs() { return av_gettime_relative() / 1000; }
 
-int64_t PlayerClockMs(const PlayerContext& p) {
+double PreciseWallMs() { return static_cast<double>(av_gettime_relative()) / 1000; }
+
+double PlayerClockMs(const PlayerContext& p) {
   if (p.audioStream >= 0 && !p.useWallClock.load())
-    return static_cast<int64_t>(p.audioClockMs.load() - static_cast<double>(p.startMs));
-  return WallMs() - p.wallStartMs.load() + p.wallOffsetMs.load();
+    return p.heardClock.HeardMs(PreciseWallMs()) - static_cast<double>(p.startMs);
+  return PreciseWallMs() - static_cast<double>(p.wallStartMs.load() - p.wallOffsetMs.load());
+}
+
+void RestartSoundClock(PlayerContext& p, double clockMs) {
+  p.audioClockMs = clockMs;
+  p.heardClock.Restart(clockMs, PreciseWallMs());
+}
+
+void EndSeekLanding(PlayerContext& p, double landedMs) {
+  p.seekPending = false;
+  const double position = std::max(landedMs - static_cast<double>(p.startMs), 0.0);
+  p.positionMs = position;
+  p.window->SetPlayPosition(position);
+  p.seeksLanded = p.seekCarriedOut.load();
 }
 
 void AnchorWallClock(PlayerContext& p, double clockMs) {
@@ -51,6 +66,23 @@ void ResetRunState(PlayerContext& p) {
   p.seekBasisSec = 0;
   p.videoWidth = 0;
   p.videoHeight = 0;
+  p.rotation = 0;
+  p.videoSar = AVRational{0, 1};
+  p.frameDurationMs = 40;
+  p.picturesShown = 0;
+}
+
+// Marks every seek asked for as landed: none can land once the run has ended.
+void EndAllSeeks(PlayerContext& p) {
+  p.seekCarriedOut = p.seeksAsked.load();
+  p.seeksLanded = p.seekCarriedOut.load();
+}
+
+// Asks the read thread for a seek to `seconds` from the start of the file.
+void AskSeek(PlayerContext& p, double seconds) {
+  p.requestedSeekSec = seconds;
+  p.seeksAsked.fetch_add(1);
+  p.seekRequest = true;
 }
 
 }  // namespace
@@ -73,7 +105,10 @@ int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options) {
   sdl::Thread audioThread;
   if (result == 0) {
     p.wallStartMs = WallMs();
+    RestartSoundClock(p, static_cast<double>(p.startMs));
     p.pauseState = kPlaying;
+    // The read thread carries this out before it reads anything.
+    if (options.startMs > 0) AskSeek(p, options.startMs / 1000);
     if (!readThread.Start(ReadThreadMain, "read_thread", &p) ||
         (p.audioStream >= 0 && !audioThread.Start(AudioThreadMain, "audio_thread", &p))) {
       av_log(nullptr, AV_LOG_ERROR, "SDL_CreateThread(): %s\n", SDL_GetError());
@@ -88,6 +123,7 @@ int PlayerRun(PlayerWindow& window, const PlayerRunOptions& options) {
   audioThread.Join();
   PlayerClose(p);
   p.seekRequest = false;
+  EndAllSeeks(p);
   p.runActive = false;
   // Nothing more will come: let the window go back to its stopped state.
   if (result != 0 && !p.ended.exchange(true)) window.SetPlayEnded();
@@ -101,19 +137,24 @@ void PlayerSeekMs(double ms) {
   PlayerContext& p = ThePlayer();
   p.pauseState = kPaused;
   if (!p.runActive.load()) return;
-  p.requestedSeekSec = std::max(0.0, ms / 1000);
-  p.seekRequest = true;
+  AskSeek(p, std::max(0.0, ms / 1000));
 }
 
 void PlayerSeekPermille(int permille) {
   PlayerContext& p = ThePlayer();
   p.pauseState = kPaused;
   if (!p.inputOpen.load()) return;
-  p.requestedSeekSec = std::clamp(permille, 0, 1000) / 1000.0 * p.seekBasisSec.load();
-  p.seekRequest = true;
+  AskSeek(p, std::clamp(permille, 0, 1000) / 1000.0 * p.seekBasisSec.load());
 }
 
 void PlayerStop() { ThePlayer().quit = true; }
+
+bool PlayerSeekLanding() {
+  const PlayerContext& p = ThePlayer();
+  return p.runActive.load() && p.seeksLanded.load() < p.seeksAsked.load();
+}
+
+uint64_t PlayerPicturesShown() { return ThePlayer().picturesShown.load(); }
 
 void PlayerResizePreview(int widthPx, int heightPx) {
   PlayerContext& p = ThePlayer();

@@ -31,6 +31,7 @@ double PacketMs(const AVPacket& packet, AVRational timeBase) {
 
 void HandleSeekRequest(PlayerContext& p) {
   if (!p.seekRequest.exchange(false)) return;
+  p.seekCarriedOut = p.seeksAsked.load();
   AVFormatContext* fmt = p.formatCtx.get();
   const double targetSec = p.requestedSeekSec.load();
   int64_t target = static_cast<int64_t>(targetSec * AV_TIME_BASE);
@@ -69,8 +70,8 @@ void QueueAudio(PlayerContext& p, AVPacket* packet) {
   // Without pictures the first sound after a seek re-anchors the clock at the new place.
   if (p.videoStream < 0 && p.seekPending.load() && !std::isnan(ms)) {
     std::lock_guard lock(p.fifoMutex);
-    p.audioClockMs = static_cast<double>(static_cast<int64_t>(ms));
-    p.seekPending = false;
+    RestartSoundClock(p, static_cast<double>(static_cast<int64_t>(ms)));
+    EndSeekLanding(p, p.audioClockMs.load());
   }
   p.audioQueue.Put(packet);
 }
@@ -90,7 +91,7 @@ int ReadThreadMain(void* data) {
   PlayerContext& p = *static_cast<PlayerContext*>(data);
   p.audioQueue.Start(p.seekSerial.load());
   p.videoQueue.Start(p.seekSerial.load());
-  p.audioClockMs = static_cast<double>(p.startMs);
+  RestartSoundClock(p, static_cast<double>(p.startMs));
 
   AVPacket* packet = p.readPacket.get();
   int ret = 0;

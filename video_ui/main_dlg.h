@@ -72,10 +72,6 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   static constexpr UINT kJobTimerMs = 2000;
   static constexpr UINT_PTR kPositionTimer = 100;
   static constexpr UINT kPositionTimerMs = 300;
-  // After starting a run, before seeking into it (the run sets itself up meanwhile); and how
-  // long the position timer leaves the slider alone after a seek asked for by the slider.
-  static constexpr int kRunSettleMs = 500;
-  static constexpr int kSeekSettleMs = 1000;
   static constexpr int kSliderMax = 1000;  // thousandths of the file's length
   enum Mode { kCutMode = 0, kJoinMode = 1 };
   // Window messages of its own.
@@ -204,7 +200,6 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   void SetPlayState(const char* state);
   void StopPlayback();
   int64_t LengthMs() const { return m_loaded.lengthUs / 1000; }
-  static int64_t NowMs();
 
   // ---- Cut ----
   void ShowClipLength(int64_t s, int64_t e);
@@ -255,7 +250,6 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   int m_mode = kCutMode;
   std::string m_playState = kReadyState;
   UINT_PTR m_playTimer = 0;
-  int64_t m_settleUntilMs = 0;  // monotonic ms until which a slider seek is still landing
   // Written by the player's threads, read by the position timer.
   bool m_directAllowed = true;
   int m_filesDone = 0;
@@ -269,6 +263,7 @@ class CVelmoraConverterDlg : public CMainWindowBase {
   bool m_loadAccepted = false;  // a file of the running batch was loaded for cutting
   QImage m_still;              // the picture the preview shows when not playing
   uint64_t m_stillShown = 0;   // number of the newest still handled
+  double m_stillSeconds = -1;  // time (s from the file's start) of the newest still asked for
 
   quandle::clip::CutOutputSettings m_cutSettings;
   quandle::clip::JoinOutputSettings m_joinSettings;

@@ -1,10 +1,7 @@
 // Cut mode's file, preview and player: Open (and the large Add button), loading through the
 // preview worker, the still, Play/Pause, Stop, the slider and the position timer.
-#include <chrono>
-
 #include "app/time_text.h"
 #include "platform/file_dialog.h"
-#include "platform/wait.h"
 #include "res/clip/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
 #include "video_ui/main_dlg.h"
@@ -19,11 +16,6 @@ constexpr const char* kVideoPatterns =
     "*.rm;*.rmvb;*.flv;*.swf;*.f4v;*.mov;*.qt;*.avi;*.mpg;*.mpeg;*.mod;*.tod;*.mts;*.ts;*.nut;*.h264;*.nsv;"
     "*.dv;*.m2t;*.vob;*.dat;*.mkv;*.mp4;*.m4v;*.3gp;*.3g2;*.3gpp;*.asf;*.wmv;*.wm";
 }  // namespace
-
-int64_t CVelmoraConverterDlg::NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 void CVelmoraConverterDlg::OnOpen() {
   if (JobRunning() || Loading()) return;
@@ -89,8 +81,9 @@ LRESULT CVelmoraConverterDlg::OnProbeDone(WPARAM, LPARAM) {
 }
 
 void CVelmoraConverterDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
-  // The preview stays black until the new file's still arrives.
+  // The preview stays black until the new file's still arrives (asked for below).
   m_still = QImage();
+  m_stillSeconds = 0;
   StopPlayback();
   const int64_t length = std::max<int64_t>(info.lengthUs / 1000, 1);
   const int64_t s = info.startUs / 1000;
@@ -121,6 +114,7 @@ void CVelmoraConverterDlg::LoadedForCut(const quandle::video::ProbeInfo& info) {
 
 void CVelmoraConverterDlg::RequestStill(double seconds) {
   if (m_currentFile.empty()) return;
+  m_stillSeconds = seconds;
   m_worker->RequestStill(m_currentFile, seconds);
 }
 
@@ -129,8 +123,9 @@ LRESULT CVelmoraConverterDlg::OnStillDone(WPARAM, LPARAM) {
   if (!result.has_value()) return 0;
   // A still overtaken by a newer request is of no use any more.
   if (result->request < m_worker->NewestStill() || result->request <= m_stillShown) return 0;
-  m_stillShown = result->request;
   const quandle::video::SnapshotPicture& p = result->picture;
+  // The key frame's picture stands in until the exact frame's comes.
+  if (p.exact) m_stillShown = result->request;
   if (!p.Valid()) return 0;  // the preview keeps the previous still
   m_still = QImage(p.rgb.data(), p.width, p.height, p.width * 3, QImage::Format_RGB888).copy();
   if (!m_player.Active()) m_preview.ShowStill(m_still);
@@ -162,13 +157,10 @@ void CVelmoraConverterDlg::OnPlay() {
     options.path = m_currentFile;
     options.program = quandle::Program::Clip;
     options.previewWindow = m_preview.GetNativeWindow();
+    // Playback starts at the position last shown, with its picture.
+    options.startMs = static_cast<double>(quandle::ParseTimeText(GetDlgItemText(IDC_PLAY_TIME)));
     m_player.Start(*this, options);
     SetPlayState(kPauseState);
-    const std::string file = m_currentFile;
-    WaitPumping(kRunSettleMs);
-    // Stopped, replaced or closing meanwhile: nothing more to do.
-    if (m_closing || m_currentFile != file || m_playState == kReadyState) return;
-    quandle::PlayerSeekMs(static_cast<double>(quandle::ParseTimeText(GetDlgItemText(IDC_PLAY_TIME))));
     SetTimer(kPositionTimer, kPositionTimerMs);
     m_playTimer = kPositionTimer;
   }
@@ -188,6 +180,12 @@ void CVelmoraConverterDlg::StopPlayback() {
   m_playPositionMs = 0;
   m_waveform.SetPosition(0);
   SetText(IDC_PLAY_TIME, kZeroTime);
+  // The picture shows the position the window shows: the start, whose still is made anew when
+  // the last one was of another time (black until it comes).
+  if (!m_currentFile.empty() && m_stillSeconds != 0) {
+    m_still = QImage();
+    RequestStill(0);
+  }
   // The player has let go of the preview: the still comes back.
   if (wasActive || !m_preview.IsShowingStill()) m_preview.ShowStill(m_still);
 }
@@ -218,9 +216,8 @@ LRESULT CVelmoraConverterDlg::OnSliderMoving(WPARAM, LPARAM pos) {
   const int permille = static_cast<int>(pos);
   if (m_playState != kReadyState) {
     quandle::PlayerSeekPermille(permille);
-    // No wait here: the position timer leaves the slider where the user put it until the seek
-    // has landed, so a drag stays smooth however many steps it makes.
-    m_settleUntilMs = NowMs() + kSeekSettleMs;
+    // No wait here: the position timer leaves the slider where the user put it until the player
+    // plays from the new place, so a drag stays smooth however many steps it makes.
     SetPlayState(kPauseState);
     return 0;
   }
@@ -237,7 +234,7 @@ LRESULT CVelmoraConverterDlg::OnSliderMoving(WPARAM, LPARAM pos) {
 void CVelmoraConverterDlg::OnPositionTimer() {
   if (m_currentFile.empty()) return;
   const double position = m_playPositionMs.load();
-  if (NowMs() >= m_settleUntilMs) {
+  if (!quandle::PlayerSeekLanding()) {
     SetText(IDC_PLAY_TIME, quandle::FormatTimeMs(static_cast<int64_t>(position)));
     m_waveform.SetPosition(static_cast<int64_t>(position));
     if (m_loaded.lengthUs > 0) {

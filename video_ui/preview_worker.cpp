@@ -90,13 +90,31 @@ void PreviewWorker::Run() {
     StillRequest request = std::move(*still_);
     still_.reset();
     lock.unlock();
-    StillResult result{request.number, DecodeSnapshotPicture(request.path, request.seconds)};
-    lock.lock();
-    stillResult_ = std::move(result);
-    lock.unlock();
-    mailbox_->Post(stillMessage_, static_cast<WPARAM>(request.number));
+    MakeStill(request);
     lock.lock();
   }
+}
+
+void PreviewWorker::MakeStill(const StillRequest& request) {
+  StillSteps steps;
+  steps.keyFrame = [&](SnapshotPicture picture) { PostStill(request.number, std::move(picture)); };
+  // A newer request, or the window going away, makes this one useless.
+  bool cancelled = false;
+  steps.cancelled = [&] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled = stop_ || still_.has_value();
+    return cancelled;
+  };
+  SnapshotPicture picture = DecodeSnapshotPicture(request.path, request.seconds, steps);
+  if (!cancelled) PostStill(request.number, std::move(picture));
+}
+
+void PreviewWorker::PostStill(uint64_t number, SnapshotPicture picture) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stillResult_ = StillResult{number, std::move(picture)};
+  }
+  mailbox_->Post(stillMessage_, static_cast<WPARAM>(number));
 }
 
 }  // namespace quandle::video

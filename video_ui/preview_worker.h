@@ -5,8 +5,14 @@
 // takes the result on its own thread.
 //
 // Ordering: probes are done in the order asked. Only the newest still request is kept: a still
-// asked while an older one waits replaces it, and the window drops a finished still whose number
-// is older than its newest request.
+// asked while an older one waits replaces it, and one asked while an older one is being decoded
+// ends that decoding at its next frame. The window drops a finished still whose number is older
+// than its newest request.
+//
+// A still comes in two steps when the frame at the time lies after the key frame it is decoded
+// from: first the key frame's picture (StillResult::picture.exact false), posted as soon as it is
+// decoded, then the exact frame's (exact true), each with the same number. Otherwise only the
+// exact one comes. A still that cannot be made comes once, with an invalid picture.
 //
 // Threads: the public members are for the window's thread; the worker posts through the
 // window's mailbox (safe from any thread). The destructor ends the thread and joins it.
@@ -62,7 +68,7 @@ class PreviewWorker {
   uint64_t RequestStill(const std::string& path, double seconds);
   // The oldest finished probe; nothing when none is ready.
   std::optional<ProbeInfo> TakeProbe();
-  // The newest finished still; nothing when none is ready.
+  // The newest finished still (or key-frame step of one); nothing when none is ready.
   std::optional<StillResult> TakeStill();
   // Number of the newest still asked for.
   uint64_t NewestStill() const { return stillCount_; }
@@ -74,6 +80,9 @@ class PreviewWorker {
     double seconds;
   };
   void Run();
+  // Decodes `request` (worker thread, without the lock) and posts what it gives.
+  void MakeStill(const StillRequest& request);
+  void PostStill(uint64_t number, SnapshotPicture picture);
 
   std::shared_ptr<WndMailbox> mailbox_;
   const UINT probeMessage_;

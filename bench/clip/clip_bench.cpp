@@ -10,7 +10,8 @@
 //       still permille=<p> seconds=<time asked> ms=<milliseconds>
 //   clip_bench play FILE SECONDS
 //     Clicks Play once the file is loaded, prints "preview=<W>x<H>" (the preview's size in device
-//     pixels) and "playing", and closes the window SECONDS after start-up, printing
+//     pixels) and "playing", then every 500 ms "pictures ms=<since start-up> shown=<pictures
+//     presented so far>", and closes the window SECONDS after start-up, printing
 //     "position_ms=<where the player was>".
 //
 // Any failure prints a line to stderr and ends with a non-zero code.
@@ -119,9 +120,18 @@ void RunPlay(const QElapsedTimer& started) {
   }
   std::printf("playing\n");
   std::fflush(stdout);
-  // Nothing of ours wakes the program while it plays: one timer ends the run.
+  // The pictures presented so far, twice a second (the one wake-up of ours while it plays).
+  static QTimer counter;
+  QObject::connect(&counter, &QTimer::timeout, [&started] {
+    std::printf("pictures ms=%lld shown=%llu\n", static_cast<long long>(started.elapsed()),
+                static_cast<unsigned long long>(quandle::PlayerPicturesShown()));
+    std::fflush(stdout);
+  });
+  counter.start(500);
+  // One timer ends the run.
   const qint64 left = static_cast<qint64>(g_options.seconds * 1000) - started.elapsed();
   QTimer::singleShot(static_cast<int>(std::max<qint64>(left, 0)), [] {
+    counter.stop();
     std::printf("position_ms=%.0f\n", g_dlg->PlayPositionMs());
     std::fflush(stdout);
     Close();

@@ -11,6 +11,7 @@
 
 #include "tests/cli/trim_run.h"
 #include "tests/engine/engine_fixtures.h"
+#include "tests/support/content_check.h"
 #include "tests/support/temp_dir.h"
 
 namespace quandle::test {
@@ -398,9 +399,10 @@ TEST_P(TrimSignal, EndsWithTheSignalsStatus) {
     EXPECT_NE(run.err.find("cancelled; the partial output is " + out), std::string::npos) << run.err;
     EXPECT_GT(DecodedSeconds(out), 2.0);
     EXPECT_EQ(FilesIn(dir.path()).size(), 1u);  // the finished partial, no temporary file
-  } else {
-    // Ended at once: nothing under the final name; at most the temporary file a later start clears.
-    EXPECT_FALSE(fs::exists(out));
+  } else if (fs::exists(out)) {
+    // Ended at once: under the final name only a file the first signal finished, if any (at
+    // most a temporary file besides, which a later start clears).
+    EXPECT_EQ(DecodeErrorLines(out), 0);
   }
 }
 

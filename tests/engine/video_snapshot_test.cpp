@@ -5,13 +5,20 @@
 #include "engine/snapshot_picture.h"
 
 
+#include "tests/support/frame_number.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/engine/picture_stats.h"
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/error.h>
+}
+
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace quandle::video {
 namespace {
@@ -133,6 +140,128 @@ TEST_P(SnapshotRotationTest, InMemoryPictureIsUprightToo) {
   EXPECT_GT(bright, 200) << side;
   EXPECT_LT(dark, 50) << side;
 }
+
+// 12 s at 25 fps, every frame showing its number, key frames 10 s apart (at 0 and 10 s), B-frames.
+std::string NumberedLongGop() {
+  return MakeMedia("numbered_long_gop.mp4",
+                   test::NumberedFrames(12, 160, 96, 25) +
+                       Args{"-c:v", "libx264", "-g", "250", "-keyint_min", "250", "-sc_threshold", "0", "-bf", "2"});
+}
+
+// What `ffmpeg -ss T -i FILE -frames:v 1` decodes, as packed 8-bit RGB.
+std::string FfmpegExactFrame(const std::string& file, double seconds) {
+  std::ostringstream t;
+  t << seconds;
+  std::string rgb;
+  EXPECT_EQ(test::RunProgram({"ffmpeg", "-v", "error", "-ss", t.str(), "-i", file, "-frames:v", "1", "-f", "rawvideo",
+                              "-pix_fmt", "rgb24", "-"},
+                             &rgb),
+            0);
+  return rgb;
+}
+
+int NumberOf(const SnapshotPicture& picture) {
+  return test::ReadFrameNumber(picture.rgb.data(), picture.width, picture.height, 3);
+}
+
+struct ExactCase {
+  const char* name;
+  double seconds;
+  int keyFrame;  // number of the key frame shown first; -1 when the exact frame is the key frame
+};
+
+class SnapshotExactTest : public ::testing::TestWithParam<ExactCase> {};
+
+// The window's still is the frame ffmpeg's exact seek gives, not the key frame before it; the key
+// frame's picture comes first, when it is another.
+TEST_P(SnapshotExactTest, IsFfmpegsExactSeekFrame) {
+  const ExactCase& c = GetParam();
+  const std::string file = NumberedLongGop();
+  std::vector<int> keyFrames;
+  StillSteps steps;
+  steps.keyFrame = [&](SnapshotPicture picture) {
+    EXPECT_FALSE(picture.exact);
+    keyFrames.push_back(NumberOf(picture));
+  };
+  const SnapshotPicture got = DecodeSnapshotPicture(file, c.seconds, steps);
+  ASSERT_TRUE(got.Valid()) << got.lastError;
+  EXPECT_TRUE(got.exact);
+  ASSERT_EQ(got.width, 160);
+  ASSERT_EQ(got.height, 96);
+
+  const std::string reference = FfmpegExactFrame(file, c.seconds);
+  ASSERT_EQ(reference.size(), got.rgb.size());
+  const int expected =
+      test::ReadFrameNumber(reinterpret_cast<const unsigned char*>(reference.data()), 160, 96, 3);
+  ASSERT_GE(expected, 0);
+  EXPECT_EQ(NumberOf(got), expected);
+  double difference = 0;
+  for (size_t i = 0; i < reference.size(); ++i)
+    difference += std::abs(static_cast<int>(static_cast<unsigned char>(reference[i])) - got.rgb[i]);
+  EXPECT_LT(difference / static_cast<double>(reference.size()), 2.0) << "not the picture ffmpeg decoded";
+
+  if (c.keyFrame < 0) {
+    EXPECT_TRUE(keyFrames.empty());
+  } else {
+    EXPECT_EQ(keyFrames, std::vector<int>{c.keyFrame});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, SnapshotExactTest,
+    ::testing::Values(ExactCase{"start", 0, -1},
+                      ExactCase{"first_frame_after_start", 0.04, 0},
+                      ExactCase{"between_frames", 3.31, 0},   // frame 83 (3.32 s) is the first at or after it
+                      ExactCase{"on_a_frame", 7.2, 0},
+                      ExactCase{"just_before_key_frame", 9.99, 0},
+                      ExactCase{"key_frame", 10.0, -1},
+                      ExactCase{"after_last_key_frame", 11.5, 250},
+                      ExactCase{"last_frame", 11.96, 250}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SnapshotExact, ANewerRequestEndsTheDecodingAtOnce) {
+  StillSteps steps;
+  bool keyFrameShown = false;
+  steps.keyFrame = [&](SnapshotPicture) { keyFrameShown = true; };
+  steps.cancelled = [&] { return keyFrameShown; };
+  const SnapshotPicture got = DecodeSnapshotPicture(NumberedLongGop(), 9.0, steps);
+  EXPECT_TRUE(keyFrameShown);
+  EXPECT_FALSE(got.Valid());
+  EXPECT_EQ(got.lastError, AVERROR_EXIT);
+}
+
+struct ShapeCase {
+  const char* name;
+  const char* sar;
+  int rotation;
+  int width, height;  // of the picture
+};
+
+class SnapshotShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+// Non-square pixels: the picture has the video's display shape (the width follows the sample
+// aspect ratio), also when it is turned.
+TEST_P(SnapshotShapeTest, HasTheDisplayShape) {
+  const ShapeCase& c = GetParam();
+  std::string file = MakeMedia(std::string("shape_") + c.name + ".mp4",
+                               {"-f", "lavfi", "-i", std::string("color=red:s=160x120:r=25:d=1,setsar=") + c.sar,
+                                "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+  if (c.rotation != 0) {
+    file = MakeMedia(std::string("shape_") + c.name + "_turned.mp4",
+                     {"-i", file, "-c", "copy", "-metadata:s:v:0", "rotate=" + std::to_string((360 - c.rotation) % 360)});
+  }
+  const SnapshotPicture got = DecodeSnapshotPicture(file, 0.5);
+  ASSERT_TRUE(got.Valid()) << got.lastError;
+  EXPECT_EQ(got.width, c.width);
+  EXPECT_EQ(got.height, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SnapshotShapeTest,
+                         ::testing::Values(ShapeCase{"square", "1", 0, 160, 120},
+                                           ShapeCase{"wide", "4/3", 0, 213, 120},  // 4:3 frame shown 16:9
+                                           ShapeCase{"narrow", "3/4", 0, 120, 120},
+                                           ShapeCase{"wide_turned", "4/3", 90, 120, 213}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SnapshotPicture, FileWithoutVideoGivesNoPicture) {
   EXPECT_FALSE(DecodeSnapshotPicture(MakeMedia("snap_tone.wav", test::Tone(1.0)), 0).Valid());

@@ -8,12 +8,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "app/settings_file.h"
 #include "app/time_text.h"
 #include "controls/control_messages.h"
 #include "res/clip/resource_ids.h"
 #include "tests/platform/list_fit.h"
+#include "tests/support/frame_number.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/video_ui/clip_window_harness.h"
 
@@ -174,6 +176,54 @@ TEST_F(ClipWindowTest, PlayPauseAndStop) {
   EXPECT_TRUE(w.dlg->Preview().IsShowingStill());
   EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
 }
+
+// The number a still of a numbered clip shows.
+int NumberIn(const QImage& still) {
+  if (still.isNull()) return -1;
+  return ReadFrameNumber([&](double fx, double fy) {
+    return qGray(still.pixel(static_cast<int>(fx * still.width()), static_cast<int>(fy * still.height())));
+  });
+}
+
+struct StopCase {
+  const char* name;
+  std::function<void(ClipWindow&)> stop;  // ends the playing, the way the user does
+};
+
+class ClipWindowStopTest : public ::testing::TestWithParam<StopCase> {
+ protected:
+  static void SetUpTestSuite() { SetUpEnvironment(); }
+};
+
+// The still is the exact frame where the slider rests; however playing ends, the time shown goes
+// back to the start and so does the picture.
+TEST_P(ClipWindowStopTest, ThePictureIsThatOfTheStart) {
+  ClipWindow w;
+  ASSERT_TRUE(w.Open({NumberedClip(25, 4)}));
+  EXPECT_EQ(NumberIn(w.dlg->Still()), 0);
+  w.dlg->SendMessage(UM_SLIDER_MOVING, IDC_POSITION, 750);  // 3 s: frame 75, key frame 0
+  ASSERT_TRUE(w.Settle());
+  EXPECT_EQ(NumberIn(w.dlg->Still()), 75);
+  w.Click(IDC_PLAY);
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() > 3200; }));
+  GetParam().stop(w);
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayState() == "READY_PLAY"; }));
+  EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
+  ASSERT_TRUE(w.Settle());
+  EXPECT_EQ(NumberIn(w.dlg->Still()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClipWindowStopTest,
+    ::testing::Values(StopCase{"stop", [](ClipWindow& w) { w.Click(IDC_STOP); }},
+                      StopCase{"end_of_file", [](ClipWindow&) {}},
+                      StopCase{"join_mode", [](ClipWindow& w) { w.Click(IDC_JOIN_MODE); }},
+                      StopCase{"convert",
+                               [](ClipWindow& w) {
+                                 auto cancel = AnswerDialogs<CFileInfomation>(IDCANCEL);
+                                 w.Click(IDC_CONVERT);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipWindowTest, TypedTimesSetTheClipLengthAndEndPointSwaps) {
   ClipWindow w;

@@ -179,7 +179,7 @@ TEST_P(OfferedFormat, IndirectCutWritesTheNamedCodecs) {
   test::Fill(job, request);
   test::StopOnExit stop(job);
   ASSERT_TRUE(test::RunToEnd(job));
-  EXPECT_EQ(FormatTakesSampleRate(format, c.sampleRate), c.written);
+  if (!FormatTakesSampleRate(format, c.sampleRate)) EXPECT_FALSE(c.written);
   if (!c.written) {
     EXPECT_EQ(job.fileState[0].load(), FileState::Failed);
     return;
@@ -207,7 +207,10 @@ std::vector<EngineCase> OfferedCombinations() {
       const int hz = SampleRateOfText(rate);
       const bool written = f != 3 || hz != 32000;  // Flash Video has no code for 32000 Hz
       for (std::string_view bits : {kCutAudioBitRates.front(), kCutAudioBitRates.back()}) {
-        cases.push_back({f, BitRateOfText(bits), hz, written});
+        // MP3 frames of 320 kbit/s at 32000 Hz (1440 bytes) do not fit the 1152-byte block an
+        // AVI file declares for them: refused rather than written to read back twice as long.
+        const bool fits = f != 2 || hz != 32000 || BitRateOfText(bits) <= 256000;
+        cases.push_back({f, BitRateOfText(bits), hz, written && fits});
       }
     }
     cases.push_back({f, BitRateOfText(kJoinAudioBitRates.front()), SampleRateOfText(kJoinSampleRates.front()), true,
