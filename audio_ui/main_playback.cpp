@@ -193,8 +193,9 @@ void CVelmoraConverterDlg::OnPlaySelection() {
 }
 
 LRESULT CVelmoraConverterDlg::OnWaveformSeek(WPARAM, LPARAM ms) {
-  // The point clicked is the position from now on: played from there while a run plays or
-  // pauses, and where Start Point and End Point take it from while stopped.
+  // The point clicked is the position from now on: played from there while a run plays or is
+  // paused (the player goes on playing after a seek), and where Start Point and End Point take it
+  // from while stopped.
   if (m_currentFile.empty()) return 0;
   m_playingSelection = false;
   m_playPositionMs = static_cast<double>(ms);
@@ -205,6 +206,13 @@ LRESULT CVelmoraConverterDlg::OnWaveformSeek(WPARAM, LPARAM ms) {
   if (!m_stopped && m_player.Active()) {
     quandle::PlayerSeekMs(static_cast<double>(ms));
     m_settleUntilMs = NowMs() + kSeekSettleMs;
+    if (m_paused) {
+      m_paused = false;
+      m_playState = kPauseState;
+      SetPlayFaces(true);
+      SetTimer(kPositionTimer, kPositionTimerMs);
+      m_playTimer = kPositionTimer;
+    }
   }
   return 0;
 }

@@ -203,8 +203,10 @@ LRESULT CVelmoraConverterDlg::OnWaveformSeek(WPARAM, LPARAM ms) {
   if (length > 0) m_slider.SetPos(static_cast<int>(t * kSliderMax / length));
   m_waveform.SetPosition(t);
   if (m_playState != kReadyState) {
+    // As a slider seek: the player plays on from there, and the position timer leaves the
+    // position alone until the seek has landed.
     quandle::PlayerSeekMs(static_cast<double>(t));
-    m_settleUntilMs = NowMs() + kSeekSettleMs;
+    SetPlayState(kPauseState);
     return 0;
   }
   RequestStill(static_cast<double>(t) / 1000.0);

@@ -270,6 +270,11 @@ TEST(SoundWindow, WaveformClickSeeksAndItsEdgesSetThePoints) {
   EXPECT_FALSE(columnHas(width / 8, accent));
   EXPECT_TRUE(columnHas(width * 5 / 8, accent));  // (the played position's line is at a half)
   EXPECT_FALSE(columnHas(width * 5 / 8, grey));
+
+  // Paused, a click plays on from the point clicked.
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(width * 3 / 8, y));
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->IsPlaying() && w.dlg->PlayPositionMs() >= 2300; }, 5000));
+  EXPECT_LT(w.dlg->PlayPositionMs(), 3900);
 }
 
 // The job as the progress dialog shows it, and a stop from the dialog.
