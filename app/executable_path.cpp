@@ -86,10 +86,14 @@ std::string ProgramDataDir() {
   return dir;
 }
 
-std::string UserConfigDir(std::string_view program) {
+namespace {
+
+// $<variable>/<program>, or ~/<homeFallback>/<program> when the variable is unset or not an
+// absolute path (the XDG base directory rules).
+std::string UserBaseDir(const char* variable, std::string_view homeFallback, std::string_view program) {
   if (program.empty()) return {};
   std::string base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+  if (const char* xdg = std::getenv(variable); xdg != nullptr && xdg[0] == '/') {
     base = xdg;
   } else {
     std::string home;
@@ -100,10 +104,21 @@ std::string UserConfigDir(std::string_view program) {
       home = user->pw_dir;
     }
     if (home.empty()) return {};
-    base = JoinPath(home, ".config");
+    base = JoinPath(home, homeFallback);
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   return JoinPath(base, program);
+}
+
+}  // namespace
+
+std::string UserConfigDir(std::string_view program) { return UserBaseDir("XDG_CONFIG_HOME", ".config", program); }
+
+std::string UserCacheDir(std::string_view program) { return UserBaseDir("XDG_CACHE_HOME", ".cache", program); }
+
+std::string ProgramCacheDir() {
+  const std::string overridden = ProgramDirOverride();
+  return overridden.empty() ? UserCacheDir(ProgramName()) : JoinPath(overridden, "cache");
 }
 
 std::string ProgramDirOverride() {

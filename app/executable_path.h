@@ -36,6 +36,14 @@ std::string ProgramDataDir();
 // empty. Nothing is created.
 std::string UserConfigDir(std::string_view program);
 
+// $XDG_CACHE_HOME/<program>, or ~/.cache/<program>, by the same rules: where the program keeps
+// what it can make again (the waveforms of files already opened). Nothing is created.
+std::string UserCacheDir(std::string_view program);
+
+// The running program's cache folder: UserCacheDir(ProgramName()); while a program-folder override
+// is set (tests), <override>/cache instead, so tests never touch the user's cache.
+std::string ProgramCacheDir();
+
 // The program-folder override below, empty when none is set.
 std::string ProgramDirOverride();
 

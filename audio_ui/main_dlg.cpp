@@ -56,7 +56,7 @@ constexpr CMainWindowBase::ToolTip kTips[] = {
     {IDC_START_POINT, "HINT", "szksjqd"}, {IDC_PLAY_SELECTION, "HINT", "bfjqdl"},
     {IDC_DOWN, "JIEMIAN", "down"},      {IDC_JOIN_MODE, "JIEMIAN", "mp3hb"},
     {IDC_UP, "JIEMIAN", "up"},          {IDC_CUT_MODE, "JIEMIAN", "mp3jq"},
-    {IDC_ADD_FILE, "HINT", "tjspwj"},
+    {IDC_ADD_FILE, "HINT", "tjspwj"},   {IDC_WAVEFORM, "HINT", "bxt"},
 };
 
 // Controls of cut mode that the mode switch shows and hides together (the slider, the large Add
@@ -135,6 +135,7 @@ void CSoundTrimmerDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_CUT_MODE, m_btnCutMode);
   DDX_Control(dx, IDC_JOIN_MODE, m_btnJoinMode);
   DDX_Control(dx, IDC_POSITION, m_slider);
+  DDX_Control(dx, IDC_WAVEFORM, Waveform());
   DDX_Control(dx, IDC_JOIN_LIST, m_joinList);
   DDX_Control(dx, IDC_LANGUAGE, m_language);
   DDX_Control(dx, IDC_FORMAT, m_format);
@@ -269,6 +270,7 @@ void CSoundTrimmerDlg::ApplyLanguage() {
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
   NameJoinColumns();
+  WaveformPanel().ApplyLanguage(m_texts);
   Invalidate();
 }
 
@@ -283,6 +285,7 @@ void CSoundTrimmerDlg::ShowCutControls(bool show) {
   }
   const bool loaded = m_playback.HasFile();
   m_slider.ShowWindow(show && loaded ? SW_SHOW : SW_HIDE);
+  ShowWaveform(show && loaded);
   m_btnAddFile.ShowWindow(show && !loaded ? SW_SHOW : SW_HIDE);
   if (m_startTime.GetSafeHwnd() != nullptr) m_startTime.ShowWindow(cmd);
   if (m_endTime.GetSafeHwnd() != nullptr) m_endTime.ShowWindow(cmd);

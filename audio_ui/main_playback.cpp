@@ -29,7 +29,10 @@ void CSoundTrimmerDlg::OnOpen() {
 void CSoundTrimmerDlg::ShowLoadedFile() {
   SetText(IDC_FILE_NAME, m_currentFile);
   m_btnAddFile.ShowWindow(SW_HIDE);
-  if (m_mode == kCutMode) m_slider.ShowWindow(SW_SHOW);
+  if (m_mode == kCutMode) {
+    m_slider.ShowWindow(SW_SHOW);
+    ShowWaveform(true);
+  }
   m_btnPlay.EnableWindow(TRUE);
   m_btnStop.EnableWindow(TRUE);
   ResetPlayFace();

@@ -15,6 +15,7 @@ HCURSOR LoadCursor(void* /*instance*/, int id) {
       {IDC_ARROW, QCursor(Qt::ArrowCursor)},     {IDC_IBEAM, QCursor(Qt::IBeamCursor)},
       {IDC_WAIT, QCursor(Qt::WaitCursor)},       {IDC_CROSS, QCursor(Qt::CrossCursor)},
       {IDC_SIZEALL, QCursor(Qt::SizeAllCursor)}, {IDC_NO, QCursor(Qt::ForbiddenCursor)},
+      {IDC_SIZEWE, QCursor(Qt::SizeHorCursor)},
       {IDC_HAND, QCursor(Qt::PointingHandCursor)},
   };
   const auto it = cursors.find(id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/executable_path.h"
 #include "app/time_text.h"
 #include "controls/control_messages.h"
 #include "engine/media_probe.h"
@@ -49,6 +50,9 @@ BEGIN_MESSAGE_MAP(CMainWindowBase, CDialog)
   ON_MESSAGE(UM_SLIDER_MOVING, &CMainWindowBase::OnSliderMoved)
   ON_MESSAGE(UM_SLIDER_MOVED, &CMainWindowBase::OnSliderMoved)
   ON_MESSAGE(UM_TIME_CHANGED, &CMainWindowBase::OnTimeChanged)
+  ON_MESSAGE(UM_WAVEFORM_SEEK, &CMainWindowBase::OnWaveformSeek)
+  ON_MESSAGE(UM_WAVEFORM_RANGE, &CMainWindowBase::OnWaveformRange)
+  ON_MESSAGE(UM_WAVEFORM_NEWS, &CMainWindowBase::OnWaveformNews)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CMainWindowBase::OnToolTipText)
 END_MESSAGE_MAP()
 
@@ -58,7 +62,8 @@ CMainWindowBase::CMainWindowBase(UINT templateId, CWnd* parent, Ids ids, quandle
       m_program(program),
       m_progress(program),
       m_ids(ids),
-      m_startFiles(std::move(startFiles)) {}
+      m_startFiles(std::move(startFiles)),
+      m_waveform(std::make_unique<quandle::WaveformPanel>(*this, UM_WAVEFORM_NEWS, quandle::ProgramCacheDir())) {}
 
 CMainWindowBase::~CMainWindowBase() {
   // Also for a window that never ran its OnDestroy: no worker outlives what it uses.
@@ -262,6 +267,8 @@ void CMainWindowBase::LoadFiles(const std::vector<std::string>& paths, bool forC
   if (paths.empty() || !ReadyForAction()) return;
   m_pendingLoad.assign(paths.begin(), paths.end());
   m_loadForCut = forCut;
+  // The probes want the disk and the cores; a waveform scan goes on when cut mode shows again.
+  if (!forCut) m_waveform->Cancel();
   m_loadAccepted.reset();
   m_refused.clear();
   ProbeNext();
@@ -316,6 +323,7 @@ void CMainWindowBase::EndLoad() {
     m_currentFile = accepted->path;
     m_loaded = accepted->probe;
     m_loadedBytes = accepted->bytes;
+    m_waveform->Open(m_currentFile);
     ShowLoadedFile();
   }
   if (!m_refused.empty()) {
@@ -473,6 +481,7 @@ void CMainWindowBase::ShowCutControls() {
     }
   }
   quandle::SetChildText(*this, m_cut.playTimeId, quandle::FormatTimeMs(m_playback.PositionMs()));
+  m_waveform->SetPosition(m_playback.PositionMs());
   const int value = m_playback.PositionPermille();
   if (value != m_cut.slider->GetPos() && !m_cut.slider->IsDragging()) m_cut.slider->SetPos(value);
 }
@@ -499,6 +508,33 @@ void CMainWindowBase::ShowRange() {
   ShowClipLength(start, end);
   quandle::SetEditorMs(*m_cut.startEditor, start);
   quandle::SetEditorMs(*m_cut.endEditor, end);
+  m_waveform->SetRange(start, end);
+}
+
+// ---- The waveform ----
+
+void CMainWindowBase::ShowWaveform(bool visible) {
+  if (Waveform().GetSafeHwnd() == nullptr) return;
+  Waveform().ShowWindow(visible ? SW_SHOW : SW_HIDE);
+  if (visible) m_waveform->Resume();
+}
+
+LRESULT CMainWindowBase::OnWaveformSeek(WPARAM, LPARAM ms) {
+  if (m_playback.HasFile()) SeekTo(static_cast<int64_t>(ms));
+  return 0;
+}
+
+LRESULT CMainWindowBase::OnWaveformRange(WPARAM, LPARAM) {
+  if (!m_playback.HasFile() || m_cut.slider == nullptr) return 0;
+  m_playback.SetRange(Waveform().SelectionStartMs(), Waveform().SelectionEndMs());
+  ShowRange();
+  m_cut.slider->SetSelMode(2);
+  return 0;
+}
+
+LRESULT CMainWindowBase::OnWaveformNews(WPARAM, LPARAM) {
+  m_waveform->OnNews();
+  return 0;
 }
 
 void CMainWindowBase::OnStartPoint() {

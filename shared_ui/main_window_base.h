@@ -52,6 +52,7 @@
 #include "shared_ui/playback_model.h"
 #include "shared_ui/probe_batch.h"
 #include "shared_ui/progress_dlg.h"
+#include "shared_ui/waveform_panel.h"
 
 class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public quandle::PlayerWindow {
  public:
@@ -68,6 +69,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   static constexpr UINT UM_START_FILES = WM_USER + 2;  // the command line's files, once up
   static constexpr UINT UM_JOB_DONE = WM_USER + 3;     // the conversion thread ended the job
   static constexpr UINT UM_PROBE_DONE = WM_USER + 4;   // the probe worker has results
+  static constexpr UINT UM_WAVEFORM_NEWS = WM_USER + 5;  // the waveform's worker has more to show
   // Periods of the two timers, ms: the player's position, and the progress lines of a job.
   static constexpr UINT kPositionTimerMs = 100;
   static constexpr UINT kProgressTimerMs = 250;
@@ -102,6 +104,8 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   const quandle::PlaybackModel& Playback() const { return m_playback; }
   const quandle::JoinListModel& JoinRows() const { return m_joinRows; }
   CAVConvertDlg& ProgressDialog() { return m_progress; }
+  // The loaded file's waveform (control 1300 of both templates).
+  CWaveformCtrl& Waveform() { return m_waveform->Control(); }
   double PlayPositionMs() const { return m_playPositionMs.load(); }
 
   // ---- ProgressOwner ----
@@ -171,6 +175,17 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   void StopPlayback();
   // Carries out what a transition of the playback model asks of the player, then shows it.
   void Apply(const quandle::PlayerAction& action);
+
+  // ---- The waveform ----
+  // Shows the waveform where cut mode shows a loaded file, and hides it otherwise; a scan that a
+  // join-list probe stopped is taken up again when it shows.
+  void ShowWaveform(bool visible);
+  // A click on the waveform: the position moves there (SeekTo).
+  LRESULT OnWaveformSeek(WPARAM, LPARAM ms);
+  // An edge dragged or a new range drawn on the waveform: the marked range follows.
+  LRESULT OnWaveformRange(WPARAM, LPARAM);
+  LRESULT OnWaveformNews(WPARAM, LPARAM);
+  quandle::WaveformPanel& WaveformPanel() { return *m_waveform; }
 
   // ---- Cut mode's points ----
   // The cut-mode controls both programs have, each program's own ids and faces.
@@ -322,6 +337,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   CPoint m_dragWindow;
 
   // Owners of the worker threads, last so that they stop first.
+  std::unique_ptr<quandle::WaveformPanel> m_waveform;
   std::unique_ptr<quandle::ConversionJob> m_job;
   std::unique_ptr<quandle::ConversionRunner> m_runner;
 

@@ -44,7 +44,7 @@ constexpr CMainWindowBase::ToolTip kTips[] = {
     {IDC_POSITION, "HINT", "djsbzj"},     {IDC_END_POINT, "HINT", "szjsjqd"},  {IDC_START_POINT, "HINT", "szksjqd"},
     {IDC_DELETE, "HINT", "sc"},           {IDC_REMOVE_ALL, "JIEMIAN", "scsywj"}, {IDC_STOP, "HINT", "bftz"},
     {IDC_UP, "JIEMIAN", "up"},            {IDC_DOWN, "JIEMIAN", "down"},       {IDC_CUT_MODE, "JIEMIAN", "spjq"},
-    {IDC_JOIN_MODE, "JIEMIAN", "sphb"},
+    {IDC_JOIN_MODE, "JIEMIAN", "sphb"},   {IDC_WAVEFORM, "HINT", "bxt"},
 };
 
 // Shown in cut mode only (the large Add button, the file name and the editors are handled apart).
@@ -117,6 +117,7 @@ void CClipTrimmerDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_MINIMIZE, m_btnMinimize);
   DDX_Control(dx, IDC_CLOSE, m_btnClose);
   DDX_Control(dx, IDC_POSITION, m_slider);
+  DDX_Control(dx, IDC_WAVEFORM, Waveform());
   DDX_Control(dx, IDC_JOIN_LIST, m_joinList);
   DDX_Control(dx, IDC_PREVIEW, m_preview);
   DDX_Control(dx, IDC_LANGUAGE, m_language);
@@ -221,6 +222,7 @@ void CClipTrimmerDlg::ApplyLanguage() {
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
   NameJoinColumns();
+  WaveformPanel().ApplyLanguage(m_texts);
   Invalidate();
 }
 
@@ -238,6 +240,7 @@ void CClipTrimmerDlg::ShowModeControls() {
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(cut ? SW_HIDE : SW_SHOW);
   }
   m_btnAdd.ShowWindow(cut && !loaded ? SW_SHOW : SW_HIDE);
+  ShowWaveform(cut && loaded);
   if (CWnd* name = GetDlgItem(IDC_FILE_NAME)) name->ShowWindow(cut && loaded ? SW_SHOW : SW_HIDE);
   if (m_startTime.GetSafeHwnd() != nullptr) m_startTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);
   if (m_endTime.GetSafeHwnd() != nullptr) m_endTime.ShowWindow(cut ? SW_SHOW : SW_HIDE);

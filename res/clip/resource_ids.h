@@ -83,6 +83,7 @@ inline constexpr int IDC_MERGE = 1099;
 inline constexpr int IDC_JOIN_LIST = 1114;
 inline constexpr int IDC_PREVIEW = 1139;   // the still or the playing video
 inline constexpr int IDC_POSITION = 1140;  // position slider, 0..1000 thousandths of the length
+inline constexpr int IDC_WAVEFORM = 1300;  // the sound's waveform, above the slider
 inline constexpr int IDC_START_LABEL = 1018;
 inline constexpr int IDC_END_LABEL = 1019;
 inline constexpr int IDC_OPEN = 1183;

@@ -24,6 +24,7 @@ inline constexpr int IDC_LANGUAGE = 1202;
 inline constexpr int IDC_FILE_NAME = 1195;
 inline constexpr int IDC_ADD_FILE = 10029;  // the large button shown while no file is loaded
 inline constexpr int IDC_POSITION = 1140;   // position slider, 0..1000 thousandths of the length
+inline constexpr int IDC_WAVEFORM = 1300;   // the loaded file's waveform
 inline constexpr int IDC_OPEN = 1137;
 inline constexpr int IDC_PLAY = 1003;
 inline constexpr int IDC_STOP = 1135;

@@ -92,16 +92,25 @@ TEST(SettingsLocation, WithoutAConfigFolderTheInstalledDefaultIsReadOnly) {
   EXPECT_EQ(ProgramSettingsPath("", "", ""), "");
 }
 
-TEST(SettingsLocation, ConfigFolderFollowsXdgConfigHome) {
-  const char* saved = getenv("XDG_CONFIG_HOME");
-  const std::string keep = saved ? saved : "";
-  setenv("XDG_CONFIG_HOME", "/srv/conf/", 1);
-  EXPECT_EQ(UserConfigDir("quandle-clip-trimmer"), "/srv/conf/quandle-clip-trimmer");
-  setenv("XDG_CONFIG_HOME", "relative/conf", 1);  // not absolute: ignored
-  setenv("HOME", "/home/someone", 1);
-  EXPECT_EQ(UserConfigDir("quandle-clip-trimmer"), "/home/someone/.config/quandle-clip-trimmer");
-  EXPECT_EQ(UserConfigDir(""), "");
-  if (saved) setenv("XDG_CONFIG_HOME", keep.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+TEST(SettingsLocation, ConfigAndCacheFoldersFollowXdgConfigAndCacheHome) {
+  const struct {
+    const char* variable;
+    std::string (*folder)(std::string_view);
+    const char* underHome;
+  } kinds[] = {{"XDG_CONFIG_HOME", UserConfigDir, "/home/someone/.config/quandle-clip-trimmer"},
+               {"XDG_CACHE_HOME", UserCacheDir, "/home/someone/.cache/quandle-clip-trimmer"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.variable);
+    const char* saved = getenv(kind.variable);
+    const std::string keep = saved ? saved : "";
+    setenv(kind.variable, "/srv/conf/", 1);
+    EXPECT_EQ(kind.folder("quandle-clip-trimmer"), "/srv/conf/quandle-clip-trimmer");
+    setenv(kind.variable, "relative/conf", 1);  // not absolute: ignored
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(kind.folder("quandle-clip-trimmer"), kind.underHome);
+    EXPECT_EQ(kind.folder(""), "");
+    if (saved) setenv(kind.variable, keep.c_str(), 1); else unsetenv(kind.variable);
+  }
 }
 
 // The real thing: a program laid out as installed (<prefix>/bin/<program>,

@@ -2,6 +2,7 @@
 // dummy sound driver), the real engine, and the desktop's dialogs answered by the test.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -218,6 +219,71 @@ TEST(SoundWindow, SliderSeeksThePlayer) {
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() >= 2900; }, 5000));
   EXPECT_LT(w.dlg->PlayPositionMs(), 5000);
   EXPECT_GE(w.dlg->Slider().GetPos(), 480);
+}
+
+// The waveform under the slider: the file's shape, the range shaded in the accent colour; a click
+// moves the position to the point clicked; dragging an edge of the range moves that point and its
+// editor.
+TEST(SoundWindow, WaveformClickSeeksAndItsEdgesSetThePoints) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  CWaveformCtrl& wave = w.dlg->Waveform();
+  QWidget* widget = wave.GetSafeHwnd();
+  EXPECT_TRUE(w.Visible(IDC_WAVEFORM));
+  ASSERT_TRUE(w.PumpUntil([&] { return wave.HasSound() && !wave.Computing(); }));
+  const int width = wave.Model().Width();
+  const int y = wave.Model().WaveHeight() / 4;
+  ASSERT_GT(width, 400);
+
+  // A click in the middle of the 6 s file: the player goes on from about 3 s.
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(width / 2, y));
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() >= 2900; }, 5000));
+  EXPECT_LT(w.dlg->PlayPositionMs(), 4500);
+  EXPECT_NEAR(w.dlg->Slider().GetPos(), 500, 30);
+  w.Click(IDC_PLAY);  // pause: the position stays put
+  ASSERT_FALSE(w.dlg->IsPlaying());
+
+  // The range covers the file since it was loaded; its start edge, dragged from the left end to a
+  // quarter, moves the start point; the end edge, from the right end to three quarters, the end.
+  auto drag = [&](int from, int to) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(from, y));
+    QTest::mouseMove(widget, QPoint((from + to) / 2, y));
+    QTest::mouseMove(widget, QPoint(to, y));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(to, y));
+  };
+  drag(1, width / 4);
+  const int64_t start = wave.Model().MsAt(width / 4);
+  EXPECT_NEAR(start, 1500, 50);
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->StartEditor().GetTimeText() == FormatTimeMs(start); }, 5000));
+  EXPECT_EQ(w.Text(IDC_START_TEXT), FormatTimeMs(start));
+  drag(width - 2, width * 3 / 4);
+  const int64_t end = wave.Model().MsAt(width * 3 / 4);
+  EXPECT_NEAR(end, 4500, 50);
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->EndEditor().GetTimeText() == FormatTimeMs(end); }, 5000));
+  EXPECT_EQ(w.dlg->StartEditor().GetTimeText(), FormatTimeMs(start));
+  EXPECT_EQ(w.Text(IDC_END_TEXT), FormatTimeMs(end));
+  EXPECT_EQ(w.Text(IDC_CLIP_TIME), FormatTimeMs(end - start));
+  EXPECT_NEAR(w.dlg->Slider().GetSelStart(), 250, 10);
+  EXPECT_NEAR(w.dlg->Slider().GetSelEnd(), 750, 10);
+
+  // What the user sees: the tone in the wave's grey left of the range, in the accent inside it.
+  const QImage shot = widget->grab().toImage();
+  auto columnHas = [&](int x, QColor colour) {
+    for (int row = 0; row < shot.height(); ++row) {
+      if (shot.pixelColor(x, row) == colour) return true;
+    }
+    return false;
+  };
+  const QColor grey(150, 157, 168), accent(255, 156, 0);
+  EXPECT_TRUE(columnHas(width / 8, grey));
+  EXPECT_FALSE(columnHas(width / 8, accent));
+  EXPECT_TRUE(columnHas(width * 5 / 8, accent));  // (the played position's line is at a half)
+  EXPECT_FALSE(columnHas(width * 5 / 8, grey));
+
+  // Paused, a click moves the position there and stays paused, as a seek by the slider does.
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(width * 3 / 8, y));
+  ASSERT_TRUE(w.PumpUntil([&] { return std::abs(w.dlg->Playback().PositionMs() - 2250) < 100; }, 5000));
+  EXPECT_FALSE(w.dlg->IsPlaying());
 }
 
 // The job as the progress dialog shows it, and a stop from the dialog.

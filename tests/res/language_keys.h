@@ -56,6 +56,7 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"JIEMIAN", "scsywj", kBoth},   // Remove All tool-tip
     {"JIEMIAN", "up", kBoth},       // Up tool-tip
     {"JIEMIAN", "down", kBoth},     // Down tool-tip
+    {"JIEMIAN", "zzjsbx", kBoth},   // waveform: note while it is computed
 
     // Dialogs: progress dialog and the output settings dialogs.
     {"JIEMIAN", "dqwj", kBoth},     // progress: current-file label
@@ -118,6 +119,7 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"HINT", "szksjqd", kBoth},  // Start Point
     {"HINT", "szjsjqd", kBoth},  // End Point
     {"HINT", "djsbzj", kBoth},   // position slider
+    {"HINT", "bxt", kBoth},      // waveform
     {"HINT", "hbcygwj", kBoth},  // Merge
     {"HINT", "sc", kBoth},       // delete the selected join row
     {"HINT", "cssz", kSound},    // Setting

@@ -3,6 +3,7 @@
 // the test. The settings dialogs are answered with their Start (IDOK).
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <functional>
 
 #include "app/settings_file.h"
+#include "app/time_text.h"
 #include "controls/control_messages.h"
 #include "res/clip/resource_ids.h"
 #include "tests/platform/list_fit.h"
@@ -109,6 +111,54 @@ TEST_F(ClipWindowTest, DraggingWhileStoppedShowsTheStillWhereTheDragRests) {
   EXPECT_NEAR(static_cast<double>(w.dlg->Playback().PositionMs()), 1500, 50);
   EXPECT_EQ(w.Text(IDC_PLAY_TIME).substr(0, 8), "00:00:01");
   EXPECT_FALSE(w.dlg->Still().isNull());
+}
+
+// The strip above the slider shows the first sound stream: a beep from 1 s to 1.5 s stands out of
+// the silence. A click while stopped moves the position there (and the preview to its still); an
+// edge of the range dragged sets its point and its editor.
+TEST_F(ClipWindowTest, WaveformStripShowsTheSoundSeeksAndSetsThePoints) {
+  ClipWindow w;
+  const std::string film = MakeMedia(
+      "beep_at_1s.mp4", Args{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=4", "-f", "lavfi", "-i",
+                             "aevalsrc='if(between(t,1,1.5),0.8*sin(2*PI*880*t),0)':s=48000:d=4", "-c:v",
+                             "libx264", "-c:a", "aac"});
+  ASSERT_TRUE(w.Open({film}));
+  CWaveformCtrl& wave = w.dlg->Waveform();
+  QWidget* widget = wave.GetSafeHwnd();
+  EXPECT_TRUE(w.Visible(IDC_WAVEFORM));
+  ASSERT_TRUE(w.PumpUntil([&] { return wave.HasSound() && !wave.Computing(); }));
+  const WaveformModel& view = wave.Model();
+  const int y = view.WaveHeight() / 2;
+
+  // The whole file is the range: the beep rises far from the axis in the accent colour, the
+  // silence does not.
+  const QImage shot = widget->grab().toImage();
+  auto accentRows = [&](int x) {
+    int rows = 0;
+    for (int row = 0; row < shot.height(); ++row) rows += shot.pixelColor(x, row) == QColor(255, 156, 0) ? 1 : 0;
+    return rows;
+  };
+  EXPECT_GE(accentRows(view.XOfMs(1250)), view.WaveHeight() / 2);
+  EXPECT_LE(accentRows(view.XOfMs(3000)), 2);
+
+  const int at = view.XOfMs(2000);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(at, y));
+  ASSERT_TRUE(w.PumpUntil([&] { return std::abs(w.dlg->Playback().PositionMs() - 2000) < 50; }, 5000));
+  EXPECT_EQ(w.Text(IDC_PLAY_TIME), FormatTimeMs(view.MsAt(at)));
+  EXPECT_EQ(w.dlg->Playback().state(), quandle::PlayState::Stopped);
+  EXPECT_NEAR(w.dlg->Slider().GetPos(), 500, 15);
+  EXPECT_TRUE(w.Settle());
+
+  const int to = view.XOfMs(1000);
+  QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(1, y));
+  QTest::mouseMove(widget, QPoint(to / 2, y));
+  QTest::mouseMove(widget, QPoint(to, y));
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(to, y));
+  const int64_t start = view.MsAt(to);
+  EXPECT_NEAR(start, 1000, 30);
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->StartEditor().GetTimeText() == FormatTimeMs(start); }, 5000));
+  EXPECT_EQ(w.Text(IDC_START_TEXT), FormatTimeMs(start));
+  EXPECT_NEAR(w.dlg->Slider().GetSelStart(), 250, 15);
 }
 
 TEST_F(ClipWindowTest, PlayPauseAndStop) {

@@ -30,6 +30,9 @@ namespace {
 constexpr int kHolidaySeconds = 20;
 constexpr int kPhoneSeconds = 6;
 constexpr int kPartSeconds = 60;
+constexpr int kFilmSeconds = 2 * 3600;
+constexpr int kLongMediaMs = 600000;  // making it may take minutes on a slow machine
+constexpr int kZoomNotches = 12;  // the waveform shots' zoom: to the beats
 // The still shot: the slider's place (thousandths) and the typed end point, seconds.
 constexpr int kStillPermille = 400;
 constexpr double kEndPointSeconds = 15.0;
@@ -37,10 +40,12 @@ constexpr double kShotPositionMs = 3000;
 constexpr int kMinBarPercent = 5;
 constexpr int kMaxBarPercent = 95;
 
-QStringList Video(int seconds, int w, int h) {
-  return {"-f", "lavfi", "-i", QString("testsrc2=size=%1x%2:rate=25:duration=%3").arg(w).arg(h).arg(seconds),
-          "-f", "lavfi", "-i", QString("sine=frequency=440:duration=%1").arg(seconds),
-          "-c:v", "libx264", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"};
+// A test pattern of w x h at `fps` with `sound`.
+QStringList Video(int seconds, int w, int h, int fps = 25, const QStringList& sound = {}) {
+  return QStringList{"-f", "lavfi", "-i",
+                     QString("testsrc2=size=%1x%2:rate=%3:duration=%4").arg(w).arg(h).arg(fps).arg(seconds)} +
+         (sound.isEmpty() ? SongSound(seconds) : sound) +
+         QStringList{"-c:v", "libx264", "-g", QString::number(fps), "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"};
 }
 
 class ClipSession {
@@ -164,6 +169,19 @@ class ClipSession {
     return saved;
   }
 
+  // The waveform strip, stopped with a range typed: the holiday video whole and zoomed in to its
+  // beats; the 2-hour film whole and zoomed in.
+  bool Waveforms() {
+    CWaveformCtrl& wave = dlg_->Waveform();
+    bool ok = Load(setup_.media.holiday, 4.0, 12.0) && SaveMain("wave-holiday");
+    ZoomWaveform(wave, 0.3, kZoomNotches);
+    ok = SaveMain("wave-holiday-zoomed") && ok;
+    ok = Load(setup_.media.film, 1800.0, 4500.0) && SaveMain("wave-long") && ok;
+    ZoomWaveform(wave, 0.5, kZoomNotches);
+    ok = SaveMain("wave-long-zoomed") && ok;
+    return ok;
+  }
+
   std::vector<std::string> UnexpectedMessages() const {
     std::vector<std::string> texts;
     for (const MessageBoxRequest& r : boxes_.shown) {
@@ -173,6 +191,23 @@ class ClipSession {
   }
 
  private:
+  // Opens `path` (unless it is loaded), waits for its still and its whole waveform, and types the
+  // range [startSeconds, endSeconds].
+  bool Load(const std::string& path, double startSeconds, double endSeconds) {
+    if (dlg_->CurrentFile() != path) {
+      files_.Choose({path});
+      Click(IDC_OPEN);
+    }
+    if (!Settled() || !WaveformComplete(dlg_->Waveform())) return false;
+    dlg_->StartEditor().SetValue(startSeconds);
+    dlg_->SendMessage(UM_TIME_CHANGED, static_cast<WPARAM>(IDC_START_TIME), 0);
+    dlg_->EndEditor().SetValue(endSeconds);
+    dlg_->SendMessage(UM_TIME_CHANGED, static_cast<WPARAM>(IDC_END_TIME), 0);
+    if (!Settled()) return false;
+    Pump(kSettleMs);
+    return true;
+  }
+
   const ClipShotSetup& setup_;
   const std::string language_;
   const fs::path programDir_;
@@ -185,8 +220,12 @@ class ClipSession {
 
 }  // namespace
 
-bool MakeClipShotMedia(const std::string& folder, ClipShotMedia* media) {
+bool MakeClipShotMedia(const std::string& folder, bool waveforms, ClipShotMedia* media) {
   const fs::path dir(folder);
+  media->film = (dir / "Film, 2 hours.mp4").string();
+  if (waveforms && !RunFfmpeg(Video(kFilmSeconds, 64, 36, 1, LongSound(kFilmSeconds)), media->film, kLongMediaMs)) {
+    return false;
+  }
   media->holiday = (dir / "Holiday at the sea.mp4").string();
   media->phone = (dir / "phone video.mp4").string();
   media->partA = (dir / "match part 1.mp4").string();
@@ -218,6 +257,16 @@ std::vector<std::string> ShootClipTrimmer(const ClipShotSetup& setup, const std:
       written.push_back(session.Path(step.name));
     } else {
       failures->push_back(session.Path(step.name) + ": not taken");
+    }
+  }
+  if (setup.waveforms) {
+    session.Click(IDC_CUT_MODE);
+    if (session.Waveforms()) {
+      for (const char* name : {"wave-holiday", "wave-holiday-zoomed", "wave-long", "wave-long-zoomed"}) {
+        written.push_back(session.Path(name));
+      }
+    } else {
+      failures->push_back(language + ": the waveform pictures were not all taken");
     }
   }
   for (const std::string& text : session.UnexpectedMessages()) {

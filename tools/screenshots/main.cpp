@@ -3,9 +3,10 @@
 // carries its program's templates and window). Needs a real X display (tools/screenshots.sh provides Xvfb when there is none) and the
 // ffmpeg command line, which makes the media it loads.
 //
-//   quandle-screenshots OUTDIR [--languages english,german,arabic,chinese_tradition]
+//   quandle-screenshots OUTDIR [--languages english,german,arabic,chinese_tradition] [--waveforms]
 //       writes sound-<language>-<state>.png (clip-... for the Clip Trimmer) into OUTDIR and prints each path written; exits 1
-//       when a picture could not be taken.
+//       when a picture could not be taken. --waveforms adds the waveform pictures (wave-...), among
+//       them a 2-hour file's, which takes a minute or two to make.
 //   quandle-screenshots --check PNG...
 //       exits 1 unless every file is a picture showing more than one flat colour.
 #include <QApplication>
@@ -48,7 +49,7 @@ constexpr const char* kMediaFolder = "/Music";
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: quandle-screenshots OUTDIR [--languages %s]\n"
+               "usage: quandle-screenshots OUTDIR [--languages %s] [--waveforms]\n"
                "       quandle-screenshots --check PNG...\n",
                kDefaultLanguages);
   return 2;
@@ -79,11 +80,18 @@ int Check(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--check") return Check(argc, argv);
-  if (argc != 2 && argc != 4) return Usage();
+  if (argc < 2 || std::string(argv[1]).rfind("--", 0) == 0) return Usage();
   std::string languageList = kDefaultLanguages;
-  if (argc == 4) {
-    if (std::string(argv[2]) != "--languages") return Usage();
-    languageList = argv[3];
+  bool waveforms = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--languages" && i + 1 < argc) {
+      languageList = argv[++i];
+    } else if (option == "--waveforms") {
+      waveforms = true;
+    } else {
+      return Usage();
+    }
   }
   const std::vector<std::string> languages = SplitCommas(languageList);
   if (languages.empty()) return Usage();
@@ -121,6 +129,7 @@ int main(int argc, char** argv) {
   setup.resDir = QUANDLE_RES_DIR;
   setup.workDir = work.path().toStdString();
   setup.outDir = fs::absolute(argv[1]).string();
+  setup.waveforms = waveforms;
   std::error_code ec;
   fs::create_directories(setup.outDir, ec);
   if (ec) {
@@ -130,9 +139,9 @@ int main(int argc, char** argv) {
   const std::string mediaDir = setup.workDir + kMediaFolder;
   fs::create_directories(mediaDir, ec);
 #if QUANDLE_SHOTS_CLIP
-  if (ec || !quandle::shots::MakeClipShotMedia(mediaDir, &setup.media)) return 1;
+  if (ec || !quandle::shots::MakeClipShotMedia(mediaDir, waveforms, &setup.media)) return 1;
 #else
-  if (ec || !quandle::shots::MakeShotMedia(mediaDir, &setup.media)) return 1;
+  if (ec || !quandle::shots::MakeShotMedia(mediaDir, waveforms, &setup.media)) return 1;
 #endif
 
   std::vector<std::string> failures;

@@ -1,5 +1,6 @@
 // What both programs' screenshot runs share: waiting with the event loop running, making media
-// with the ffmpeg command line, saving a window, and grabbing a modal dialog while it runs.
+// with the ffmpeg command line (and the sounds that make a waveform worth a look), saving a
+// window, grabbing a modal dialog while it runs, and zooming a waveform with the wheel.
 // User-interface thread only; a QApplication must exist.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include "platform/wnd.h"
 
+class CWaveformCtrl;
 class QWidget;
 
 namespace quandle::shots {
@@ -21,8 +23,21 @@ inline constexpr int kWaitMs = 30000;
 
 void Pump(int ms);
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs);
-// ffmpeg -v error -y ARGS OUT; false after a line on stderr.
-bool RunFfmpeg(const QStringList& args, const std::string& out);
+// ffmpeg -v error -y ARGS OUT, given `timeoutMs` to finish; false after a line on stderr.
+bool RunFfmpeg(const QStringList& args, const std::string& out, int timeoutMs = 120000);
+// ffmpeg inputs of `seconds` of sound with a waveform a user would recognise: a song (beats, a
+// bass line, a quiet bridge, stereo) and speech (syllables at 4 a second, pauses between phrases,
+// mono); and a long recording: the song's first minute over and over, its loudness swelling and
+// falling over half an hour, with half a minute of silence every 20 minutes.
+QStringList SongSound(int seconds, int rate = 44100);
+QStringList SpeechSound(int seconds, int rate = 22050);
+QStringList LongSound(int seconds, int rate = 22050);
+// Turns the mouse wheel by `notches` (positive: in) over the point `share` of the waveform's
+// width, as a user would, and lets the window repaint. Waits until no samples are being decoded
+// for the view (within kWaitMs).
+void ZoomWaveform(CWaveformCtrl& waveform, double share, int notches);
+// Waits until `waveform` shows a complete table (within kWaitMs).
+bool WaveformComplete(CWaveformCtrl& waveform);
 // The top-level window of `widget` as a PNG at `path`.
 bool SavePicture(QWidget* widget, const std::string& path);
 // The top-level window of `widget` as the screen shows it, with what other libraries draw into

@@ -42,6 +42,11 @@ constexpr int kSongSeconds = 30;
 constexpr int kInterviewSeconds = 8;
 constexpr int kBirdsongSeconds = 12;
 constexpr int kLectureSeconds = 300;
+constexpr int kShowSeconds = 2 * 3600;
+constexpr int kLongMediaMs = 600000;  // making it may take minutes on a slow machine
+// Wheel notches of the waveform shots: to the song's beats, then to its single samples.
+constexpr int kBeatNotches = 12;
+constexpr int kSampleNotches = 30;
 
 // Cut-mode shot: the start point is set once playback passed kStartPointMs, the end point is typed
 // as kEndPointSeconds, and the picture is taken once playback passed kShotPositionMs (the thumb
@@ -165,6 +170,29 @@ class SoundSession {
     return saved;
   }
 
+  // The waveforms, each with the player paused and a range typed: the song whole, zoomed in to
+  // its beats and on to single samples; the interview; the 2-hour show while it is computed,
+  // whole, and zoomed in.
+  bool Waveforms() {
+    CWaveformCtrl& wave = dlg_->Waveform();
+    const ShotMedia& m = setup_.media;
+    bool ok = Load(m.song, 6.0, 19.5) && SaveMain("wave-song");
+    ZoomWaveform(wave, 0.3, kBeatNotches);
+    ok = SaveMain("wave-song-beats") && ok;
+    ZoomWaveform(wave, 0.3, kSampleNotches);
+    ok = SaveMain("wave-song-samples") && ok;
+    ok = Load(m.interview, 2.0, 5.5) && SaveMain("wave-speech") && ok;
+    files_.Choose({m.show});
+    Click(IDC_OPEN);
+    ok = PumpUntil([&] { return wave.HasSound() && wave.Computing() && dlg_->IsPlaying(); }) &&
+         SaveMain("wave-long-computing") && ok;
+    ok = Load(m.show, 1800.0, 4500.0) && SaveMain("wave-long") && ok;
+    ZoomWaveform(wave, 0.5, kBeatNotches);
+    ok = SaveMain("wave-long-zoomed") && ok;
+    Click(IDC_STOP);
+    return ok;
+  }
+
   // Messages the window showed that the shots did not ask for.
   std::vector<std::string> UnexpectedMessages() const {
     std::vector<std::string> texts;
@@ -175,6 +203,28 @@ class SoundSession {
   }
 
  private:
+  // Opens `path` (or plays it, when it is loaded), waits for its whole waveform, pauses the
+  // player and types the range [startSeconds, endSeconds].
+  bool Load(const std::string& path, double startSeconds, double endSeconds) {
+    if (dlg_->CurrentFile() != path) {
+      files_.Choose({path});
+      Click(IDC_OPEN);
+    } else if (!dlg_->IsPlaying()) {
+      Click(IDC_PLAY);
+    }
+    if (!PumpUntil([this] { return dlg_->IsPlaying() && dlg_->PlayPositionMs() > 0; }) ||
+        !WaveformComplete(dlg_->Waveform())) {
+      return false;
+    }
+    Click(IDC_PLAY);  // pause
+    dlg_->StartEditor().SetValue(startSeconds);
+    dlg_->SendMessage(UM_TIME_CHANGED, static_cast<WPARAM>(IDC_START_TIME), 0);
+    dlg_->EndEditor().SetValue(endSeconds);
+    dlg_->SendMessage(UM_TIME_CHANGED, static_cast<WPARAM>(IDC_END_TIME), 0);
+    Pump(kSettleMs);
+    return true;
+  }
+
   const SoundShotSetup& setup_;
   const std::string language_;
   const fs::path programDir_;
@@ -188,16 +238,20 @@ class SoundSession {
 
 }  // namespace
 
-bool MakeShotMedia(const std::string& folder, ShotMedia* media) {
+bool MakeShotMedia(const std::string& folder, bool waveforms, ShotMedia* media) {
   const fs::path dir(folder);
   media->song = (dir / "Summer Concert.mp3").string();
   media->interview = (dir / "interview.wav").string();
   media->birdsong = (dir / "birdsong.ogg").string();
   media->lectureA = (dir / "lecture part 1.wav").string();
   media->lectureB = (dir / "lecture part 2.wav").string();
-  return RunFfmpeg(Tone(kSongSeconds, 440, 44100, 2) + QStringList{"-c:a", "libmp3lame", "-b:a", "128k"},
-                   media->song) &&
-         RunFfmpeg(Tone(kInterviewSeconds, 330, 22050, 1), media->interview) &&
+  media->show = (dir / "Radio show, 2 hours.m4a").string();
+  if (waveforms && !RunFfmpeg(LongSound(kShowSeconds) + QStringList{"-c:a", "aac", "-b:a", "48k"}, media->show,
+                             kLongMediaMs)) {
+    return false;
+  }
+  return RunFfmpeg(SongSound(kSongSeconds) + QStringList{"-c:a", "libmp3lame", "-b:a", "128k"}, media->song) &&
+         RunFfmpeg(SpeechSound(kInterviewSeconds), media->interview) &&
          RunFfmpeg(Tone(kBirdsongSeconds, 880, 44100, 2) + QStringList{"-c:a", "libvorbis"}, media->birdsong) &&
          RunFfmpeg(Tone(kLectureSeconds, 220, 22050, 1), media->lectureA) &&
          RunFfmpeg(Tone(kLectureSeconds, 247, 22050, 1), media->lectureB);
@@ -227,6 +281,17 @@ std::vector<std::string> ShootSoundTrimmer(const SoundShotSetup& setup, const st
       written.push_back(session.Path(step.name));
     } else {
       failures->push_back(session.Path(step.name) + ": not taken");
+    }
+  }
+  if (setup.waveforms) {
+    session.Click(IDC_CUT_MODE);
+    if (session.Waveforms()) {
+      for (const char* name : {"wave-song", "wave-song-beats", "wave-song-samples", "wave-speech", "wave-long-computing",
+                               "wave-long", "wave-long-zoomed"}) {
+        written.push_back(session.Path(name));
+      }
+    } else {
+      failures->push_back(language + ": the waveform pictures were not all taken");
     }
   }
   for (const std::string& text : session.UnexpectedMessages()) {
