@@ -192,10 +192,11 @@ TEST_F(Desktop, FreeSpaceOfTheFileSystemHoldingAFolder) {
   ASSERT_EQ(std::sscanf(out.c_str(), "%llu %llu %llu", &freeBlocks, &availBlocks, &blockSize), 3);
   const auto bytes = FreeBytes(dir.path().string());
   ASSERT_TRUE(bytes);
-  // All free bytes, not only the caller's share (other programs write meanwhile: allow 1 %).
-  const double expected = static_cast<double>(freeBlocks) * static_cast<double>(blockSize);
+  // What an ordinary user may write: the blocks kept for root do not count (other programs write
+  // meanwhile: allow 1 %).
+  const double expected = static_cast<double>(availBlocks) * static_cast<double>(blockSize);
   EXPECT_NEAR(static_cast<double>(*bytes), expected, expected * 0.01 + 1e6);
-  EXPECT_GE(*bytes + 1000000, availBlocks * blockSize);
+  EXPECT_LE(*bytes, freeBlocks * blockSize + 1000000);
   EXPECT_FALSE(FreeBytes(dir.file("missing")));
   EXPECT_FALSE(FreeBytes(""));
 }
