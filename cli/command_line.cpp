@@ -121,10 +121,14 @@ bool ParseVideoOption(int argc, const char* const* argv, int& i, std::string_vie
                       bool& handled, std::string& error) {
   handled = true;
   std::string value;
-  if (arg == "--direct" || arg == "--indirect") {
-    const VideoMode mode = arg == "--direct" ? VideoMode::Direct : VideoMode::Indirect;
+  if (arg == "--direct" || arg == "--indirect" || arg == "--exact") {
+    const VideoMode mode = arg == "--direct" ? VideoMode::Direct : arg == "--exact" ? VideoMode::Exact : VideoMode::Indirect;
+    if (mode == VideoMode::Exact && options.command != Command::Cut) {
+      error = "--exact is for cuts";
+      return false;
+    }
     if (options.videoMode != VideoMode::Default && options.videoMode != mode) {
-      error = "--direct and --indirect contradict each other";
+      error = "--direct, --indirect and --exact contradict each other";
       return false;
     }
     options.videoMode = mode;
@@ -333,6 +337,12 @@ bool ParseCommandLine(int argc, const char* const* argv, TrimOptions& options, s
   }
   if (options.command == Command::Cut && options.reencode && options.videoMode == VideoMode::Direct) {
     error = "--reencode and --direct contradict each other";
+    return false;
+  }
+  if (options.videoMode == VideoMode::Exact &&
+      (options.reencode || !options.videoCodec.empty() || !options.audioCodec.empty() || options.videoBitRate > 0 ||
+       options.width > 0 || options.frameRate > 0)) {
+    error = "--exact keeps the source's codecs; the re-encoding options are for --indirect";
     return false;
   }
   if (options.command != Command::Probe && options.outDir.empty()) {

@@ -16,6 +16,8 @@ enum class VideoMode {
   Default,   // cut: direct, retried indirect when that fails; join: direct when the files allow it
   Direct,    // packets copied (a failed cut is still retried indirect)
   Indirect,  // decoded and re-encoded with the video settings
+  Exact,     // cut only: re-encoded around the cut points to match the source, the rest copied;
+             // the engine makes the indirect cut when it cannot match the pictures
 };
 
 struct TrimOptions {

@@ -236,6 +236,19 @@ int CutVideo(ConversionJob& job, const TrimOptions& options, const std::string& 
              double start, double end) {
   std::string base, extension;
   SplitName(file, base, extension);
+  if (options.videoMode == VideoMode::Exact) {
+    // The source's container, as a direct cut keeps it; the engine says when it had to re-encode.
+    JobRequest exact = CutRequest(Program::Clip, file, "", start, end,
+                                  OutputIn(options.outDir, base + (extension.empty() ? ReencodedExtension(options) : extension)),
+                                  facts.pcmInMp4 ? "mov" : "");
+    exact.exact = true;
+    const int status = RunAndReport(job, exact, "cut", false);
+    if (!job.exactFallback.empty()) {
+      std::fprintf(stderr, "quandle-trim: %s: the cut could not be made exact (%s); re-encoded instead\n", file.c_str(),
+                   job.exactFallback.c_str());
+    }
+    return status >= 0 ? status : Succeeded(job);
+  }
   const bool indirect = options.reencode || options.videoMode == VideoMode::Indirect;
   if (!indirect && !extension.empty()) {
     const JobRequest direct = CutRequest(Program::Clip, file, "", start, end, OutputIn(options.outDir, base + extension),

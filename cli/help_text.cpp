@@ -40,19 +40,27 @@ const std::vector<OptionDoc>& AudioOptions() {
 }
 
 std::vector<OptionDoc> VideoOptions(bool join) {
-  return {
+  std::vector<OptionDoc> options = {
       {"--direct",
        join ? "Copy the packets without re-encoding. Refused, with the reason, for files of different types, "
               "frame sizes or profiles."
             : "Copy the packets without re-encoding (the default). The cut starts at the key frame at or "
               "before the start; a failed direct cut is re-encoded."},
       {"--indirect", "Decode and re-encode, by default to H.264 and AAC in an .mp4 file."},
+      {"--exact", "Cut only: start and end at the exact frames, re-encoding only the pictures from the start "
+                  "to the next key frame (and, where the end splits a group of pictures, those before the "
+                  "end) to match the source, copying the rest and the sound. H.264, MPEG-1/2 and FLV1 "
+                  "pictures whose key frames start closed groups; anything else (open GOPs, MPEG-4 Part 2, "
+                  "WMV, HEVC) is re-encoded whole, said in one line on standard error. The output keeps "
+                  "the source's container."},
       {"--video-codec C", "Video codec of a re-encoding: " + video::VideoCodecNameList() + "."},
       {"--audio-codec C", "Sound codec of a re-encoding of a video: " + video::AudioCodecNameList() + "."},
       {"--video-bitrate N", "Video bit rate of a re-encoding (default: the source's)."},
       {"--size WxH", "Frame size of a re-encoding (default: the source's)."},
       {"--fps R", "Frame rate of a re-encoding (default: the source's)."},
   };
+  if (join) std::erase_if(options, [](const OptionDoc& option) { return option.names == "--exact"; });
+  return options;
 }
 
 std::vector<OptionDoc> Concat(std::vector<OptionDoc> a, const std::vector<OptionDoc>& b) {
@@ -78,7 +86,7 @@ const std::vector<std::string>& OutputParagraphs() {
       "On success the last line on standard output is the path of the file written.",
       "While a cut or a join runs, a progress bar is drawn on standard error when standard error is a "
       "terminal. In a pipe or a log file only plain lines go there: a failure is one line naming the file "
-      "and the reason, and a direct video cut that falls back to re-encoding says so in one line.",
+      "and the reason, and a direct or exact video cut that falls back to re-encoding says so in one line.",
       "Ctrl-C (SIGINT) or SIGTERM stops whatever runs, also a probe or a read that waits: the partial output "
       "of a cut or join is kept, playable, and its path is printed on standard error; when nothing was "
       "written yet, no file is left and the line says so. A second signal ends quandle-trim at once.",

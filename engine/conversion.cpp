@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -53,7 +54,7 @@ Status SeekToStart(ConversionJob& job, EngineState& state, int index) {
   if (!reopened.ok()) return reopened;
   const bool copiedPictures = std::any_of(state.videoOutputOf.begin(), state.videoOutputOf.end(),
                                           [](int out) { return out >= 0; });
-  if (job.reencode || job.program != Program::Clip || !copiedPictures) return Ok();
+  if (job.reencode || job.exactCut || job.program != Program::Clip || !copiedPictures) return Ok();
   return engine::FindCopyCutKeyFrame(job, state, index);
 }
 
@@ -88,8 +89,12 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
     const int created = state.output.create(job.outputPaths[0], job.outputFormat);
     if (created < 0) return Fail(FailureStep::CreateOutput, created);
   }
-  status = job.reencode ? engine::SetUpReencodeStreams(job, state, index)
-                        : engine::SetUpCopyStreams(job, state, firstInput);
+  if (job.exactCut) {
+    status = engine::SetUpExactCutStreams(job, state);
+  } else {
+    status = job.reencode ? engine::SetUpReencodeStreams(job, state, index)
+                          : engine::SetUpCopyStreams(job, state, firstInput);
+  }
   if (!status.ok()) return status;
   if (firstInput) {
     AVFormatContext* output = state.output.get();
@@ -107,8 +112,12 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
   if (job.reencode && !job.joinMode) engine::AnchorReencodedCut(state);
 
   ReadEnd end = ReadEnd::EndOfInput;
-  status = job.reencode ? engine::ReencodePackets(job, state, index, end)
-                        : engine::CopyPackets(job, state, index, end);
+  if (job.exactCut) {
+    status = engine::ExactCutPackets(job, state, index, end);
+  } else {
+    status = job.reencode ? engine::ReencodePackets(job, state, index, end)
+                          : engine::CopyPackets(job, state, index, end);
+  }
   if (status.ok() && job.reencode) status = engine::FinishReencodedInput(job, state, index, end);
   if (!status.ok()) return status;
 
@@ -135,6 +144,7 @@ Status ProcessInput(ConversionJob& job, EngineState& state, int index, bool& can
     const int result = state.output.complete();
     if (result < 0) return Fail(FailureStep::WriteOutput, result);
   }
+  if (job.exactCut) engine::NoteExactCutForReadBack(state);
   return Ok();
 }
 
@@ -144,6 +154,7 @@ Status PublishCheckedOutput(ConversionJob& job, EngineState& state) {
   engine::WrittenOutput written;
   written.streams = state.output.writtenStreams();
   written.seams = state.seamSeconds;
+  written.pictures = state.exact.expected;
   const std::string problem = engine::CheckWrittenOutput(state.output.writtenPath(), written, &job.cancelRequested);
   if (!problem.empty()) {
     job.failureDetail = problem;
@@ -167,6 +178,35 @@ double JoinEndSeconds(const ConversionJob& job, const EngineState& state) {
   return job.reencode ? state.joinInputStartSeconds : state.video.joinTimeline.endSeconds();
 }
 
+// An exact cut that failed where the indirect cut may succeed: it could not match the pictures,
+// its encoder or the output's container refused them, or it did not read back as the source.
+bool ExactCutFallsBack(const ConversionJob& job, const Status& status) {
+  return job.exactCut && (status.step == FailureStep::ExactCutRefused || status.step == FailureStep::OpenEncoder ||
+                          status.step == FailureStep::Encode || ReencodingMayMend(status.step));
+}
+
+// Turns the exact cut into the indirect cut with the encoding it chose, and says why.
+void FallBackToIndirectCut(ConversionJob& job, const ExactFallback& fallback, const Status& status) {
+  job.exactFallback = status.step == FailureStep::ExactCutRefused || job.failureDetail.empty()
+                          ? job.failureDetail
+                          : std::string(FailureStepText(status.step)) + ": " + job.failureDetail;
+  if (job.exactFallback.empty()) job.exactFallback = FailureStepText(status.step);
+  job.failureDetail.clear();
+  job.exactCut = false;
+  job.reencode = true;
+  job.videoCodecId = fallback.videoCodecId;
+  job.audioCodecId = fallback.audioCodecId;
+  job.audioBitRate = fallback.audioBitRate;
+  job.sampleRate = fallback.sampleRate;
+  job.channels = 0;
+  job.videoBitRate = 0;
+  job.outWidth = 0;
+  job.outHeight = 0;
+  job.outFrameRate = 0;
+  // The engine moved the start by the input's start time; the indirect cut moves it again.
+  job.startSeconds[0] = job.endSeconds[0] - job.durationSeconds[0];
+}
+
 // The job description must cover every input it counts.
 bool DescribesInputs(const ConversionJob& job) {
   const size_t count = static_cast<size_t>(job.inputCount);
@@ -178,13 +218,14 @@ bool DescribesInputs(const ConversionJob& job) {
 }  // namespace
 
 void runConversion(ConversionJob& job) {
-  EngineState state;
+  auto engineState = std::make_unique<EngineState>();
   const int count = std::max(job.inputCount, 0);
   const int marked = std::min(count, kMaxInputs);
   for (int i = 0; i < marked; ++i) job.fileState[i].store(FileState::Pending, std::memory_order_relaxed);
   job.failureStep.store(FailureStep::None, std::memory_order_relaxed);
   job.failureCode.store(0, std::memory_order_relaxed);
   job.failureDetail.clear();
+  job.exactFallback.clear();
   job.partialOutputKept.store(false, std::memory_order_relaxed);
   job.percent.store(0, std::memory_order_relaxed);
   job.currentIndex.store(0, std::memory_order_release);
@@ -198,6 +239,7 @@ void runConversion(ConversionJob& job) {
   bool anyDone = false;
   bool cancelled = false;
   for (int index = 0; index < count && !cancelled; ++index) {
+    EngineState& state = *engineState;
     if (job.cancelRequested.load(std::memory_order_relaxed)) {
       cancelled = true;
       break;
@@ -215,6 +257,15 @@ void runConversion(ConversionJob& job) {
     if (status.code == AVERROR_EXIT && job.cancelRequested.load(std::memory_order_relaxed)) {
       status = Ok();
       cancelled = true;
+    }
+    if (!status.ok() && ExactCutFallsBack(job, status)) {
+      // The indirect cut, from a clean start: nothing of the exact cut's output is kept.
+      const ExactFallback fallback = engine::ExactCutFallback(state);
+      state.output.discard();
+      engineState = std::make_unique<EngineState>();
+      FallBackToIndirectCut(job, fallback, status);
+      --index;
+      continue;
     }
     if (!status.ok()) {
       // Inputs already joined, or what an input that ended early held, stay a complete file;
@@ -237,6 +288,7 @@ void runConversion(ConversionJob& job) {
     }
     job.currentIndex.store(index + 1, std::memory_order_release);
   }
+  EngineState& state = *engineState;
   if (cancelled) {
     // What was written stays a complete, playable file; a file without a packet is removed.
     job.partialOutputKept.store(CompleteOutput(job, state, true), std::memory_order_relaxed);

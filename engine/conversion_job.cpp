@@ -26,6 +26,7 @@ const char* FailureStepText(FailureStep step) {
     case FailureStep::NothingToJoin: return "nothing to join: the files hold no sound or pictures";
     case FailureStep::InputEndedEarly: return "the input ended before the end of its range";
     case FailureStep::OutputCheck: return "the written file does not read back as written";
+    case FailureStep::ExactCutRefused: return "the cut cannot be made exact";
   }
   return "unknown failure";
 }

@@ -52,6 +52,9 @@ enum class FailureStep : std::uint8_t {
   NothingToJoin,    // no input of the join held a packet (files whose header promises what is not there)
   InputEndedEarly,  // the input ended more than a second before its range's end (endedEarlyAtSeconds)
   OutputCheck,      // the finished file does not read back as written (failureDetail says how)
+  // An exact cut cannot match the source's pictures (failureDetail says why); the engine then
+  // makes the indirect cut, so a finished job never reports it.
+  ExactCutRefused,
 };
 
 // A short English reason for `step` ("cannot open the input").
@@ -79,6 +82,11 @@ struct ConversionJob {
   int32_t fileCount = 0;   // inputs the progress display counts (1 for a cut)
   bool joinMode = false;   // all inputs into one output; otherwise a cut of input 0
   bool reencode = false;   // decode and re-encode; otherwise copy packets
+  // A cut (reencode false) made exact at both ends: pictures re-encoded only from the start to
+  // the next key picture and before the end where the end splits a group, the rest copied. When
+  // that cannot be done the engine makes the indirect cut instead (exactFallback says why): it
+  // then sets reencode and the encoding fields from the source and the output's container.
+  bool exactCut = false;
 
   // Per input, at least `inputCount` entries each.
   std::vector<std::string> inputPaths;    // UTF-8
@@ -134,6 +142,10 @@ struct ConversionJob {
   // sentence for the user ("The H.263 encoder takes only the frame sizes ..."); empty otherwise.
   // Read it once the failed state is seen.
   std::string failureDetail;
+  // Written by the engine before it makes an exact cut's indirect cut instead: why the exact cut
+  // could not be made ("the key picture at 4.000 s does not start a closed group of pictures ...");
+  // empty when it was made, or was not asked for. Read it once `running` is false.
+  std::string exactFallback;
   // Written by the engine before it marks an input Failed with InputEndedEarly: the input's own
   // seconds where its sound and pictures ended (its range ends at endSeconds).
   double endedEarlyAtSeconds = 0;

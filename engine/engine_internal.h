@@ -92,6 +92,21 @@ bool CopiedSoundNeedsNoSeek(const EngineState& state);
 // again, so the cut starts there as it would after a seek.
 Status FindCopyCutKeyFrame(ConversionJob& job, EngineState& state, int index);
 
+// ---- exact_cut.cpp (a cut re-encoded only around its cut points) ----
+// The output streams of the copy, the picture stream's parameter sets for both the source's and
+// the re-encoded pictures, the source decoder. Fails with FailureStep::ExactCutRefused (the
+// reason in job.failureDetail) when the pictures cannot be cut exactly; the fallback encoding is
+// chosen first (ExactCutFallback), whatever stops the exact cut.
+Status SetUpExactCutStreams(ConversionJob& job, EngineState& state);
+// The read loop of an exact cut, once the input is at its start. Also fails with
+// ExactCutRefused when it meets what it cannot match (an open group of pictures, say).
+Status ExactCutPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end);
+// After a finished exact cut: its seams into state.seamSeconds and the copied pictures the
+// read-back must find into state.exact.expected.
+void NoteExactCutForReadBack(EngineState& state);
+// The indirect cut's encoding, chosen by SetUpExactCutStreams.
+ExactFallback ExactCutFallback(const EngineState& state);
+
 // ---- reencode.cpp (indirect mode) ----
 // Output streams and encoders at the first input (from its streams and the job's settings); at
 // every input the way from its decoders to the job's encoders, and for a join where it starts.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/ffmpeg_ptr.h"
+#include "engine/exact_work.h"
 #include "engine/output_check.h"
 #include "engine/video_work.h"
 
@@ -167,6 +168,7 @@ struct EngineState {
   int convertCapacity = 0;                 // samples convertBuffer holds
   std::array<uint8_t*, kMaxAudioPlanes> convertPlanes{};
   VideoWork video;                          // video program: encoder, pictures, pacing, copy clocks
+  ExactWork exact;                          // an exact cut's parts (exact_cut.cpp)
 
   // ---- Output (from the first input to the last) ----
   OutputFile output;

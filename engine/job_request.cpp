@@ -29,6 +29,8 @@ std::string FillJob(const JobRequest& request, ConversionJob& job) {
   if (request.inputs.empty()) return "the job has no input";
   if (request.inputs.size() > static_cast<size_t>(kMaxInputs)) return "a join takes at most 9999 files";
   if (!request.join && request.inputs.size() != 1) return "a cut takes one file";
+  if (request.exact && request.join) return "only a cut can be made exact";
+  if (request.exact && request.reencode) return "an exact cut chooses its own encoding";
   std::optional<AVCodecID> audioCodec, videoCodec;
   if (request.reencode) {
     audioCodec = EncoderCodec(request.reencode->audioCodec, AVMEDIA_TYPE_AUDIO);
@@ -43,6 +45,7 @@ std::string FillJob(const JobRequest& request, ConversionJob& job) {
   job.program = request.program;
   job.joinMode = request.join;
   job.reencode = request.reencode.has_value();
+  job.exactCut = request.exact;
   job.inputCount = static_cast<int32_t>(count);
   job.fileCount = static_cast<int32_t>(count);
   job.inputPaths.clear();

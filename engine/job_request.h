@@ -54,12 +54,19 @@ struct JobRequest {
   std::string muxer;       // FFmpeg muxer short name ("adts", "mov", ...); "" from the extension
   // Settings of a re-encoding job; nothing copies the packets.
   std::optional<EncodeSettings> reencode;
+  // A cut (not re-encoded) made exact at both ends: only the pictures from the start to the next
+  // key picture, and those before the end that need a picture past it, are re-encoded to match
+  // the source; the rest is copied. Where the pictures cannot be matched the engine makes the
+  // indirect cut with the source's codecs (those the output's container takes) and says why in
+  // the record's exactFallback.
+  bool exact = false;
 };
 
 // Writes the job description of `job` from `request` and readies its progress fields for a start
 // (percent 0, currentIndex -1, cancelRequested false). Returns "" on success, or a sentence why the
 // request cannot run, leaving `job` as it was: a conversion thread still works on the record, no
-// input or more than kMaxInputs, a codec name the engine does not know.
+// input or more than kMaxInputs, a codec name the engine does not know, an exact join or an exact
+// cut with re-encoding settings.
 //
 // A join's totalSeconds is the running sum of the ranges with each addition truncated to whole
 // seconds, as the progress of the join counts it.

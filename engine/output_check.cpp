@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+
+extern "C" {
+#include <libavutil/md5.h>
+#include <libavutil/pixdesc.h>
+}
 
 #include "engine/ffmpeg_ptr.h"
 #include "engine/local_file.h"
@@ -19,6 +25,9 @@ constexpr double kWindowSeconds = 1.0;
 constexpr int kSoundWarmUpPackets = 2;
 // Rounding of times through the containers' time bases.
 constexpr double kTimeSlack = 0.002;
+// Pictures decoded this close to an expected picture's time (before the start shift is known)
+// are hashed and kept for the comparison.
+constexpr double kPictureNearSeconds = 2.0;
 
 std::string Seconds(double seconds) {
   char text[32];
@@ -37,14 +46,25 @@ struct ReadStream {
   bool waitingForKey = false;  // pictures: no key frame read since the seek
 };
 
+// A hashed picture as read back: stream, presentation seconds (before the start shift), hash.
+struct ReadPicture {
+  int stream;
+  double seconds;
+  std::string hash;
+};
+
 class ReadBack {
  public:
-  ReadBack(const std::string& path, const std::atomic<bool>* stop) : path_(path), stop_(stop) {}
+  ReadBack(const std::string& path, const std::atomic<bool>* stop, const std::vector<ExpectedPicture>& expected)
+      : path_(path), stop_(stop), expected_(expected) {}
 
   // "" when the file opens with its streams' decoders.
   std::string Open() {
     if (OpenLocalInput(path_, nullptr, input_, stop_) < 0) return "the file cannot be opened again";
     if (avformat_find_stream_info(input_.get(), nullptr) < 0) return "its streams cannot be read again";
+    // Matroska keeps no decoding times: what the demuxer guesses for reordered pictures may run
+    // backwards where the reordering starts, in a file that decodes well.
+    guessedDts_ = std::strncmp(input_->iformat->name, "matroska", 8) == 0;
     streams_.resize(input_->nb_streams);
     for (unsigned i = 0; i < input_->nb_streams; ++i) {
       const AVCodecParameters* parameters = input_->streams[i]->codecpar;
@@ -71,13 +91,21 @@ class ReadBack {
   // Decodes from `from` (seconds; a key frame at or before it) until every stream is past `to`
   // or the file ends. Adds the errors seen to errors_.
   void Decode(double from, double to) {
-    // A file that cannot be sought in is read on from where the last window ended.
-    if (from > 0) av_seek_frame(input_.get(), -1, static_cast<int64_t>(from * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
+    // The first window reads from the file's start as it is; every later one seeks (a window
+    // that begins before the file's start, to its start). A file that cannot be sought in is
+    // read on from where the last window ended.
+    const bool seek = from > 0 || windows_ > 0;
+    ++windows_;
+    if (seek) {
+      const int64_t start = input_->start_time != AV_NOPTS_VALUE ? input_->start_time : 0;
+      const int64_t target = from > 0 ? static_cast<int64_t>(from * AV_TIME_BASE) : start;
+      av_seek_frame(input_.get(), -1, target, AVSEEK_FLAG_BACKWARD);
+    }
     for (ReadStream& s : streams_) {
       if (s.decoder) avcodec_flush_buffers(s.decoder.get());
       s.lastDts = INT64_MIN;
       s.packetsSinceSeek = 0;
-      s.waitingForKey = from > 0;
+      s.waitingForKey = seek;
     }
     std::vector<bool> past(streams_.size(), false);
     for (size_t i = 0; i < streams_.size(); ++i) past[i] = !streams_[i].decoder;
@@ -108,19 +136,22 @@ class ReadBack {
         if (pts > to) past[static_cast<size_t>(index)] = true;
         latest = std::max(latest, pts);
       }
-      if (packet_->dts != AV_NOPTS_VALUE) {
+      if (packet_->dts != AV_NOPTS_VALUE && !guessedDts_) {
         if (s.lastDts != INT64_MIN && packet_->dts <= s.lastDts) Count(packet_->dts * av_q2d(timeBase));
         s.lastDts = packet_->dts;
       }
       ++s.packetsSinceSeek;
-      DecodePacket(s, packet_.get(), timeBase);
+      DecodePacket(s, packet_.get(), timeBase, index);
     }
     // What the decoders still hold belongs to the window too.
-    for (ReadStream& s : streams_) {
+    for (size_t i = 0; i < streams_.size(); ++i) {
+      ReadStream& s = streams_[i];
       if (!s.decoder || avcodec_send_packet(s.decoder.get(), nullptr) < 0) continue;
-      ReceiveFrames(s, {1, 1});
+      ReceiveFrames(s, input_->streams[i]->time_base, static_cast<int>(i));
     }
   }
+
+  const std::vector<ReadPicture>& pictures() const { return pictures_; }
 
   int errors() const { return errors_; }
   double firstErrorSeconds() const { return firstError_; }
@@ -132,7 +163,7 @@ class ReadBack {
     if (errors_++ == 0) firstError_ = seconds;
   }
 
-  void DecodePacket(ReadStream& s, const AVPacket* packet, AVRational timeBase) {
+  void DecodePacket(ReadStream& s, const AVPacket* packet, AVRational timeBase, int index) {
     const bool warmingUp = s.audio && s.packetsSinceSeek <= kSoundWarmUpPackets;
     const int sent = avcodec_send_packet(s.decoder.get(), packet);
     const double seconds = packet->pts != AV_NOPTS_VALUE ? packet->pts * av_q2d(timeBase) : NAN;
@@ -140,10 +171,22 @@ class ReadBack {
       if (!warmingUp) Count(seconds);
       return;
     }
-    ReceiveFrames(s, timeBase, warmingUp);
+    ReceiveFrames(s, timeBase, index, warmingUp);
   }
 
-  void ReceiveFrames(ReadStream& s, AVRational timeBase, bool warmingUp = false) {
+  // Hashes a decoded picture that lies near an expected one.
+  void KeepPicture(int index, const AVFrame* frame, AVRational timeBase) {
+    if (frame->best_effort_timestamp == AV_NOPTS_VALUE) return;
+    const double seconds = frame->best_effort_timestamp * av_q2d(timeBase);
+    for (const ExpectedPicture& expected : expected_) {
+      if (expected.stream == index && std::fabs(seconds - expected.seconds) < kPictureNearSeconds) {
+        pictures_.push_back({index, seconds, PictureHash(frame)});
+        return;
+      }
+    }
+  }
+
+  void ReceiveFrames(ReadStream& s, AVRational timeBase, int index, bool warmingUp = false) {
     for (;;) {
       const int received = avcodec_receive_frame(s.decoder.get(), frame_.get());
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
@@ -156,25 +199,93 @@ class ReadBack {
         Count(frame_->best_effort_timestamp != AV_NOPTS_VALUE ? frame_->best_effort_timestamp * av_q2d(timeBase)
                                                               : NAN);
       }
+      if (!s.audio && !expected_.empty()) KeepPicture(index, frame_.get(), timeBase);
       av_frame_unref(frame_.get());
     }
   }
 
   std::string path_;
   const std::atomic<bool>* stop_;
+  const std::vector<ExpectedPicture>& expected_;
+  std::vector<ReadPicture> pictures_;
   ff::InputFormatPtr input_;
   std::vector<ReadStream> streams_;
   ff::PacketPtr packet_;
   ff::FramePtr frame_;
   int errors_ = 0;
   double firstError_ = NAN;
+  int windows_ = 0;  // windows decoded so far
+  bool guessedDts_ = false;  // the container stores no decoding times
 };
+
+// "" when every expected picture was read back with its hash at its time (moved by `shift`, the
+// file's start as read back); else what differs.
+std::string ComparePictures(const std::vector<ExpectedPicture>& expected, const ReadBack& file,
+                            const std::vector<WrittenStream>& streams) {
+  for (const ExpectedPicture& picture : expected) {
+    // The picture's own stream says where its times start as read back (the sound's priming
+    // may move the file's start).
+    double tolerance = kTimeSlack, shift = 0;
+    for (const WrittenStream& w : streams) {
+      if (w.index != picture.stream) continue;
+      tolerance = std::max(tolerance, w.packetSeconds / 2);
+      const double first = file.Stream(w.index).first;
+      if (std::isfinite(first)) shift = first - w.firstSeconds;
+    }
+    const std::vector<ReadPicture>& read = file.pictures();
+    // The picture read back nearest its time (a picture may be read twice, by two windows).
+    const ReadPicture* nearest = nullptr;
+    for (const ReadPicture& r : read) {
+      const double distance = std::fabs(r.seconds - shift - picture.seconds);
+      if (r.stream == picture.stream && distance <= tolerance &&
+          (nearest == nullptr || distance < std::fabs(nearest->seconds - shift - picture.seconds))) {
+        nearest = &r;
+      }
+    }
+    if (nearest == nullptr) return "the copied picture at " + Seconds(picture.seconds) + " is not in the file";
+    if (nearest->hash != picture.hash) return "the copied picture at " + Seconds(picture.seconds) + " differs from the source's";
+  }
+  return "";
+}
 
 }  // namespace
 
+std::string PictureHash(const AVFrame* frame) {
+  const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+  if (format == nullptr) return "";
+  AVMD5* md5 = av_md5_alloc();
+  if (md5 == nullptr) return "";
+  av_md5_init(md5);
+  // Bytes per row of each plane: the widest component stepping through it.
+  int rowBytes[4] = {};
+  for (int c = 0; c < format->nb_components; ++c) {
+    const AVComponentDescriptor& component = format->comp[c];
+    const int width = c == 1 || c == 2 ? AV_CEIL_RSHIFT(frame->width, format->log2_chroma_w) : frame->width;
+    rowBytes[component.plane] = std::max(rowBytes[component.plane], width * component.step);
+  }
+  for (int plane = 0; plane < 4 && frame->data[plane] != nullptr; ++plane) {
+    const bool chroma = (plane == 1 || plane == 2) && !(format->flags & AV_PIX_FMT_FLAG_RGB);
+    const int height = chroma ? AV_CEIL_RSHIFT(frame->height, format->log2_chroma_h) : frame->height;
+    for (int y = 0; y < height; ++y) {
+      av_md5_update(md5, frame->data[plane] + static_cast<ptrdiff_t>(y) * frame->linesize[plane],
+                    static_cast<size_t>(rowBytes[plane]));
+    }
+  }
+  uint8_t digest[16];
+  av_md5_final(md5, digest);
+  av_free(md5);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (uint8_t byte : digest) {
+    hex.push_back(kHex[byte >> 4]);
+    hex.push_back(kHex[byte & 15]);
+  }
+  return hex;
+}
+
 std::string CheckWrittenOutput(const std::string& path, const WrittenOutput& written,
                                const std::atomic<bool>* stop) {
-  ReadBack file(path, stop);
+  ReadBack file(path, stop, written.pictures);
   if (std::string opened = file.Open(); !opened.empty()) return opened;
   double end = 0;
   for (const WrittenStream& w : written.streams) {
@@ -217,7 +328,7 @@ std::string CheckWrittenOutput(const std::string& path, const WrittenOutput& wri
     std::string where = std::isnan(file.firstErrorSeconds()) ? "" : " from " + Seconds(file.firstErrorSeconds());
     return std::to_string(file.errors()) + " decoding error" + (file.errors() == 1 ? "" : "s") + where;
   }
-  return "";
+  return ComparePictures(written.pictures, file, written.streams);
 }
 
 }  // namespace quandle::engine

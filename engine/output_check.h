@@ -7,7 +7,9 @@
 //     lie where the engine wrote them (within one picture or one sound packet): a muxer that
 //     stored times a reader cannot rebuild (all sound at time 0, say) fails here;
 //   - the first second, the last second and one second around every seam decode without a
-//     decoder error or a damaged picture, with decoding times that do not run backwards.
+//     decoder error or a damaged picture, with decoding times that do not run backwards;
+//   - pictures the engine copied show exactly the source's pictures at their times (their hashes
+//     are given; an exact cut gives those of the first pictures copied after a re-encoded part).
 //
 // Conversion thread (or any thread); reads only the file it is given.
 #pragma once
@@ -15,6 +17,8 @@
 #include <atomic>
 #include <string>
 #include <vector>
+
+struct AVFrame;
 
 namespace quandle::engine {
 
@@ -27,10 +31,24 @@ struct WrittenStream {
   double packetSeconds = 0; // the longest packet's duration: the tolerance of both times
 };
 
+// A picture the file must show: the source's decoded picture (PictureHash) at an output time.
+struct ExpectedPicture {
+  int stream = -1;      // output stream index
+  double seconds = 0;   // presentation time, output seconds
+  std::string hash;
+};
+
 struct WrittenOutput {
   std::vector<WrittenStream> streams;  // streams that got packets
-  std::vector<double> seams;           // output seconds where one input ends and the next starts
+  // Output seconds where one input ends and the next starts, or where copied and re-encoded
+  // pictures meet: each is decoded.
+  std::vector<double> seams;
+  std::vector<ExpectedPicture> pictures;  // each within a decoded window (a seam's)
 };
+
+// The MD5 of a decoded picture's visible samples, plane by plane, as hex: equal for two pictures
+// of one size and pixel format exactly when their samples are.
+std::string PictureHash(const AVFrame* frame);
 
 // Reads back `path` (the finished file, trailer written). Returns "" when it holds what
 // `written` says, else a short English sentence naming what is wrong ("the sound's last packet

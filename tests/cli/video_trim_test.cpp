@@ -82,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         VideoRun{"cut_retried_indirect",
                  [] { return std::vector<std::string>{"cut", MjpegNamedMpg(), "--start", "0.5", "--end", "1.5"}; },
                  "mjpeg-as.mp4", "h264\naac", 1.0, "the direct cut failed"},
+        VideoRun{"cut_exact",
+                 [] { return std::vector<std::string>{"cut", H264AacBFrames(), "--start", "1.5", "--end", "3", "--exact"}; },
+                 "v-h264-aac.mp4", "h264\naac", 1.5, ""},
+        // MPEG-4 Part 2 pictures cannot be matched: the exact cut is made indirect, in the same container.
+        VideoRun{"cut_exact_falls_back",
+                 [] { return std::vector<std::string>{"cut", Mpeg4Mp3Avi(), "--start", "0.5", "--end", "1.5", "--exact"}; },
+                 "v-mpeg4-mp3.avi", "mpeg4\nmp3", 1.0, "could not be made exact (MPEG-4 Part 2"},
         VideoRun{"join_direct",
                  [] { return std::vector<std::string>{"join", H264AacBFrames(), H264AacBFrames(), "--direct"}; },
                  "v-h264-aac.mp4", "h264\naac", 8.0, ""},

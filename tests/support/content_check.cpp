@@ -131,22 +131,62 @@ int DecodeErrorLines(const std::string& path) {
 }
 
 std::vector<std::string> FrameHashes(const std::string& path, const std::string& pixelFormat) {
+  std::vector<std::string> hashes;
+  for (TimedHash& frame : TimedFrameHashes(path, pixelFormat)) hashes.push_back(std::move(frame.hash));
+  return hashes;
+}
+
+std::vector<TimedHash> TimedFrameHashes(const std::string& path, const std::string& pixelFormat) {
   std::string out;
   RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map", "0:v:0", "-pix_fmt", pixelFormat,
               "-fps_mode", "passthrough", "-f", "framemd5", "pipe:1"},
              &out);
-  std::vector<std::string> hashes;
+  // framemd5 rounds times to its own time base: the decoder's times come from ffprobe, picture
+  // for picture in the same (presentation) order.
+  std::string times;
+  RunProgram({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "frame=best_effort_timestamp_time",
+              "-of", "csv=p=0", path},
+             &times);
+  const double start = Number(ProbeValue(path, "format=start_time"));
+  std::istringstream timeLines(times);
+  std::vector<TimedHash> frames;
   std::istringstream lines(out);
-  std::string line;
+  std::string line, time;
   while (std::getline(lines, line)) {
     if (line.empty() || line[0] == '#') continue;
     const size_t comma = line.find_last_of(',');
     if (comma == std::string::npos) continue;
     std::string hash = line.substr(comma + 1);
     while (!hash.empty() && hash.front() == ' ') hash.erase(hash.begin());
-    hashes.push_back(hash);
+    while (std::getline(timeLines, time) && time.empty()) {
+    }
+    frames.push_back({Number(time) - (std::isnan(start) ? 0 : start), hash});
   }
-  return hashes;
+  return frames;
+}
+
+std::vector<std::string> GreyPictures(const std::string& path) {
+  const std::string w = ProbeValue(path, "stream=width", "v:0");
+  const std::string h = ProbeValue(path, "stream=height", "v:0");
+  const size_t size = static_cast<size_t>(std::atoi(w.c_str())) * static_cast<size_t>(std::atoi(h.c_str()));
+  std::string raw;
+  RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-noautorotate", "-i", path, "-map", "0:v:0", "-fps_mode",
+              "passthrough", "-pix_fmt", "gray", "-f", "rawvideo", "pipe:1"},
+             &raw);
+  std::vector<std::string> pictures;
+  for (size_t at = 0; size > 0 && at + size <= raw.size(); at += size) pictures.push_back(raw.substr(at, size));
+  return pictures;
+}
+
+double Psnr(const std::string& a, const std::string& b) {
+  if (a.size() != b.size() || a.empty()) return NAN;
+  double squares = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const double d = static_cast<double>(static_cast<uint8_t>(a[i])) - static_cast<uint8_t>(b[i]);
+    squares += d * d;
+  }
+  if (squares == 0) return INFINITY;
+  return 10 * std::log10(255.0 * 255.0 / (squares / static_cast<double>(a.size())));
 }
 
 }  // namespace quandle::test

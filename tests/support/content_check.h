@@ -42,4 +42,17 @@ int DecodeErrorLines(const std::string& path);
 // `ffmpeg -f framemd5` gives it (pictures converted to `pixelFormat` first).
 std::vector<std::string> FrameHashes(const std::string& path, const std::string& pixelFormat = "yuv420p");
 
+// The same with each picture's presentation time, seconds from the file's start.
+struct TimedHash {
+  double seconds;
+  std::string hash;
+};
+std::vector<TimedHash> TimedFrameHashes(const std::string& path, const std::string& pixelFormat = "yuv420p");
+
+// The grey levels (w x h bytes, one string each) of every decoded picture of the first video
+// stream, in presentation order.
+std::vector<std::string> GreyPictures(const std::string& path);
+// Peak signal-to-noise ratio of two grey pictures of one size, dB; +inf when they are equal.
+double Psnr(const std::string& a, const std::string& b);
+
 }  // namespace quandle::test

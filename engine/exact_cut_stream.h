@@ -1,0 +1,71 @@
+// What the exact cut reads in a compressed picture stream without decoding it: the H.264
+// parameter sets of an avcC record and the NAL units of a packet, whether a key packet starts a
+// closed group of pictures (an H.264 IDR picture, an MPEG-1/2 I picture with its sequence header
+// and a closed GOP), and the avcC record that holds the source's parameter sets beside those of
+// the re-encoded pictures. Pure functions on bytes; any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quandle::exact {
+
+// An H.264 decoder configuration record (ISO/IEC 14496-15 avcC), as MP4, MOV, Matroska and FLV
+// keep it.
+struct AvcConfig {
+  int nalLengthSize = 4;  // bytes of each NAL unit's length in the samples (1, 2 or 4)
+  uint8_t profile = 0;
+  uint8_t compatibility = 0;
+  uint8_t level = 0;
+  std::vector<std::string> sps;  // NAL units, header byte included
+  std::vector<std::string> pps;
+  std::string extension;  // the bytes after the PPS list (high profiles: chroma format, bit depths)
+};
+
+// Nothing when `data` is not an avcC record (an Annex B extradata starts with a start code).
+std::optional<AvcConfig> ParseAvcConfig(const uint8_t* data, int size);
+std::string WriteAvcConfig(const AvcConfig& config);
+
+// The id an SPS or PPS NAL unit declares (seq_parameter_set_id, pic_parameter_set_id); -1 when
+// the unit is too short or of another type.
+int SpsId(std::string_view nal);
+int PpsId(std::string_view nal);
+
+// The NAL units of Annex B data (start codes of three or four bytes).
+std::vector<std::string_view> SplitAnnexB(const uint8_t* data, int size);
+// The NAL units of length-prefixed data; nothing when a length runs past the end.
+std::optional<std::vector<std::string_view>> SplitLengthPrefixed(const uint8_t* data, int size, int lengthSize);
+// `nals` as length-prefixed data.
+std::string LengthPrefixed(const std::vector<std::string_view>& nals, int lengthSize);
+
+constexpr int kNalSps = 7;
+constexpr int kNalPps = 8;
+inline int NalType(std::string_view nal) { return nal.empty() ? -1 : static_cast<uint8_t>(nal[0]) & 0x1F; }
+
+// How a key packet begins its pictures.
+enum class KeyStart {
+  Closed,     // decoding may start here: every picture from here on decodes as in the source
+  Open,       // a key frame that refers past itself (H.264 recovery point, MPEG-2 open GOP)
+  Unreadable  // the packet could not be read
+};
+
+// An H.264 key packet: Closed when its first picture is an IDR picture. `lengthSize` 0 for Annex
+// B data.
+KeyStart H264KeyStart(const uint8_t* data, int size, int lengthSize);
+
+// What an MPEG-1/2 video packet starts with.
+struct Mpeg12Picture {
+  bool sequenceHeader = false;  // a sequence header (the packet carries its own headers)
+  bool gopHeader = false;
+  bool closedGop = false;       // the GOP header says its B pictures refer to nothing before it
+  bool brokenLink = false;
+  bool picture = false;         // a picture header was found
+  int temporalReference = 0;    // the picture's place in its group's presentation order
+  bool intra = false;           // the first picture is an I picture
+};
+Mpeg12Picture ReadMpeg12Picture(const uint8_t* data, int size);
+
+}  // namespace quandle::exact
