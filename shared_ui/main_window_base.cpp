@@ -681,7 +681,9 @@ void CMainWindowBase::ReportJob() {
   }
   if (outcome.ok) {
     m_filesDone = job.fileCount;
-    Message(Tishi(join ? "hbcg" : "jqcg"));
+    // An exact cut the engine had to make indirect says so, with the reason.
+    const std::string fallback = job.exactFallback.empty() ? "" : "\n" + Tishi("jzsb") + "\n" + job.exactFallback;
+    Message(Tishi(join ? "hbcg" : "jqcg") + fallback);
     if (m_openFolderWhenDone) ShellOpen(m_outputFolder);
     return;
   }

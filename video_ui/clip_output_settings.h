@@ -21,6 +21,7 @@ struct CutOutputSettings {
   int32_t sampleRate = 22050;    // Hz
   int32_t channels = 2;          // always 2
   bool direct = false;           // direct cut chosen and allowed
+  bool exact = false;            // exact cut chosen and allowed (direct is then false)
   bool operator==(const CutOutputSettings&) const = default;
 };
 

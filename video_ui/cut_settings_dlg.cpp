@@ -37,6 +37,8 @@ BEGIN_MESSAGE_MAP(CFileInfomation, CSkinnedDialog)
   ON_BN_CLICKED(IDC_CS_INDIRECT, &CFileInfomation::OnIndirect)
   ON_STN_CLICKED(IDC_CS_DIRECT_TEXT, &CFileInfomation::OnDirectText)
   ON_STN_CLICKED(IDC_CS_INDIRECT_TEXT, &CFileInfomation::OnIndirectText)
+  ON_BN_CLICKED(IDC_CS_EXACT, &CFileInfomation::OnExact)
+  ON_STN_CLICKED(IDC_CS_EXACT_TEXT, &CFileInfomation::OnExactText)
   ON_BN_CLICKED(IDC_CS_CLOSE, &CFileInfomation::OnCloseButton)
 END_MESSAGE_MAP()
 
@@ -47,6 +49,7 @@ void CFileInfomation::DoDataExchange(CDataExchange* dx) {
   CSkinnedDialog::DoDataExchange(dx);
   DDX_Control(dx, IDC_CS_DIRECT, m_direct);
   DDX_Control(dx, IDC_CS_INDIRECT, m_indirect);
+  DDX_Control(dx, IDC_CS_EXACT, m_exact);
   DDX_Control(dx, IDC_CS_FORMAT, m_formatList);
   DDX_Control(dx, IDC_CS_VIDEO_BITRATE, m_videoBitRateList);
   DDX_Control(dx, IDC_CS_SIZE, m_sizeList);
@@ -83,6 +86,8 @@ BOOL CFileInfomation::OnInitDialog() {
   m_direct.EnableWindow(m_directAllowed);
   m_direct.SetCheck(m_directAllowed ? BST_CHECKED : BST_UNCHECKED);
   m_indirect.SetCheck(m_directAllowed ? BST_UNCHECKED : BST_CHECKED);
+  m_exact.EnableWindow(m_directAllowed);
+  m_exact.SetCheck(BST_UNCHECKED);
   ApplyLook(m_directAllowed);
   return TRUE;
 }
@@ -93,6 +98,7 @@ void CFileInfomation::ApplyLanguage() {
   SetDlgItemText(IDC_CS_MODE_LABEL, text("yzfa"));
   SetDlgItemText(IDC_CS_DIRECT_TEXT, text("zjjq"));
   SetDlgItemText(IDC_CS_INDIRECT_TEXT, text("jjjq"));
+  SetDlgItemText(IDC_CS_EXACT_TEXT, text("jzjq"));
   SetDlgItemText(IDC_CS_FORMAT_LABEL, text("spgs"));
   SetDlgItemText(IDC_CS_VIDEO_BITRATE_LABEL, text("spzl"));
   SetDlgItemText(IDC_CS_SIZE_LABEL, text("spdx"));
@@ -113,27 +119,32 @@ void CFileInfomation::ApplyLook(bool direct) {
   }
 }
 
-void CFileInfomation::OnDirect() { ApplyLook(true); }
-void CFileInfomation::OnIndirect() { ApplyLook(false); }
+void CFileInfomation::OnDirect() { Choose(IDC_CS_DIRECT); }
+void CFileInfomation::OnIndirect() { Choose(IDC_CS_INDIRECT); }
+void CFileInfomation::OnExact() { Choose(IDC_CS_EXACT); }
 
 void CFileInfomation::OnDirectText() {
-  if (!m_directAllowed) return;
-  m_direct.SetCheck(BST_CHECKED);
-  m_indirect.SetCheck(BST_UNCHECKED);
-  ApplyLook(true);
+  if (m_directAllowed) Choose(IDC_CS_DIRECT);
 }
 
-void CFileInfomation::OnIndirectText() {
-  if (m_directAllowed) m_direct.SetCheck(BST_UNCHECKED);
-  m_indirect.SetCheck(BST_CHECKED);
-  ApplyLook(false);
+void CFileInfomation::OnIndirectText() { Choose(IDC_CS_INDIRECT); }
+
+void CFileInfomation::OnExactText() {
+  if (m_directAllowed) Choose(IDC_CS_EXACT);
+}
+
+void CFileInfomation::Choose(int radio) {
+  if (m_directAllowed) m_direct.SetCheck(radio == IDC_CS_DIRECT ? BST_CHECKED : BST_UNCHECKED);
+  if (m_directAllowed) m_exact.SetCheck(radio == IDC_CS_EXACT ? BST_CHECKED : BST_UNCHECKED);
+  m_indirect.SetCheck(radio == IDC_CS_INDIRECT ? BST_CHECKED : BST_UNCHECKED);
+  ApplyLook(radio != IDC_CS_INDIRECT);
 }
 
 HBRUSH CFileInfomation::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   HBRUSH brush = CSkinnedDialog::OnCtlColor(dc, wnd, ctlColor);
   const int id = wnd != nullptr ? wnd->GetDlgCtrlID() : 0;
   if (id == IDC_CS_ADVICE) dc->SetTextColor(kAdviceColour);
-  if (id == IDC_CS_DIRECT_TEXT && !m_directAllowed) dc->SetTextColor(kUnavailableColour);
+  if ((id == IDC_CS_DIRECT_TEXT || id == IDC_CS_EXACT_TEXT) && !m_directAllowed) dc->SetTextColor(kUnavailableColour);
   return brush;
 }
 
@@ -154,6 +165,7 @@ void CFileInfomation::OnStart() {
   // without a selection (a stored position past its end) keeps its value and stores nothing.
   CutOutputSettings chosen = m_cutSettings;
   chosen.direct = m_directAllowed && m_direct.GetCheck() == BST_CHECKED;
+  chosen.exact = m_directAllowed && m_exact.GetCheck() == BST_CHECKED;
   quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   std::string extension = ExtensionOfCodecPair(chosen.videoCodecName, chosen.audioCodecName);
   if (const std::optional<Choice> format = ChoiceOf(m_formatList)) {
@@ -190,7 +202,7 @@ void CFileInfomation::OnStart() {
   chosen.channels = kCutChannels;
 
   // The container of the chosen format must take the chosen sound, or the job would fail.
-  if (!chosen.direct) {
+  if (!chosen.direct && !chosen.exact) {
     if (const std::optional<Choice> format = ChoiceOf(m_formatList);
         format.has_value() && !FormatTakesSampleRate(kOutputFormats[static_cast<size_t>(format->index)],
                                                      chosen.sampleRate)) {

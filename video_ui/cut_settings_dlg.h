@@ -1,6 +1,8 @@
 // CFileInfomation: the Clip Trimmer's cut settings, opened by Convert in cut mode. Chooses the
-// direct cut (packets copied) or the indirect cut (re-encoded with the format, bit rates, frame
-// size, frame rate and sample rate of output_catalogue.h), and the output folder and name.
+// direct cut (packets copied), the indirect cut (re-encoded with the format, bit rates, frame
+// size, frame rate and sample rate of output_catalogue.h) or the exact cut (re-encoded only around
+// the cut points, the rest copied; offered where the direct cut is), and the output folder and
+// name.
 //
 // Start (also Enter) checks the name and the folder; once they pass it fills the caller's
 // CutOutputSettings and m_folder, m_fileName, m_extension, stores the folder in PATH/name and ends
@@ -25,7 +27,7 @@ class CFileInfomation : public CSkinnedDialog {
   explicit CFileInfomation(quandle::clip::CutOutputSettings& cutSettings, CWnd* parent = nullptr);
 
   // Set by the caller before DoModal.
-  bool m_directAllowed = true;       // the input can be cut directly
+  bool m_directAllowed = true;       // the input can be cut directly (or exactly)
   std::uint64_t m_requiredBytes = 0;  // free bytes the cut needs: the input file's size
   std::string m_fileName;            // proposed output name (no folder, no extension)
 
@@ -48,16 +50,21 @@ class CFileInfomation : public CSkinnedDialog {
   void OnBrowse();
   void OnDirect();
   void OnIndirect();
+  void OnExact();
   void OnDirectText();
   void OnIndirectText();
+  void OnExactText();
+  // Checks one of the three choices (a radio button id) and shows its look.
+  void Choose(int radio);
   void OnCloseButton();
   void ApplyLanguage();
-  // Direct look: the format and parameter lists disabled; indirect: enabled.
+  // Direct and exact look: the format and parameter lists disabled; indirect: enabled.
   void ApplyLook(bool direct);
 
   quandle::clip::CutOutputSettings& m_cutSettings;
   CButton m_direct;
   CButton m_indirect;
+  CButton m_exact;
   CComboBox m_formatList;
   CComboBox m_videoBitRateList;
   CComboBox m_sizeList;

@@ -55,8 +55,8 @@ LRESULT CClipTrimmerDlg::OnReconvert(WPARAM, LPARAM) {
 
 void CClipTrimmerDlg::StartCut(const quandle::video::OutputChoice& choice, int64_t startMs, int64_t endMs) {
   if (JobRunning()) return;
-  const bool reencode = !choice.direct;
-  // A copy keeps the input's container: its own extension, else the container's usual one.
+  const bool reencode = !choice.direct && !choice.exact;
+  // A copy (and an exact cut, which copies all but its ends) keeps the input's container: its own extension, else the container's usual one.
   std::string extension = choice.extension;
   if (!reencode) {
     extension = quandle::ExtensionOf(m_currentFile);
@@ -77,6 +77,9 @@ void CClipTrimmerDlg::StartCut(const quandle::video::OutputChoice& choice, int64
   request.muxer = !reencode && pcmInMp4 ? kMovFormat : "";
   // Every job gets the values of its own confirmation, never those of an earlier job.
   if (reencode) request.reencode = choice.settings;
+  // The engine makes the indirect cut in the same container when it cannot make this exact, and
+  // says why in the record (the report shows it).
+  request.exact = choice.exact;
   StartJob(request);
 }
 

@@ -47,6 +47,7 @@ namespace quandle::video {
 // What the chosen settings dialog confirmed, in the terms of the job request.
 struct OutputChoice {
   bool direct = true;
+  bool exact = false;  // a cut re-encoded only around its cut points (direct is then false)
   std::string folder, fileName;
   std::string extension;  // of the chosen format, point included
   quandle::EncodeSettings settings;  // used when not direct

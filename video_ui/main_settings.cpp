@@ -44,6 +44,7 @@ bool CClipTrimmerDlg::AskCutSettings(bool directAllowed, const std::string& prop
   dialog.m_requiredBytes = requiredBytes;
   dialog.m_fileName = proposedName;
   if (dialog.DoModal() != IDOK) return false;
+  choice->exact = m_cutSettings.exact && directAllowed;
   return ChoiceOf(m_cutSettings, quandle::clip::JobKind::Cut, directAllowed, dialog.m_folder, dialog.m_fileName,
                   dialog.m_extension, proposedName, choice);
 }

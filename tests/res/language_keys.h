@@ -73,6 +73,7 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"JIEMIAN", "cssz", kSound},    // join settings: caption
     {"JIEMIAN", "zjjq", kClip},     // cut settings: direct cut
     {"JIEMIAN", "jjjq", kClip},     // cut settings: indirect cut
+    {"JIEMIAN", "jzjq", kClip},     // cut settings: exact cut
     {"JIEMIAN", "zjhb", kClip},     // join settings: direct join
     {"JIEMIAN", "jjhb", kClip},     // join settings: indirect join
     {"JIEMIAN", "ypcyl", kClip},    // settings: sample rate
@@ -100,6 +101,7 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"TISHI", "sb", kBoth},      // join row status: failed
     {"TISHI", "wc", kBoth},      // join row status: done
     {"TISHI", "jqcg", kBoth},    // cut finished
+    {"TISHI", "jzsb", kClip},    // cut finished: the exact cut was re-encoded instead (the reason follows)
     {"TISHI", "jqsb", kBoth},    // cut failed
     {"TISHI", "hbcg", kBoth},    // join finished
     {"TISHI", "hbsb", kBoth},    // join failed

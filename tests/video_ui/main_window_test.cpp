@@ -283,6 +283,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutWorkflow,
                                            CutCase{"Mpeg4Mp3", false, "MPEG4", "MP3", "mpeg4", "mp3", ".avi"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The third choice of the cut settings: the exact cut keeps the source's codecs and container and
+// the chosen length; MPEG-4 Part 2 pictures cannot be matched, so that cut is made indirect and the
+// message says so.
+TEST_F(ClipWindowTest, ExactCutKeepsTheRangeOrSaysItWasReencoded) {
+  struct Case {
+    const char* name;
+    std::string input;
+    const char* output;
+    const char* videoCodec;
+    bool fallsBack;
+  };
+  const Case cases[] = {
+      {"h264", MakeMedia("exact_h264.mp4", PatternWithTone(3.0, 160, 120) +
+                                               Args{"-c:v", "libx264", "-g", "25", "-bf", "2", "-c:a", "aac"}),
+       "exact_h264.mp4", "h264", false},
+      {"mpeg4", MakeMedia("exact_mpeg4.mp4", PatternWithTone(3.0, 160, 120) + Args{"-c:v", "mpeg4", "-c:a", "aac"}),
+       "exact_mpeg4.mp4", "mpeg4", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClipWindow w;
+    ASSERT_TRUE(w.Open({c.input}));
+    w.TypeTime(IDC_START_TIME, 0.52);
+    w.TypeTime(IDC_END_TIME, 2.52);
+    ASSERT_TRUE(w.Settle());
+    w.ChooseOutput(true);
+    DialogAnswerer answer(
+        [](CWnd* wnd) {
+          if (dynamic_cast<CFileInfomation*>(wnd) == nullptr) return false;
+          wnd->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CS_EXACT_TEXT, STN_CLICKED), 0);
+          return true;
+        },
+        IDOK);
+    w.Click(IDC_CONVERT);
+    ASSERT_TRUE(w.PumpUntil([&] { return !w.dlg->JobRunning() && !w.Messages().empty(); }));
+    const std::string done = Lang("TISHI", "jqcg");
+    const std::string fallback = Lang("TISHI", "jzsb");
+    ASSERT_EQ(w.Messages().size(), 1u);
+    EXPECT_EQ(w.Messages()[0].rfind(done, 0), 0u) << w.Messages()[0];
+    EXPECT_EQ(w.Messages()[0].find(fallback) != std::string::npos, c.fallsBack) << w.Messages()[0];
+    const std::vector<std::string> out = FilesIn(w.outDir.path());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(fs::path(out[0]).filename(), c.output);
+    EXPECT_NEAR(ProbeDuration(out[0]), 2.0, 0.1);
+    EXPECT_EQ(ProbeValue(out[0], "stream=codec_name", "v:0"), c.videoCodec);
+  }
+}
+
 TEST_F(ClipWindowTest, DirectCutOfMp4WithPcmSoundKeepsTheInputsName) {
   ClipWindow w;
   const std::string input = PcmMp4();

@@ -50,7 +50,7 @@ constexpr const char* kKeep = "Same as source";
 constexpr const char* kLanguage =
     "[APPLICATION]\nname=Clip Trimmer\n"
     "[JIEMIAN]\nywjyy=Same as source\nhbhwj=Joined video\nksjq1=Start Cut\nkshb=Start Join\nzjjq=Direct cut\n"
-    "jjjq=Indirect cut\nzjhb=Direct join\njjhb=Indirect join\nscml=Output folder\n"
+    "jjjq=Indirect cut\njzjq=Exact cut\nzjhb=Direct join\njjhb=Indirect join\nscml=Output folder\n"
     "[TISHI]\nmlbcz=No such folder\nxsrwjm=Type a name\n";
 
 // Runs `dlg` modally; `step` runs inside the run once the dialog is up. The guard ends a run
@@ -309,6 +309,42 @@ TEST_F(CutDialog, DirectAndIndirectLooks) {
       EXPECT_EQ(looks, (std::vector<Look>{kForcedIndirectLook, kForcedIndirectLook, kForcedIndirectLook}));
       EXPECT_FALSE(cut.direct);
     }
+  }
+}
+
+// The exact cut, offered where the direct cut is: its text chooses it, it needs none of the
+// format lists, and Start hands it on; a text click does nothing where it is not offered.
+TEST_F(CutDialog, ExactChoiceIsOfferedWithTheDirectCut) {
+  for (bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed);
+    CutOutputSettings cut;
+    CFileInfomation dlg(cut);
+    dlg.m_directAllowed = allowed;
+    dlg.m_fileName = "clip";
+    bool exactUsable = false, exactChecked = false, directChecked = true;
+    Look look{};
+    std::string text;
+    COLORREF colour = 0;
+    const INT_PTR result = RunModal(dlg, [&] {
+      Click(dlg, IDC_CS_INDIRECT);
+      Click(dlg, IDC_CS_EXACT_TEXT);
+      exactUsable = Enabled(dlg, IDC_CS_EXACT);
+      exactChecked = Checked(dlg, IDC_CS_EXACT);
+      directChecked = Checked(dlg, IDC_CS_DIRECT);
+      look = LookOf(dlg, kCutIds);
+      text = dlg.GetDlgItemText(IDC_CS_EXACT_TEXT);
+      colour = TextColour(dlg, IDC_CS_EXACT_TEXT);
+      Click(dlg, IDC_CS_START);
+    });
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(text, "Exact cut");
+    EXPECT_EQ(exactUsable, allowed);
+    EXPECT_EQ(exactChecked, allowed);
+    EXPECT_FALSE(directChecked);
+    EXPECT_EQ(look.listsEnabled, !allowed) << "the lists belong to the indirect cut";
+    EXPECT_EQ(colour, allowed ? kWhite : kUnavailableColour);
+    EXPECT_EQ(cut.exact, allowed);
+    EXPECT_FALSE(cut.direct);
   }
 }
 
