@@ -3,6 +3,13 @@
 #include "controls/control_messages.h"
 #include "controls/mem_dc.h"
 
+namespace {
+// The key-frame ticks: pixels high at the foot of the control, and their colour (bright on both
+// skins' dark channels).
+constexpr int kMarkHeight = 3;
+constexpr COLORREF kMarkColour = RGB(255, 196, 0);
+}  // namespace
+
 CBitmapSlider::CBitmapSlider() = default;
 
 void CBitmapSlider::Redraw() {
@@ -224,6 +231,11 @@ void CBitmapSlider::Enable(BOOL enable) {
 
 BOOL CBitmapSlider::OnEraseBkgnd(CDC* /*dc*/) { return TRUE; }
 
+void CBitmapSlider::SetMarks(std::vector<int> values) {
+  m_model.SetMarks(std::move(values));
+  Redraw();
+}
+
 void CBitmapSlider::OnPaint() {
   CPaintDC target(this);
   CRect client;
@@ -240,6 +252,13 @@ void CBitmapSlider::OnPaint() {
   if (m_channelLoaded) {
     for (const auto& segment : m_model.ChannelPlan(m_hasChannelActive)) {
       DrawLook(&dc, Channel(), segment.active, segment.x0, 0, segment.x1 - segment.x0, segment.x0);
+    }
+  }
+
+  // 2b. The marks: short ticks at the channel's foot.
+  if (enabled) {
+    for (int x : m_model.MarkPixels()) {
+      dc.FillSolidRect(x, client.bottom - kMarkHeight, 1, kMarkHeight, kMarkColour);
     }
   }
 

@@ -54,6 +54,12 @@ class CBitmapSlider : public CStatic {
   BOOL IsEnabled() const { return m_model.Enabled() ? TRUE : FALSE; }
   BOOL IsDragging() const { return m_model.Dragging() ? TRUE : FALSE; }
 
+  // Small ticks under the channel at these positions (the key frames of the loaded file);
+  // nothing clears them.
+  void SetMarks(std::vector<int> values);
+  // Where the ticks are drawn: x of each, ascending.
+  std::vector<int> MarkPixels() const { return m_model.MarkPixels(); }
+
   // Pixel of the thumb's centre for `value`, and the value at a pixel.
   int PixelOf(int value) const { return m_model.PixelOf(value); }
   int ValueAt(int pixel) const { return m_model.ValueAt(pixel); }

@@ -59,6 +59,16 @@ int SliderModel::ValueAt(int pixel) const {
   return min_ + static_cast<int>(fraction * static_cast<double>(range));
 }
 
+std::vector<int> SliderModel::MarkPixels() const {
+  std::vector<int> pixels;
+  for (int value : marks_) {
+    if (value >= min_ && value <= max_) pixels.push_back(PixelOf(value));
+  }
+  std::sort(pixels.begin(), pixels.end());
+  pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+  return pixels;
+}
+
 int SliderModel::HighestPixel() const {
   return std::max(LowestPixel(), channelWidth_ - marginRight_ - thumbWidth_ / 2);
 }

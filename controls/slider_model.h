@@ -7,6 +7,7 @@
 // The slider is always horizontal; pixels are x coordinates in the control's client area.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace quandle {
@@ -57,6 +58,12 @@ class SliderModel {
   // A navigation key when enabled: the new position, clamped. Returns false when disabled.
   bool KeyStep(Key key);
 
+  // Marks along the channel (the key frames of the loaded file), values in the slider's range;
+  // those outside it are left out.
+  void SetMarks(std::vector<int> values) { marks_ = std::move(values); }
+  // The thumb-centre pixels of the marks, ascending, each pixel once.
+  std::vector<int> MarkPixels() const;
+
   // Which part of the channel comes from which bitmap. `hasActive` is false when no active channel
   // bitmap was given. Segments may be empty (x1 <= x0); they cover [0, channel width].
   std::vector<Segment> ChannelPlan(bool hasActive) const;
@@ -99,6 +106,7 @@ class SliderModel {
   int selMode_ = 0;
   bool dragging_ = false;
   bool enabled_ = true;
+  std::vector<int> marks_;
 };
 
 }  // namespace quandle

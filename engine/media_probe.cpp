@@ -1,5 +1,6 @@
 #include "engine/media_probe.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace quandle {
 
 namespace {
 
+
 // Extension of the file name in `url` (after its last '.'), lower case; "" without one.
 std::string LowerExtension(std::string_view url) {
   const size_t slash = url.find_last_of('/');
@@ -31,6 +33,33 @@ std::string LowerExtension(std::string_view url) {
 }
 
 int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+// Key frames of `stream` from its index, seconds from the file's start. The index holds decoding
+// times: the first entry is taken to be the stream's first picture, at its start time.
+std::vector<double> IndexedKeyFrames(const AVFormatContext& input, AVStream& stream) {
+  std::vector<double> seconds;
+  const int count = avformat_index_get_entries_count(&stream);
+  if (count <= 0 || stream.start_time == AV_NOPTS_VALUE) return seconds;
+  const AVIndexEntry* first = avformat_index_get_entry(&stream, 0);
+  const AVIndexEntry* last = avformat_index_get_entry(&stream, count - 1);
+  // The demuxer's own index (not one FFmpeg gathers while reading), reaching past the middle of
+  // the stream: a Matroska file without cues has only what was read so far; its cues, listing
+  // key frames only, may end a long picture group short of the end.
+  const double spanned = static_cast<double>(last->timestamp - first->timestamp) * av_q2d(stream.time_base);
+  const double length = stream.duration != AV_NOPTS_VALUE ? static_cast<double>(stream.duration) * av_q2d(stream.time_base)
+                        : input.duration != AV_NOPTS_VALUE ? static_cast<double>(input.duration) / AV_TIME_BASE
+                                                           : 0;
+  if ((input.iformat->flags & AVFMT_GENERIC_INDEX) != 0 || length <= 0 || spanned < length / 2) return seconds;
+  const double origin = static_cast<double>(stream.start_time) * av_q2d(stream.time_base) -
+                        (input.start_time != AV_NOPTS_VALUE ? static_cast<double>(input.start_time) / AV_TIME_BASE : 0);
+  for (int i = 0; i < count; ++i) {
+    const AVIndexEntry* entry = avformat_index_get_entry(&stream, i);
+    if (!(entry->flags & AVINDEX_KEYFRAME)) continue;
+    seconds.push_back(origin + static_cast<double>(entry->timestamp - first->timestamp) * av_q2d(stream.time_base));
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds;
+}
 
 void SetFrameRate(MediaProbeResult& probe, AVRational rate) {
   probe.sourceFrameRateNum = rate.num;
@@ -126,6 +155,7 @@ int32_t Probe(const std::string& path, Program program, const std::atomic<bool>*
       } else {
         SetFrameRate(probe, context->framerate);
       }
+      if (program == Program::Clip) probe.keyFrameSeconds = IndexedKeyFrames(*input, *stream);
       probe.sourceWidth = context->width;
       probe.sourceHeight = context->height;
       probe.videoBitRate = Low32(context->bit_rate);

@@ -70,6 +70,11 @@ struct MediaProbeResult {
   int32_t sourceFrameRateNum = 0;
   int32_t sourceFrameRateDen = 0;
 
+  // Clip program: the picture stream's key frames, seconds from the file's start, ascending, as
+  // the container's own index lists them once opened (MP4, MOV, AVI); empty when it has none that
+  // reaches past the middle of the stream (Matroska reads its cues only at the first seek).
+  std::vector<double> keyFrameSeconds;
+
   // The sound and picture streams a copy carries (covers left out), in file order.
   std::vector<StreamSignature> streams;
 

@@ -1,6 +1,10 @@
 // Cut mode's file, preview and player: Open (and the large Add button), the loaded file, the
 // still, the Play button's faces and the slider. The play state itself is the skeleton's
 // PlaybackModel.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/time_text.h"
 #include "platform/file_dialog.h"
 #include "res/clip/resource_ids.h"
@@ -48,6 +52,12 @@ void CClipTrimmerDlg::ShowLoadedFile() {
   }
   ShowRange();
   m_slider.Enable(TRUE);
+  // The key frames as ticks: where a direct cut can start.
+  std::vector<int> keyFrames;
+  for (double seconds : m_loaded.keyFrameSeconds) {
+    keyFrames.push_back(static_cast<int>(std::llround(seconds * 1000 * kSliderMax / static_cast<double>(std::max<int64_t>(e, 1)))));
+  }
+  m_slider.SetMarks(std::move(keyFrames));
   ResetPlayFace();
   ShowModeControls();
   ShowPlayback();

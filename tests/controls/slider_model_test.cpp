@@ -57,6 +57,16 @@ TEST(SliderModel, MapsValuesToPixelsAndBack) {
   }
 }
 
+// Key-frame marks: one tick per pixel however close the key frames lie, none outside the range.
+TEST(SliderModel, MarksBecomeOneTickPerPixelWithinTheRange) {
+  SliderModel m = Model();
+  EXPECT_TRUE(m.MarkPixels().empty());
+  m.SetMarks({1000, 500, 0, 501, 502, -1, 1001});
+  EXPECT_EQ(m.MarkPixels(), (std::vector<int>{5, 100, 195}));
+  m.SetRange(0, 2000);  // a longer file: the same values sit further left
+  EXPECT_EQ(m.MarkPixels(), (std::vector<int>{5, 52, 100}));
+}
+
 TEST(SliderModel, DegenerateGeometryDoesNotDivideByZero) {
   SliderModel empty = Model();
   empty.SetRange(7, 7);

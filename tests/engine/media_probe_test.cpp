@@ -92,6 +92,28 @@ TEST(Probe, ClipReportsTheVideo) {
   EXPECT_GT(job.videoBitRate, 0);
 }
 
+// The key frames the slider shows: from the index of an MP4 file (2 s apart, with B pictures, so
+// the index's decoding times lie before the pictures' own); none where the opened file has no
+// index of its own yet (Matroska reads its cues at the first seek, MPEG-TS has none), rather than
+// the few read so far.
+TEST(Probe, ClipListsTheIndexedKeyFrames) {
+  struct Case {
+    const char* extension;
+    std::vector<double> expected;
+  };
+  for (const Case& c : {Case{"mp4", {0, 2, 4}}, Case{"mkv", {}}, Case{"ts", {}}}) {
+    SCOPED_TRACE(c.extension);
+    const std::string path = MakeMedia(std::string("keys.") + c.extension,
+                                             PatternWithTone(6, 160, 120) +
+                                                 Args{"-c:v", "libx264", "-bf", "2", "-g", "50", "-keyint_min",
+                                                            "50", "-sc_threshold", "0", "-c:a", "aac"});
+    const MediaProbeResult probe = MediaProbe(path, Program::Clip);
+    ASSERT_EQ(probe.code, 0);
+    ASSERT_EQ(probe.keyFrameSeconds.size(), c.expected.size());
+    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(probe.keyFrameSeconds[i], c.expected[i], 0.03) << i;
+  }
+}
+
 TEST(Probe, FileNamesAreNotUrls) {
   // A name that FFmpeg would otherwise read as a protocol is just a (missing) file.
   EXPECT_EQ(MediaProbe("pipe:0", Program::Sound).code, kProbeRefused);

@@ -298,13 +298,17 @@ TEST_F(ClipWindowTest, ExactCutKeepsTheRangeOrSaysItWasReencoded) {
       {"h264", MakeMedia("exact_h264.mp4", PatternWithTone(3.0, 160, 120) +
                                                Args{"-c:v", "libx264", "-g", "25", "-bf", "2", "-c:a", "aac"}),
        "exact_h264.mp4", "h264", false},
-      {"mpeg4", MakeMedia("exact_mpeg4.mp4", PatternWithTone(3.0, 160, 120) + Args{"-c:v", "mpeg4", "-c:a", "aac"}),
+      {"mpeg4", MakeMedia("exact_mpeg4.mp4", PatternWithTone(3.0, 160, 120) +
+                                                 Args{"-c:v", "mpeg4", "-g", "25", "-c:a", "aac"}),
        "exact_mpeg4.mp4", "mpeg4", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClipWindow w;
     ASSERT_TRUE(w.Open({c.input}));
+    // The slider ticks the key frames, every second (0, 1, 2 s of 3 s).
+    EXPECT_EQ(w.dlg->Slider().MarkPixels(), (std::vector<int>{w.dlg->Slider().PixelOf(0), w.dlg->Slider().PixelOf(333),
+                                                               w.dlg->Slider().PixelOf(667)}));
     w.TypeTime(IDC_START_TIME, 0.52);
     w.TypeTime(IDC_END_TIME, 2.52);
     ASSERT_TRUE(w.Settle());
