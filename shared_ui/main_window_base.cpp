@@ -494,6 +494,7 @@ void CMainWindowBase::ResetPlayFace() {
 
 void CMainWindowBase::ShowClipLength(int64_t startMs, int64_t endMs) {
   quandle::SetChildText(*this, m_cut.clipTimeId, quandle::FormatTimeMs(startMs < endMs ? endMs - startMs : 0));
+  OnRangeShown(startMs, endMs);
 }
 
 void CMainWindowBase::ShowRange() {

@@ -205,6 +205,8 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   // The marked range: the point texts, the editors, the slider's selection and the clip length.
   void ShowRange();
   void ShowClipLength(int64_t startMs, int64_t endMs);
+  // The marked range as shown (also while a time is typed): a program's own lines follow it.
+  virtual void OnRangeShown(int64_t /*startMs*/, int64_t /*endMs*/) {}
   // Start Point: the start at the position, the end back at the file's end.
   void OnStartPoint();
   // End Point: the end at the position; a position at or before the start swaps the points.

@@ -8,6 +8,7 @@
 #include "app/unique_name.h"
 #include "res/clip/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
+#include "video_ui/direct_cut_start.h"
 #include "video_ui/main_dlg.h"
 #include "video_ui/output_catalogue.h"
 
@@ -81,6 +82,11 @@ void CClipTrimmerDlg::StartCut(const quandle::video::OutputChoice& choice, int64
   // says why in the record (the report shows it).
   request.exact = choice.exact;
   StartJob(request);
+}
+
+void CClipTrimmerDlg::OnRangeShown(int64_t startMs, int64_t /*endMs*/) {
+  const std::optional<int64_t> keyMs = DirectCutStartMs(m_loaded.keyFrameSeconds, startMs);
+  SetText(IDC_DIRECT_START, keyMs ? DirectCutStartLine(m_texts.Text("JIEMIAN", "zjqdtq"), startMs, *keyMs) : "");
 }
 
 void CClipTrimmerDlg::OfferReencoding() {

@@ -50,7 +50,7 @@ constexpr CMainWindowBase::ToolTip kTips[] = {
 // Shown in cut mode only (the large Add button, the file name and the editors are handled apart).
 constexpr int kCutOnly[] = {IDC_CONVERT, IDC_OPEN, IDC_POSITION, IDC_START_POINT, IDC_END_POINT,
                             IDC_START_LABEL, IDC_END_LABEL, IDC_CLIP_LABEL, IDC_CLIP_TIME, IDC_PREVIEW,
-                            IDC_PLAY, IDC_STOP, IDC_PLAY_TIME, IDC_LENGTH};
+                            IDC_PLAY, IDC_STOP, IDC_PLAY_TIME, IDC_LENGTH, IDC_DIRECT_START};
 constexpr int kJoinOnly[] = {IDC_JOIN_LIST, IDC_MERGE, IDC_DELETE, IDC_REMOVE_ALL, IDC_ADD_FILE, IDC_UP, IDC_DOWN};
 
 }  // namespace
@@ -279,7 +279,8 @@ HBRUSH CClipTrimmerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     case IDC_START_LABEL:
     case IDC_END_LABEL:
     case IDC_CLIP_LABEL:
-    case IDC_CLIP_TIME: brush = &m_brushPanel; break;
+    case IDC_CLIP_TIME:
+    case IDC_DIRECT_START: brush = &m_brushPanel; break;
     default: return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   }
   dc->SetTextColor(kWhite);

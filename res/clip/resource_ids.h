@@ -95,6 +95,7 @@ inline constexpr int IDC_START_POINT = 1154;
 inline constexpr int IDC_END_POINT = 1149;
 inline constexpr int IDC_CLIP_LABEL = 1157;
 inline constexpr int IDC_CLIP_TIME = 1025;
+inline constexpr int IDC_DIRECT_START = 1301;  // where a direct cut of the range really starts
 inline constexpr int IDC_PLAY_TIME = 1155;
 inline constexpr int IDC_LENGTH = 1022;      // " / " and the file's duration
 inline constexpr int IDC_START_TEXT = 1023;  // hidden edits mirroring the points as text

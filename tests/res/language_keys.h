@@ -74,6 +74,7 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"JIEMIAN", "zjjq", kClip},     // cut settings: direct cut
     {"JIEMIAN", "jjjq", kClip},     // cut settings: indirect cut
     {"JIEMIAN", "jzjq", kClip},     // cut settings: exact cut
+    {"JIEMIAN", "zjqdtq", kClip},   // under the range: where a direct cut starts (%1 seconds, %2 time)
     {"JIEMIAN", "zjhb", kClip},     // join settings: direct join
     {"JIEMIAN", "jjhb", kClip},     // join settings: indirect join
     {"JIEMIAN", "ypcyl", kClip},    // settings: sample rate

@@ -18,6 +18,7 @@
 #include "tests/support/frame_number.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/video_ui/clip_window_harness.h"
+#include "video_ui/direct_cut_start.h"
 
 namespace fs = std::filesystem;
 using namespace quandle::clip;
@@ -283,6 +284,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutWorkflow,
                                            CutCase{"Mpeg4Mp3", false, "MPEG4", "MP3", "mpeg4", "mp3", ".avi"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The key frame a direct cut starts at, and the line that says so.
+TEST(DirectCutStart, IsTheKeyFrameBeforeTheStart) {
+  const std::vector<double> keys = {0, 2.0, 4.04, 66.12};
+  struct Case {
+    int64_t startMs;
+    std::optional<int64_t> keyMs;
+  };
+  for (const Case& c : {Case{0, std::nullopt}, Case{1999, 0}, Case{2000, std::nullopt}, Case{2001, 2000},
+                        Case{4040, std::nullopt}, Case{67400, 66120}}) {
+    EXPECT_EQ(DirectCutStartMs(keys, c.startMs), c.keyMs) << c.startMs;
+  }
+  EXPECT_EQ(DirectCutStartMs({}, 5000), std::nullopt) << "key frames unknown";
+  EXPECT_EQ(DirectCutStartLine("starts %1 s earlier, at %2", 67400, 66120), "starts 1.28 s earlier, at 00:01:06.120");
+}
+
 // The third choice of the cut settings: the exact cut keeps the source's codecs and container and
 // the chosen length; MPEG-4 Part 2 pictures cannot be matched, so that cut is made indirect and the
 // message says so.
@@ -306,12 +322,18 @@ TEST_F(ClipWindowTest, ExactCutKeepsTheRangeOrSaysItWasReencoded) {
     SCOPED_TRACE(c.name);
     ClipWindow w;
     ASSERT_TRUE(w.Open({c.input}));
-    // The slider ticks the key frames, every second (0, 1, 2 s of 3 s).
+    // The slider ticks the key frames, every second (0, 1, 2 s of 3 s), and the line under the
+    // range says where a direct cut would start instead.
     EXPECT_EQ(w.dlg->Slider().MarkPixels(), (std::vector<int>{w.dlg->Slider().PixelOf(0), w.dlg->Slider().PixelOf(333),
                                                                w.dlg->Slider().PixelOf(667)}));
+    EXPECT_EQ(w.Text(IDC_DIRECT_START), "");
+    w.TypeTime(IDC_START_TIME, 1.0);
+    ASSERT_TRUE(w.Settle());
+    EXPECT_EQ(w.Text(IDC_DIRECT_START), "");
     w.TypeTime(IDC_START_TIME, 0.52);
     w.TypeTime(IDC_END_TIME, 2.52);
     ASSERT_TRUE(w.Settle());
+    EXPECT_EQ(w.Text(IDC_DIRECT_START), "Direct cut starts 0.52 s earlier, at 00:00:00.000");
     w.ChooseOutput(true);
     DialogAnswerer answer(
         [](CWnd* wnd) {
