@@ -48,11 +48,13 @@ std::string H264ThreeBFramesMkv() {
 // A phone's recording: 30 fps with every fifth picture missing (a varying frame rate), a 90 kHz
 // clock, key pictures every second, turned 90 degrees, AAC at 48 kHz.
 std::string PhoneVfrRotated() {
-  return MakeMedia("exact-phone.mp4",
-                   Clip(48000, 30) + Args{"-vf", "select='not(eq(mod(n\\,5)\\,3))'", "-fps_mode", "vfr", "-c:v",
-                                          "libx264", "-profile:v", "high", "-bf", "0", "-g", "30", "-sc_threshold", "0",
-                                          "-pix_fmt", "yuv420p", "-video_track_timescale", "90000", "-metadata:s:v:0",
-                                          "rotate=270", "-c:a", "aac", "-shortest"});
+  const std::string upright =
+      MakeMedia("exact-phone-upright.mp4",
+                Clip(48000, 30) + Args{"-vf", "select='not(eq(mod(n\\,5)\\,3))'", "-fps_mode", "vfr", "-c:v", "libx264",
+                                       "-profile:v", "high", "-bf", "0", "-g", "30", "-sc_threshold", "0", "-pix_fmt",
+                                       "yuv420p", "-video_track_timescale", "90000", "-c:a", "aac", "-shortest"});
+  // This FFmpeg's command line keeps "rotate" only on a copy (and reads it counter-clockwise).
+  return MakeMedia("exact-phone.mp4", {"-i", upright, "-c", "copy", "-metadata:s:v:0", "rotate=270"});
 }
 std::string Mpeg2ClosedGop() {
   return MakeMedia("exact-mpeg2.mpg", Clip(48000) + Args{"-c:v", "mpeg2video", "-q:v", "4", "-bf", "2", "-g", "12",
@@ -162,6 +164,8 @@ TEST_P(ExactCut, HoldsTheSourcesPicturesOfTheRangeInStepWithItsSound) {
     return;
   }
   ASSERT_EQ(written.size(), range.size()) << "pictures of the range";
+  EXPECT_EQ(ProbeValue(out, "stream_side_data=rotation", "v:0"), ProbeValue(input, "stream_side_data=rotation", "v:0"))
+      << "the picture's turn";
 
   {
     // Copied bit for bit from the first key picture after the start to the last before the end.
