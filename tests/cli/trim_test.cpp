@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include <sys/stat.h>
+#include <utime.h>
 
 #include "tests/cli/trim_run.h"
 #include "tests/engine/engine_fixtures.h"
@@ -405,6 +407,38 @@ TEST_P(TrimSignal, EndsWithTheSignalsStatus) {
     // most a temporary file besides, which a later start clears).
     EXPECT_EQ(DecodeErrorLines(out), 0);
   }
+}
+
+// SIGKILL in the middle of a job: the final name holds nothing (no broken file a user could take
+// for the cut), only the hidden temporary file; a later run in the folder removes it once it is a
+// day old.
+TEST(TrimKill, LeavesNothingUnderTheFinalNameAndALaterRunClearsTheRest) {
+  TempDir dir;
+  TempDir logs;
+  const std::string out = dir.file("long-120.mp3");
+  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
+                               dir.path().string(), "--reencode"},
+                              logs.path().string());
+  ASSERT_GT(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  kill(pid, SIGKILL);
+  FinishTrim(pid, logs.path().string());
+  EXPECT_FALSE(fs::exists(out));
+  const std::vector<fs::path> left = FilesIn(dir.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].filename().string().rfind(".quandle-", 0), 0u) << left[0];
+
+  // A day later (its time set back), the next cut into the folder removes it.
+  const std::time_t dayAgo = std::time(nullptr) - 2 * 86400;
+  const utimbuf times{dayAgo, dayAgo};
+  ASSERT_EQ(utime(left[0].c_str(), &times), 0);
+  const TrimResult next = RunTrim({"cut", LongWav(120), "--start", "1", "--end", "2", "--out-dir", dir.path().string()});
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_FALSE(fs::exists(left[0]));
+  EXPECT_EQ(FilesIn(dir.path()).size(), 1u);  // the new cut only
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, TrimSignal,
