@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/settings_file.h"
+#include "app/startup/command_line_files.h"
 #include "app/time_text.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/join_settings_dlg.h"
@@ -732,6 +733,18 @@ TEST(SoundWindow, OneCommandLineFileIsLoadedAndPlayed) {
   EXPECT_TRUE(w.PumpUntil([&] { return w.dlg->IsPlaying() && w.dlg->PlayPositionMs() > 0; }));
   EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kCutMode);
   EXPECT_EQ(w.Text(IDC_FILE_NAME), Mp3());
+}
+
+// A file whose name is not UTF-8 (ISO 8859-1 bytes), named on the command line: loaded and played
+// like any other (it was "not a supported file" when the name went through text).
+TEST(SoundWindow, ANameThatIsNotUtf8OpensAndPlays) {
+  TempDir dir;
+  const std::string name = dir.file("li\xe9\x64.mp3");
+  fs::copy_file(Mp3(), name);
+  SoundWindow w(FilesFromArguments({"quandle-sound-trimmer", name}));
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->IsPlaying() && w.dlg->PlayPositionMs() > 0; }));
+  EXPECT_EQ(w.dlg->CurrentFile(), name);
+  EXPECT_TRUE(w.Messages().empty());
 }
 
 TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
