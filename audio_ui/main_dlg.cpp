@@ -149,6 +149,7 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
   LoadBackground();
+  WatchEndSignals();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_joinSettings = quandle::LoadJoinSettings(settings);

@@ -131,6 +131,7 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
   LoadBackground();
+  WatchEndSignals();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   const std::vector<std::string> names = quandle::LanguageDisplayNames(settings, quandle::Program::Clip);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -803,6 +804,26 @@ TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {
   EXPECT_GT(seconds, 0.0);
   EXPECT_LT(seconds, 480.0);
   EXPECT_EQ(w.Setting("PATH", "name"), w.outDir.path().string());
+}
+
+// SIGTERM (a session ending, `kill`) during a join ends the window as Stop and the close button
+// do, without a question: the join's partial MP3 is finished and kept under its name, and no
+// temporary file is left.
+TEST(SoundWindow, TerminationDuringAJobKeepsAPlayablePartialFile) {
+  const std::string longWav = MakeMedia("long.wav", Tone(240.0, 440, 44100, 2));
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({longWav, longWav});
+  QTimer::singleShot(400, [] { ::raise(SIGTERM); });
+  w.Click(IDC_MERGE);
+  EXPECT_FALSE(w.dlg->JobRunning());
+  EXPECT_TRUE(w.boxes.shown.empty());  // no question, no report
+  const std::string out = w.outDir.file("long.mp3");
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_EQ(FilesIn(w.outDir.path()).size(), 1u);
+  const double seconds = ProbeDuration(out);
+  EXPECT_GT(seconds, 0.0);
+  EXPECT_LT(seconds, 480.0);
 }
 
 }  // namespace
