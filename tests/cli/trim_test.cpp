@@ -368,6 +368,20 @@ TEST(TrimSnapshot, NeverWritesOverItsInput) {
   EXPECT_EQ(ReadFile(input), before);
 }
 
+// Starts quandle-trim re-encoding 118 s of a WAV into `dir` and returns once its output has grown
+// past its header (the job is well under way), or after 30 s; its pid, or -1.
+pid_t StartLongCut(const TempDir& dir, const TempDir& logs) {
+  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
+                               dir.path().string(), "--reencode"},
+                              logs.path().string());
+  if (pid <= 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return pid;
+}
+
 struct SignalCase {
   const char* name;
   int signal;
@@ -385,15 +399,8 @@ TEST_P(TrimSignal, EndsWithTheSignalsStatus) {
   TempDir dir;
   TempDir logs;
   const std::string out = dir.file("long-120.mp3");
-  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
-                               dir.path().string(), "--reencode"},
-                              logs.path().string());
+  const pid_t pid = StartLongCut(dir, logs);
   ASSERT_GT(pid, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::error_code ec;
-  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
   for (int n = 0; n < c.times; ++n) kill(pid, c.signal);
   const TrimResult run = FinishTrim(pid, logs.path().string());
   EXPECT_EQ(run.status, c.status) << run.err;
@@ -416,14 +423,8 @@ TEST(TrimKill, LeavesNothingUnderTheFinalNameAndALaterRunClearsTheRest) {
   TempDir dir;
   TempDir logs;
   const std::string out = dir.file("long-120.mp3");
-  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
-                               dir.path().string(), "--reencode"},
-                              logs.path().string());
+  const pid_t pid = StartLongCut(dir, logs);
   ASSERT_GT(pid, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
   kill(pid, SIGKILL);
   FinishTrim(pid, logs.path().string());
   EXPECT_FALSE(fs::exists(out));
@@ -451,16 +452,8 @@ TEST(TrimCancel, CtrlCLeavesAPlayablePartialCut) {
   TempDir dir;
   TempDir logs;
   const std::string out = dir.file("long-120.mp3");
-  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
-                               dir.path().string(), "--reencode"},
-                              logs.path().string());
+  const pid_t pid = StartLongCut(dir, logs);
   ASSERT_GT(pid, 0);
-  // Interrupt once the output has grown past its header.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::error_code ec;
-  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
   kill(pid, SIGINT);
   const TrimResult run = FinishTrim(pid, logs.path().string());
   EXPECT_EQ(run.status, 130) << run.err;
