@@ -53,6 +53,7 @@ BEGIN_MESSAGE_MAP(CMainWindowBase, CDialog)
   ON_MESSAGE(UM_WAVEFORM_SEEK, &CMainWindowBase::OnWaveformSeek)
   ON_MESSAGE(UM_WAVEFORM_RANGE, &CMainWindowBase::OnWaveformRange)
   ON_MESSAGE(UM_WAVEFORM_NEWS, &CMainWindowBase::OnWaveformNews)
+  ON_MESSAGE(UM_END_SIGNAL, &CMainWindowBase::OnEndSignal)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CMainWindowBase::OnToolTipText)
 END_MESSAGE_MAP()
 
@@ -712,6 +713,16 @@ void CMainWindowBase::CloseNow() {
   EndDialog(IDOK);
 }
 
+void CMainWindowBase::WatchEndSignals() {
+  m_endSignals = std::make_unique<quandle::EndSignals>(Mailbox(), UM_END_SIGNAL);
+}
+
+LRESULT CMainWindowBase::OnEndSignal(WPARAM, LPARAM) {
+  // As the Stop button and then the close button: no question, the job's partial output kept.
+  if (!m_closing) CloseNow();
+  return 0;
+}
+
 void CMainWindowBase::OnDestroy() {
   m_closing = true;
   KillTimer(m_ids.jobTimer);
@@ -721,6 +732,7 @@ void CMainWindowBase::OnDestroy() {
     m_runner->Join();
   }
   m_player.Stop();
+  m_endSignals.reset();
   CDialog::OnDestroy();
 }
 
