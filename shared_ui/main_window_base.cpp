@@ -6,6 +6,7 @@
 #include "app/time_text.h"
 #include "controls/control_messages.h"
 #include "engine/media_probe.h"
+#include "platform/combo_box.h"
 #include "platform/cursor.h"
 #include "platform/edit.h"
 #include "platform/message_box.h"
@@ -91,6 +92,15 @@ BOOL CMainWindowBase::PreTranslateMessage(MSG* msg) {
         return TRUE;
       case VK_ESCAPE:
         return TRUE;  // nothing: the main window closes by its close button or the window manager
+      case VK_SPACE:
+      case VK_HOME:
+      case VK_END:
+      case VK_LEFT:
+      case VK_RIGHT:
+      case 'I':
+      case 'O':
+        if (TransportKeyTaken(static_cast<unsigned>(msg->wParam), focus, inEdit)) return TRUE;
+        break;
       case VK_RETURN:
         if (focusId == m_ids.startEditor || focusId == m_ids.endEditor) {
           PostMessage(UM_TIME_CHANGED, static_cast<WPARAM>(focusId));
@@ -105,6 +115,34 @@ BOOL CMainWindowBase::PreTranslateMessage(MSG* msg) {
     }
   }
   return CDialog::PreTranslateMessage(msg);
+}
+
+bool CMainWindowBase::TransportKeyTaken(unsigned key, CWnd* focus, bool inEdit) {
+  // Typing, choosing in a list and the join list keep their keys; a focused button its Space.
+  const int focusId = focus != nullptr ? focus->GetDlgCtrlID() : 0;
+  if (inEdit || (key == VK_SPACE && dynamic_cast<CButton*>(focus) != nullptr) || focusId == m_ids.startEditor || focusId == m_ids.endEditor || dynamic_cast<CComboBox*>(focus) != nullptr ||
+      m_mode != kCutMode || !m_playback.HasFile() || m_cut.slider == nullptr) {
+    return false;
+  }
+  const quandle::TransportKeyAction action =
+      quandle::TransportKey(key, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, Transport());
+  using Kind = quandle::TransportKeyAction::Kind;
+  switch (action.kind) {
+    case Kind::None: return false;
+    case Kind::PlayPause: OnPlay(); break;
+    case Kind::SetStart: OnStartPoint(); break;
+    case Kind::SetEnd: OnEndPoint(); break;
+    case Kind::Seek: SeekTo(action.ms); break;
+  }
+  return true;
+}
+
+quandle::TransportContext CMainWindowBase::Transport() const {
+  quandle::TransportContext context;
+  context.positionMs = m_playback.PositionMs();
+  context.lengthMs = m_playback.LengthMs();
+  FillTransport(context);
+  return context;
 }
 
 void CMainWindowBase::OnTimer(UINT_PTR id) {
@@ -541,7 +579,10 @@ LRESULT CMainWindowBase::OnWaveformNews(WPARAM, LPARAM) {
 
 void CMainWindowBase::OnStartPoint() {
   if (!m_playback.HasFile() || m_cut.slider == nullptr) return;
-  m_playback.SetRange(m_playback.PositionMs(), m_playback.LengthMs());
+  int64_t start = m_playback.PositionMs();
+  // With Shift: the key frame at or before the position, where a direct cut starts.
+  if (GetKeyState(VK_SHIFT) < 0) start = quandle::KeyFrameAtOrBefore(Transport().keyFrameSeconds, start).value_or(start);
+  m_playback.SetRange(start, m_playback.LengthMs());
   ShowRange();
   m_cut.slider->SetSelMode(1);
 }

@@ -51,6 +51,7 @@
 #include "shared_ui/end_signals.h"
 #include "shared_ui/join_list_model.h"
 #include "shared_ui/playback_model.h"
+#include "shared_ui/transport_keys.h"
 #include "shared_ui/probe_batch.h"
 #include "shared_ui/progress_dlg.h"
 #include "shared_ui/waveform_panel.h"
@@ -141,6 +142,9 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   virtual void OnStoppedPositionChanged(int64_t /*ms*/) {}
   // A cut failed in a way a re-encoding may mend (ReencodingMayMend): the program's offer.
   virtual void OfferReencoding() {}
+  // What Left/Right step by and the key frames Ctrl+Left/Right and Shift+Start Point go to
+  // (transport_keys.h); the position and length are filled in already.
+  virtual void FillTransport(quandle::TransportContext& /*context*/) const {}
   // Several files named on the command line go to the join list: the window shows join mode.
   virtual void EnterJoinMode() { m_mode = kJoinMode; }
   // The status texts of a join row (the list's status column).
@@ -173,6 +177,10 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   // The slider moved (mouse or keys) to `permille`, or a time editor to `ms`.
   LRESULT OnSliderMoved(WPARAM id, LPARAM pos);
   void SeekTo(int64_t ms);
+  // A key of transport_keys.h typed with `focus` (in an edit: `inEdit`): carried out, true; or left
+  // to the focused control, false.
+  bool TransportKeyTaken(unsigned key, CWnd* focus, bool inEdit);
+  quandle::TransportContext Transport() const;
   // Stops playback before a job, a mode switch or a closing window.
   void StopPlayback();
   // Carries out what a transition of the playback model asks of the player, then shows it.
@@ -209,7 +217,8 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   void ShowClipLength(int64_t startMs, int64_t endMs);
   // The marked range as shown (also while a time is typed): a program's own lines follow it.
   virtual void OnRangeShown(int64_t /*startMs*/, int64_t /*endMs*/) {}
-  // Start Point: the start at the position, the end back at the file's end.
+  // Start Point: the start at the position (with Shift: at the key frame at or before it), the end
+  // back at the file's end.
   void OnStartPoint();
   // End Point: the end at the position; a position at or before the start swaps the points.
   void OnEndPoint();

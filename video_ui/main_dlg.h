@@ -96,6 +96,8 @@ class CClipTrimmerDlg : public CMainWindowBase {
   void OnPlayerStopped() override;
   void OnStoppedPositionChanged(int64_t ms) override;
   void OfferReencoding() override;
+  // Left/Right step one frame; Ctrl+Left/Right and Shift+Start Point go to the key frames.
+  void FillTransport(quandle::TransportContext& context) const override;
   // The line under the range: where a direct cut of it starts, when that is before its start.
   void OnRangeShown(int64_t startMs, int64_t endMs) override;
   void EnterJoinMode() override { SwitchToJoinMode(); }

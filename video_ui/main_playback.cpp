@@ -64,6 +64,14 @@ void CClipTrimmerDlg::ShowLoadedFile() {
   RequestStill(0);
 }
 
+void CClipTrimmerDlg::FillTransport(quandle::TransportContext& context) const {
+  if (m_loaded.sourceFrameRateNum > 0 && m_loaded.sourceFrameRateDen > 0) {
+    context.stepMs = 1000.0 * m_loaded.sourceFrameRateDen / m_loaded.sourceFrameRateNum;
+    context.byFrame = true;
+  }
+  context.keyFrameSeconds = m_loaded.keyFrameSeconds;
+}
+
 void CClipTrimmerDlg::RequestStill(double seconds) {
   if (m_currentFile.empty()) return;
   m_stillSeconds = seconds;

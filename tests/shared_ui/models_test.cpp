@@ -1,6 +1,9 @@
 // The windows' display-free models: the play state with its transitions, and the join list.
 #include <gtest/gtest.h>
 
+#include "platform/messages.h"
+#include "shared_ui/transport_keys.h"
+
 #include <string>
 #include <vector>
 
@@ -275,6 +278,65 @@ TEST(ReencodingOffer, OnlyForFailuresAReencodingMayMend) {
       {FailureStep::None, false},
   };
   for (const auto& c : cases) EXPECT_EQ(ReencodingMayMend(c.step), c.offered) << FailureStepText(c.step);
+}
+
+}  // namespace
+}  // namespace quandle
+
+namespace quandle {
+namespace {
+
+// The transport keys: at 29.97 fps a frame step lands inside the neighbouring frame however the
+// milliseconds round; Ctrl goes from key frame to key frame; nothing leaves the file.
+TEST(TransportKeys, StepFramesSecondsAndKeyFrames) {
+  using Kind = TransportKeyAction::Kind;
+  TransportContext clip;
+  clip.lengthMs = 10000;
+  clip.stepMs = 1001.0 / 30;  // 33.37 ms
+  clip.byFrame = true;
+  clip.keyFrameSeconds = {0, 2.002, 4.004};
+  TransportContext sound;
+  sound.lengthMs = 10000;
+  struct Case {
+    const char* name;
+    const TransportContext* context;
+    int64_t position;
+    unsigned key;
+    bool shift, ctrl;
+    Kind kind;
+    int64_t ms;
+  };
+  const Case cases[] = {
+      {"frame on", &clip, 0, VK_RIGHT, false, false, Kind::Seek, 34},
+      {"frame on again", &clip, 34, VK_RIGHT, false, false, Kind::Seek, 67},
+      {"frame back", &clip, 67, VK_LEFT, false, false, Kind::Seek, 34},
+      {"frame back from inside a frame", &clip, 50, VK_LEFT, false, false, Kind::Seek, 0},
+      {"no frame before the first", &clip, 0, VK_LEFT, false, false, Kind::Seek, 0},
+      {"a second on", &clip, 500, VK_RIGHT, true, false, Kind::Seek, 1500},
+      {"a second on stops at the end", &clip, 9500, VK_RIGHT, true, false, Kind::Seek, 10000},
+      {"next key frame", &clip, 500, VK_RIGHT, false, true, Kind::Seek, 2002},
+      {"next key frame from one", &clip, 2002, VK_RIGHT, false, true, Kind::Seek, 4004},
+      {"none after the last", &clip, 4004, VK_RIGHT, false, true, Kind::None, 0},
+      {"previous key frame", &clip, 3000, VK_LEFT, false, true, Kind::Seek, 2002},
+      {"previous key frame from one", &clip, 2002, VK_LEFT, false, true, Kind::Seek, 0},
+      {"sound steps 0.1 s", &sound, 250, VK_RIGHT, false, false, Kind::Seek, 350},
+      {"sound knows no key frames", &sound, 250, VK_RIGHT, false, true, Kind::None, 0},
+      {"home", &clip, 5000, VK_HOME, false, false, Kind::Seek, 0},
+      {"end", &clip, 5000, VK_END, false, false, Kind::Seek, 10000},
+      {"space", &clip, 5000, VK_SPACE, false, false, Kind::PlayPause, 0},
+      {"start point", &sound, 5000, 'I', false, false, Kind::SetStart, 0},
+      {"end point", &sound, 5000, 'O', false, false, Kind::SetEnd, 0},
+      {"other keys", &sound, 5000, 'X', false, false, Kind::None, 0},
+  };
+  for (const Case& c : cases) {
+    TransportContext context = *c.context;
+    context.positionMs = c.position;
+    const TransportKeyAction action = TransportKey(c.key, c.shift, c.ctrl, context);
+    EXPECT_EQ(action.kind, c.kind) << c.name;
+    if (c.kind == Kind::Seek) EXPECT_EQ(action.ms, c.ms) << c.name;
+  }
+  EXPECT_EQ(KeyFrameAtOrBefore(clip.keyFrameSeconds, 4003), 2002);
+  EXPECT_EQ(KeyFrameAtOrBefore({}, 4003), std::nullopt);
 }
 
 }  // namespace

@@ -284,6 +284,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutWorkflow,
                                            CutCase{"Mpeg4Mp3", false, "MPEG4", "MP3", "mpeg4", "mp3", ".avi"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The keys, typed on the slider: a frame on and back (the still is that frame), a second, the key
+// frames (every second here), I and O set the points (Shift+Start Point: at the key frame before),
+// Home and End, Space plays.
+TEST_F(ClipWindowTest, KeysStepFramesSecondsAndKeyFrames) {
+  ClipWindow w;
+  ASSERT_TRUE(w.Open({MakeMedia("numbered_keys.mp4",
+                                NumberedFrames(4, 160, 120, 25) +
+                                    Args{"-c:v", "libx264", "-g", "25", "-keyint_min", "25", "-sc_threshold", "0"})}));
+  QWidget* slider = w.dlg->Slider().GetSafeHwnd();
+  slider->setFocus();
+  auto type = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(slider, key, modifiers);
+    EXPECT_TRUE(w.Settle());
+    return w.dlg->Playback().PositionMs();
+  };
+  EXPECT_EQ(type(Qt::Key_Right), 40);
+  EXPECT_EQ(NumberIn(w.dlg->Still()), 1);
+  EXPECT_EQ(type(Qt::Key_Right, Qt::ShiftModifier), 1040);
+  EXPECT_EQ(NumberIn(w.dlg->Still()), 26);
+  EXPECT_EQ(type(Qt::Key_Left), 1000);
+  EXPECT_EQ(NumberIn(w.dlg->Still()), 25);
+  EXPECT_EQ(type(Qt::Key_Right, Qt::ControlModifier), 2000);
+  EXPECT_EQ(type(Qt::Key_Right), 2040);
+  EXPECT_EQ(type(Qt::Key_Left, Qt::ControlModifier), 2000);
+  EXPECT_EQ(type(Qt::Key_Right), 2040);
+  type(Qt::Key_I);
+  EXPECT_EQ(w.Text(IDC_START_TEXT), "00:00:02.040");
+  QTest::mouseClick(w.dlg->GetDlgItem(IDC_START_POINT)->GetSafeHwnd(), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(w.Text(IDC_START_TEXT), "00:00:02.000");
+  slider->setFocus();
+  EXPECT_EQ(type(Qt::Key_End), 4000);
+  type(Qt::Key_O);
+  EXPECT_EQ(w.Text(IDC_END_TEXT), "00:00:04.000");
+  EXPECT_EQ(type(Qt::Key_Home), 0);
+  type(Qt::Key_Space);
+  EXPECT_EQ(w.dlg->Playback().state(), quandle::PlayState::Playing);
+  type(Qt::Key_Space);
+  EXPECT_NE(w.dlg->Playback().state(), quandle::PlayState::Playing);
+}
+
 // The key frame a direct cut starts at, and the line that says so.
 TEST(DirectCutStart, IsTheKeyFrameBeforeTheStart) {
   const std::vector<double> keys = {0, 2.0, 4.04, 66.12};
