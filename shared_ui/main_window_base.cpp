@@ -1,6 +1,7 @@
 #include "shared_ui/main_window_base.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/executable_path.h"
 #include "app/time_text.h"
@@ -227,12 +228,26 @@ void CMainWindowBase::OnSysCommand(UINT id, LPARAM lParam) {
 
 std::string CMainWindowBase::ToolTipText(int id) const {
   if (m_cut.play != nullptr && id == m_cut.play->GetDlgCtrlID()) {
-    return m_texts.Text("HINT", m_playback.ShowsPauseFace() ? "zanting" : "bf");
+    return m_texts.Text("HINT", m_playback.ShowsPauseFace() ? "zanting" : "bf") + " (" + m_texts.Text("HINT", "kgj") + ")";
   }
   for (const ToolTip& t : m_tips) {
-    if (t.id == id) return m_texts.Text(t.section, t.key);
+    if (t.id == id) return m_texts.Text(t.section, t.key) + KeysOfToolTip(t);
   }
   return {};
+}
+
+std::string CMainWindowBase::KeysOfToolTip(const ToolTip& tip) const {
+  // The keys that do what the control does (transport_keys.h), in the keycaps' own signs.
+  const std::string_view key = tip.key;
+  if (key == "szksjqd") return " (I)";
+  if (key == "szjsjqd") return " (O)";
+  if (tip.id == m_ids.slider) {
+    quandle::TransportContext context;
+    FillTransport(context);
+    return std::string(" (\u2190 \u2192, Shift+\u2190 \u2192") + (context.keyFrameSeconds.empty() ? "" : ", Ctrl+\u2190 \u2192") +
+           ", Home, End)";
+  }
+  return "";
 }
 
 BOOL CMainWindowBase::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {

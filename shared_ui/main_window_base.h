@@ -181,6 +181,8 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   // to the focused control, false.
   bool TransportKeyTaken(unsigned key, CWnd* focus, bool inEdit);
   quandle::TransportContext Transport() const;
+  // What a tool-tip adds to its text: the keys that do the same, in brackets; "" for none.
+  std::string KeysOfToolTip(const ToolTip& tip) const;
   // Stops playback before a job, a mode switch or a closing window.
   void StopPlayback();
   // Carries out what a transition of the playback model asks of the player, then shows it.

@@ -88,7 +88,7 @@ TEST(SoundWindow, OpenPlaysThenConvertCutsTheTypedRange) {
   EXPECT_TRUE(w.Visible(IDC_POSITION));
   EXPECT_FALSE(w.Visible(IDC_ADD_FILE));
   EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(w.dlg->LoadedEndMs()));
-  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "zanting"));
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "zanting") + " (" + Lang("HINT", "kgj") + ")");
   // The position timer follows the player.
   ASSERT_TRUE(w.PumpUntil([&] { return w.Text(IDC_PLAY_TIME) != "00:00:00.000"; }));
 
@@ -179,7 +179,7 @@ TEST(SoundWindow, PointsFollowThePositionAndPlaySelectionStopsAtTheEnd) {
   ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->PlayPositionMs() > 1200; }));
   w.Click(IDC_PLAY);  // pause
   EXPECT_FALSE(w.dlg->IsPlaying());
-  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf"));
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf") + " (" + Lang("HINT", "kgj") + ")");
   const int64_t at = w.dlg->Playback().PositionMs();
   w.Click(IDC_START_POINT);
   EXPECT_EQ(w.Text(IDC_START_TEXT), FormatTimeMs(at));
@@ -335,7 +335,7 @@ TEST(SoundWindow, RefusedFileLeavesTheLoadedOneWorking) {
   w.Click(IDC_STOP);
   EXPECT_EQ(w.dlg->Playback().state(), PlayState::Stopped);
   EXPECT_FALSE(w.dlg->PlayerActive());
-  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf"));
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf") + " (" + Lang("HINT", "kgj") + ")");
 }
 
 // Several files at once: every good one is looked at (the last is loaded), the refused ones are
@@ -392,7 +392,7 @@ TEST(SoundWindow, StopWinsOverAPendingPlaySelection) {
   w.Pump(700);
   EXPECT_FALSE(w.dlg->IsPlaying());
   EXPECT_FALSE(w.dlg->PlayerActive());
-  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf"));
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf") + " (" + Lang("HINT", "kgj") + ")");
 }
 
 // A stopped join says what was kept: the file's name and length.

@@ -113,6 +113,7 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"TISHI", "gbzz", kBoth},    // closing the main window while a job runs
 
     // Tool-tips of the main windows' buttons.
+    {"HINT", "kgj", kBoth},      // the Space key, named in the Play button's tool-tip
     {"HINT", "tjspwj", kBoth},   // Add / Open
     {"HINT", "ksjq", kBoth},     // Convert
     {"HINT", "bf", kBoth},       // Play (would start playing)

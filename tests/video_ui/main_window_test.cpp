@@ -299,6 +299,12 @@ TEST_F(ClipWindowTest, KeysStepFramesSecondsAndKeyFrames) {
     EXPECT_TRUE(w.Settle());
     return w.dlg->Playback().PositionMs();
   };
+  // The tool-tips name the keys.
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "bf") + " (Space)");
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_START_POINT), Lang("HINT", "szksjqd") + " (I)");
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_END_POINT), Lang("HINT", "szjsjqd") + " (O)");
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_POSITION),
+            Lang("HINT", "djsbzj") + " (\u2190 \u2192, Shift+\u2190 \u2192, Ctrl+\u2190 \u2192, Home, End)");
   EXPECT_EQ(type(Qt::Key_Right), 40);
   EXPECT_EQ(NumberIn(w.dlg->Still()), 1);
   EXPECT_EQ(type(Qt::Key_Right, Qt::ShiftModifier), 1040);
