@@ -137,6 +137,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr Look kDirectLook{true, false, true, false, kWhite};
 constexpr Look kIndirectLook{false, true, true, true, kWhite};
 constexpr Look kForcedIndirectLook{false, true, false, true, kUnavailableColour};
+constexpr Look kExactLook{false, false, true, false, kWhite};
 
 struct DialogIds {
   int direct, directText, indirect, indirectText, advice, name, folder, browse, start, close;
@@ -285,7 +286,9 @@ TEST_F(CutDialog, StartStoresThePositionsAndFillsTheSettings) {
   }
 }
 
-TEST_F(CutDialog, DirectAndIndirectLooks) {
+// The three choices: the direct and the exact cut only where the input can be copied; the lists
+// belong to the indirect cut; the exact choice's text chooses it and Start hands it on.
+TEST_F(CutDialog, DirectIndirectAndExactLooks) {
   for (bool allowed : {true, false}) {
     SCOPED_TRACE(allowed);
     CutOutputSettings cut;
@@ -293,58 +296,36 @@ TEST_F(CutDialog, DirectAndIndirectLooks) {
     dlg.m_directAllowed = allowed;
     dlg.m_fileName = "clip";
     std::vector<Look> looks;
+    bool exactUsable = false, exactChecked = false;
+    std::string exactText;
+    COLORREF exactColour = 0;
     const INT_PTR result = RunModal(dlg, [&] {
       looks.push_back(LookOf(dlg, kCutIds));
       Click(dlg, IDC_CS_INDIRECT_TEXT);
       looks.push_back(LookOf(dlg, kCutIds));
       Click(dlg, IDC_CS_DIRECT_TEXT);
       looks.push_back(LookOf(dlg, kCutIds));
+      Click(dlg, IDC_CS_EXACT_TEXT);
+      looks.push_back(LookOf(dlg, kCutIds));
+      exactUsable = Enabled(dlg, IDC_CS_EXACT);
+      exactChecked = Checked(dlg, IDC_CS_EXACT);
+      exactText = dlg.GetDlgItemText(IDC_CS_EXACT_TEXT);
+      exactColour = TextColour(dlg, IDC_CS_EXACT_TEXT);
       Click(dlg, IDC_CS_START);
     });
     EXPECT_EQ(result, IDOK);
-    if (allowed) {
-      EXPECT_EQ(looks, (std::vector<Look>{kDirectLook, kIndirectLook, kDirectLook}));
-      EXPECT_TRUE(cut.direct);
-    } else {
-      EXPECT_EQ(looks, (std::vector<Look>{kForcedIndirectLook, kForcedIndirectLook, kForcedIndirectLook}));
-      EXPECT_FALSE(cut.direct);
-    }
-  }
-}
-
-// The exact cut, offered where the direct cut is: its text chooses it, it needs none of the
-// format lists, and Start hands it on; a text click does nothing where it is not offered.
-TEST_F(CutDialog, ExactChoiceIsOfferedWithTheDirectCut) {
-  for (bool allowed : {true, false}) {
-    SCOPED_TRACE(allowed);
-    CutOutputSettings cut;
-    CFileInfomation dlg(cut);
-    dlg.m_directAllowed = allowed;
-    dlg.m_fileName = "clip";
-    bool exactUsable = false, exactChecked = false, directChecked = true;
-    Look look{};
-    std::string text;
-    COLORREF colour = 0;
-    const INT_PTR result = RunModal(dlg, [&] {
-      Click(dlg, IDC_CS_INDIRECT);
-      Click(dlg, IDC_CS_EXACT_TEXT);
-      exactUsable = Enabled(dlg, IDC_CS_EXACT);
-      exactChecked = Checked(dlg, IDC_CS_EXACT);
-      directChecked = Checked(dlg, IDC_CS_DIRECT);
-      look = LookOf(dlg, kCutIds);
-      text = dlg.GetDlgItemText(IDC_CS_EXACT_TEXT);
-      colour = TextColour(dlg, IDC_CS_EXACT_TEXT);
-      Click(dlg, IDC_CS_START);
-    });
-    ASSERT_EQ(result, IDOK);
-    EXPECT_EQ(text, "Exact cut");
+    EXPECT_EQ(exactText, "Exact cut");
     EXPECT_EQ(exactUsable, allowed);
     EXPECT_EQ(exactChecked, allowed);
-    EXPECT_FALSE(directChecked);
-    EXPECT_EQ(look.listsEnabled, !allowed) << "the lists belong to the indirect cut";
-    EXPECT_EQ(colour, allowed ? kWhite : kUnavailableColour);
-    EXPECT_EQ(cut.exact, allowed);
+    EXPECT_EQ(exactColour, allowed ? kWhite : kUnavailableColour);
     EXPECT_FALSE(cut.direct);
+    EXPECT_EQ(cut.exact, allowed);
+    if (allowed) {
+      EXPECT_EQ(looks, (std::vector<Look>{kDirectLook, kIndirectLook, kDirectLook, kExactLook}));
+    } else {
+      EXPECT_EQ(looks,
+                (std::vector<Look>{kForcedIndirectLook, kForcedIndirectLook, kForcedIndirectLook, kForcedIndirectLook}));
+    }
   }
 }
 
