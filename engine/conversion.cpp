@@ -155,6 +155,7 @@ Status PublishCheckedOutput(ConversionJob& job, EngineState& state) {
   written.streams = state.output.writtenStreams();
   written.seams = state.seamSeconds;
   written.pictures = state.exact.expected;
+  written.headSeam = state.exact.headSeam;
   const std::string problem = engine::CheckWrittenOutput(state.output.writtenPath(), written, &job.cancelRequested);
   if (!problem.empty()) {
     job.failureDetail = problem;

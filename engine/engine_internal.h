@@ -101,8 +101,8 @@ Status SetUpExactCutStreams(ConversionJob& job, EngineState& state);
 // The read loop of an exact cut, once the input is at its start. Also fails with
 // ExactCutRefused when it meets what it cannot match (an open group of pictures, say).
 Status ExactCutPackets(ConversionJob& job, EngineState& state, int index, ReadEnd& end);
-// After a finished exact cut: its seams into state.seamSeconds and the copied pictures the
-// read-back must find into state.exact.expected.
+// After a finished exact cut: its seams into state.seamSeconds (the head's stays in state.exact)
+// and the copied pictures the read-back must find into state.exact.expected.
 void NoteExactCutForReadBack(EngineState& state);
 // The indirect cut's encoding, chosen by SetUpExactCutStreams.
 ExactFallback ExactCutFallback(const EngineState& state);

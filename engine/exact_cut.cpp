@@ -489,7 +489,7 @@ Status FinishHead(ConversionJob& job, EngineState& state) {
     // presentation times, which stay).
     const int64_t firstCopiedDts = work.copyQueue.front()->dts;
     dtsShift = std::max<int64_t>(0, work.encoded.back()->dts - firstCopiedDts + 1);
-    work.seams.push_back(static_cast<double>(work.firstCopiedPts - work.startTs) * av_q2d(work.timeBase));
+    work.headSeam = static_cast<double>(work.firstCopiedPts - work.startTs) * av_q2d(work.timeBase);
   }
   Status status = WriteEncoded(state, dtsShift);
   if (!status.ok()) return status;

@@ -5,6 +5,7 @@
 // the input stream's own time base until a packet is written.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -91,6 +92,7 @@ struct ExactWork {
 
   // ---- For the read-back: output seconds of the seams, and the copied pictures it must find ----
   std::vector<double> seams;
+  double headSeam = NAN;  // where the head's re-encoded pictures meet the copied ones (read from the start)
   std::vector<engine::ExpectedPicture> expected;
 };
 

@@ -25,9 +25,12 @@ constexpr double kWindowSeconds = 1.0;
 constexpr int kSoundWarmUpPackets = 2;
 // Rounding of times through the containers' time bases.
 constexpr double kTimeSlack = 0.002;
-// Pictures decoded this close to an expected picture's time (before the start shift is known)
-// are hashed and kept for the comparison.
-constexpr double kPictureNearSeconds = 2.0;
+// Pictures decoded this many picture durations from an expected picture's time (the stream's
+// start as read so far, which B pictures read later may still move by a picture or two) are
+// hashed and kept for the comparison. Hashing a large picture costs milliseconds: only those.
+constexpr double kPicturesNear = 3;
+// A picture's duration where the writer knew none (a slow frame rate's).
+constexpr double kUnknownPictureSeconds = 0.1;
 
 std::string Seconds(double seconds) {
   char text[32];
@@ -55,8 +58,8 @@ struct ReadPicture {
 
 class ReadBack {
  public:
-  ReadBack(const std::string& path, const std::atomic<bool>* stop, const std::vector<ExpectedPicture>& expected)
-      : path_(path), stop_(stop), expected_(expected) {}
+  ReadBack(const std::string& path, const std::atomic<bool>* stop, const WrittenOutput& written)
+      : path_(path), stop_(stop), expected_(written.pictures), written_(written.streams) {}
 
   // "" when the file opens with its streams' decoders.
   std::string Open() {
@@ -178,8 +181,15 @@ class ReadBack {
   void KeepPicture(int index, const AVFrame* frame, AVRational timeBase) {
     if (frame->best_effort_timestamp == AV_NOPTS_VALUE) return;
     const double seconds = frame->best_effort_timestamp * av_q2d(timeBase);
+    // Where the stream's times start as read back (the sound's priming may move the file's start).
+    double shift = 0, near = kTimeSlack;
+    for (const WrittenStream& w : written_) {
+      if (w.index != index) continue;
+      if (std::isfinite(Stream(index).first)) shift = Stream(index).first - w.firstSeconds;
+      near += kPicturesNear * (w.packetSeconds > 0 ? w.packetSeconds : kUnknownPictureSeconds);
+    }
     for (const ExpectedPicture& expected : expected_) {
-      if (expected.stream == index && std::fabs(seconds - expected.seconds) < kPictureNearSeconds) {
+      if (expected.stream == index && std::fabs(seconds - shift - expected.seconds) <= near) {
         pictures_.push_back({index, seconds, PictureHash(frame)});
         return;
       }
@@ -207,6 +217,7 @@ class ReadBack {
   std::string path_;
   const std::atomic<bool>* stop_;
   const std::vector<ExpectedPicture>& expected_;
+  const std::vector<WrittenStream>& written_;
   std::vector<ReadPicture> pictures_;
   ff::InputFormatPtr input_;
   std::vector<ReadStream> streams_;
@@ -285,7 +296,7 @@ std::string PictureHash(const AVFrame* frame) {
 
 std::string CheckWrittenOutput(const std::string& path, const WrittenOutput& written,
                                const std::atomic<bool>* stop) {
-  ReadBack file(path, stop, written.pictures);
+  ReadBack file(path, stop, written);
   if (std::string opened = file.Open(); !opened.empty()) return opened;
   double end = 0;
   for (const WrittenStream& w : written.streams) {
@@ -295,7 +306,8 @@ std::string CheckWrittenOutput(const std::string& path, const WrittenOutput& wri
     end = std::max(end, w.endSeconds);
   }
 
-  file.Decode(0, kWindowSeconds);
+  file.Decode(0, std::isfinite(written.headSeam) ? std::max(kWindowSeconds, written.headSeam + kWindowSeconds / 2)
+                                                 : kWindowSeconds);
   // Some muxers move every stream by the same amount (MPEG program streams start at their
   // preload): times are compared, and the later windows found, from the earliest stream's start.
   double writtenStart = INFINITY, readStart = INFINITY;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct WrittenOutput {
   // pictures meet: each is decoded.
   std::vector<double> seams;
   std::vector<ExpectedPicture> pictures;  // each within a decoded window (a seam's)
+  // A seam whose window would begin in the file's first group of pictures (after an exact cut's
+  // re-encoded head, one key picture long): the first window reads on through it instead of a
+  // window of its own decoding that group again. NaN: none.
+  double headSeam = NAN;
 };
 
 // The MD5 of a decoded picture's visible samples, plane by plane, as hex: equal for two pictures
