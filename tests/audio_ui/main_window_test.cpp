@@ -374,6 +374,16 @@ TEST(SoundWindow, SeekingWhilePausedStaysPausedAndKeysSeekToo) {
   EXPECT_EQ(w.dlg->Playback().PositionMs(), 0);
   EXPECT_EQ(w.Text(IDC_PLAY_TIME), "00:00:00.000");
   EXPECT_EQ(w.dlg->Slider().GetPos(), 0);
+  // Typed keys step 0.1 s, with Shift 1 s; sound has no key frames to go to, and its tool-tip
+  // names no Ctrl.
+  QWidget* slider = w.dlg->Slider().GetSafeHwnd();
+  QTest::keyClick(slider, Qt::Key_Right);
+  EXPECT_EQ(w.dlg->Playback().PositionMs(), 100);
+  QTest::keyClick(slider, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(w.dlg->Playback().PositionMs(), 1100);
+  QTest::keyClick(slider, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(w.dlg->Playback().PositionMs(), 1100);
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_POSITION), Lang("HINT", "djsbzj") + " (\u2190 \u2192, Shift+\u2190 \u2192, Home, End)");
   w.Click(IDC_PLAY);
   EXPECT_EQ(w.dlg->Playback().state(), PlayState::Playing);
 }
