@@ -39,4 +39,9 @@ awk -v runs="$RUNS" -v et="$(printf '%s\n' "${exact_times[@]}" | median)" \
   printf "  exact / full re-encode %.3f (goal at most 0.15)\n", (ft > 0 ? et / ft : 0)
   printf "  exact / direct         %.2f (goal at most 3)\n", (dt > 0 ? et / dt : 0)
   printf "  size exact / direct    %.3f (goal 0.90 to 1.10)\n", (ds > 0 ? es / ds : 0)
+  failed = 0
+  if (ft <= 0 || et / ft > 0.15) { print "FAIL: more than 0.15 of the full re-encode'"'"'s time"; failed = 1 }
+  if (dt <= 0 || et / dt > 3) { print "FAIL: more than 3 times the direct cut'"'"'s time"; failed = 1 }
+  if (ds <= 0 || es / ds < 0.9 || es / ds > 1.1) { print "FAIL: size not within 10 % of the direct cut'"'"'s"; failed = 1 }
+  exit failed
 }'
