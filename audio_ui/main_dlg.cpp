@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/right_to_left.h"
 #include "shared_ui/skin_palette.h"
 #include "shared_ui/skinned_dialog.h"
 
@@ -256,8 +257,8 @@ void CSoundTrimmerDlg::SkinButtons() {
 }
 
 void CSoundTrimmerDlg::ApplyLanguage() {
+  LoadLanguage();
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
-  m_texts.Load(quandle::CurrentLanguageFilePath(settings));
   auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
   SetText(IDC_LANGUAGE_LABEL, j("yy"));
   SetText(IDC_HELP_LINK, j("zysybrj"));
@@ -271,6 +272,7 @@ void CSoundTrimmerDlg::ApplyLanguage() {
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
   NameJoinColumns();
   WaveformPanel().ApplyLanguage(m_texts);
+  quandle::LayOutForDirection(*this);
   Invalidate();
 }
 

@@ -31,6 +31,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@
 #include "platform/dialog.h"
 #include "platform/image.h"
 #include "platform/list_ctrl.h"
+#include "platform/message_box.h"
 #include "player/player.h"
 #include "player/player_runner.h"
 #include "shared_ui/join_list_model.h"
@@ -70,6 +72,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   static constexpr UINT UM_JOB_DONE = WM_USER + 3;     // the conversion thread ended the job
   static constexpr UINT UM_PROBE_DONE = WM_USER + 4;   // the probe worker has results
   static constexpr UINT UM_WAVEFORM_NEWS = WM_USER + 5;  // the waveform's worker has more to show
+  static constexpr UINT UM_LANGUAGE_REPORT = WM_USER + 6;  // a language file is missing or damaged
   // Periods of the two timers, ms: the player's position, and the progress lines of a job.
   static constexpr UINT kPositionTimerMs = 100;
   static constexpr UINT kProgressTimerMs = 250;
@@ -250,7 +253,20 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   // widens the status column to its words and gives the path column the width the others leave
   // (`scrollRoomPx` kept for the scroll bar).
   void SetUpJoinColumns(std::span<const JoinColumn> columns, int pathColumn, int statusColumn, int scrollRoomPx);
+  // Names the columns in the current language and shows the rows listed so far in it.
   void NameJoinColumns();
+  // The status column as wide as its words (and the path column as wide as the others leave).
+  void FitStatusColumn();
+
+  // ---- Language ----
+  // Loads the current language (LANGUAGE/file of setting.ini) into m_texts over the built-in
+  // English, and gives Qt's own dialogs and the program's direction that language. A language file
+  // that is missing or damaged is reported once per run (after the window is up); the English
+  // texts show meanwhile. Each program's language step calls it first, which puts the window's
+  // children back in their left-to-right places, then puts the texts on and ends with
+  // quandle::LayOutForDirection (right_to_left.h).
+  void LoadLanguage();
+  LRESULT OnLanguageReport(WPARAM, LPARAM);
 
  public:
   // The tool-tip text of control `id` now ("" when it has none).
@@ -268,7 +284,9 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
 
   // ---- Helpers ----
   std::string Tishi(const char* key) const { return m_texts.Text("TISHI", key); }
-  int Message(const std::string& text);
+  // A message box with OK and `icon` (MB_ICONWARNING for a refusal, MB_ICONERROR for a failure,
+  // MB_ICONINFORMATION for news).
+  int Message(const std::string& text, UINT icon = MB_ICONWARNING);
   // The help page, opened at most once per program run.
   void OpenHelpPageOnce(const std::string& url);
   void SetJoinListControl(CListCtrl* list) { m_joinListCtrl = list; }
@@ -330,6 +348,9 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   int m_filesDone = 0;
   bool m_jobReported = true;
   bool m_helpPageOpened = false;
+  // Language files already reported as missing or damaged, and the report still to show.
+  std::set<std::string> m_reportedLanguageFiles;
+  std::string m_languageReport;
   // A drag of the window by a free spot: the pointer's screen position and the window's place
   // when it began.
   bool m_dragging = false;

@@ -6,6 +6,7 @@
 #include "app/settings_file.h"
 #include "app/time_text.h"
 #include "shared_ui/job_progress_text.h"
+#include "shared_ui/right_to_left.h"
 
 namespace quandle {
 
@@ -54,7 +55,9 @@ bool CreateTimeEditorBeside(CWnd& parent, CTimeWnd& editor, int id, int labelId,
     w->GetWindowRect(&label);
     parent.ScreenToClient(&label);
   }
-  const CRect place(label.right, label.top - raisePx, label.right + kEditorWidth, label.top - raisePx + kEditorHeight);
+  // Beside the label on the side the text runs to: its right, or its left in a mirrored window.
+  const int left = IsMirrored(parent) ? label.left - kEditorWidth : label.right;
+  const CRect place(left, label.top - raisePx, left + kEditorWidth, label.top - raisePx + kEditorHeight);
   if (!editor.Create("Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, place, &parent, static_cast<UINT>(id))) {
     return false;
   }
@@ -132,17 +135,10 @@ void SetChildText(CWnd& parent, int id, const std::string& text) {
 
 namespace quandle {
 
-JobOutcome OutcomeOf(const ConversionJob& job) {
-  JobOutcome outcome;
-  outcome.ok = job.currentIndex.load() >= job.fileCount;
-  for (int k = 0; k < job.inputCount && outcome.ok; ++k) {
-    outcome.ok = job.fileState[static_cast<size_t>(k)].load() == FileState::Done;
-  }
-  if (!outcome.ok) {
-    outcome.reason = job.failureDetail;
-    if (outcome.reason.empty()) outcome.reason = FailureStepText(job.failureStep.load());
-  }
-  return outcome;
+bool JobSucceeded(const ConversionJob& job) {
+  bool ok = job.currentIndex.load() >= job.fileCount;
+  for (int k = 0; k < job.inputCount && ok; ++k) ok = job.fileState[static_cast<size_t>(k)].load() == FileState::Done;
+  return ok;
 }
 
 }  // namespace quandle

@@ -33,16 +33,13 @@ void SkinButton(CWnd& parent, CControlButton& button, UINT backdrop, UINT shape,
 void ShowJobProgress(CAVConvertDlg& progress, const LanguageTable& texts, const std::string& name, int percent,
                      int index, int files, int filesDone);
 
-// An ended job (its thread joined): whether every input was done, and else the engine's reason.
-struct JobOutcome {
-  bool ok = false;
-  std::string reason;  // "" when ok or unknown
-};
-JobOutcome OutcomeOf(const ConversionJob& job);
+// Whether an ended job (its thread joined) did every input.
+bool JobSucceeded(const ConversionJob& job);
 
 // Makes `editor` (child `id` of `parent`, 125 x 25 pixels, the windows' editor colours,
-// disabled) with its top-left corner at the right edge of label `labelId`, `raisePx` above the
-// label's top. False when it cannot be made.
+// disabled) beside label `labelId`, `raisePx` above the label's top: its left edge at the label's
+// right edge (in a mirrored window its right edge at the label's left edge). False when it cannot
+// be made.
 bool CreateTimeEditorBeside(CWnd& parent, CTimeWnd& editor, int id, int labelId, int raisePx);
 // The editor's value in ms (its parts formatted as a time text and parsed); 0 without a window.
 int64_t EditorMs(const CTimeWnd& editor);

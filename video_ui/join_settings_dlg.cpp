@@ -13,8 +13,6 @@ namespace {
 using namespace quandle::clip;
 
 constexpr const char* kJoinSection = "JOIN";
-// Shown when a frame-size entry does not split into two numbers; the previous size is kept.
-constexpr const char* kFrameSizeRefusedText = "转化失败!";
 
 struct Choice {
   int index;
@@ -81,13 +79,13 @@ BOOL CClipJoinSettings::OnInitDialog() {
   ApplyLook(m_directAllowed);
 
   ApplyLanguage();
-  SetDlgItemText(IDC_JS_NAME, LanguageText("JIEMIAN", "hbhwj"));
+  SetDlgItemText(IDC_JS_NAME, Text("JIEMIAN", "hbhwj"));
   return TRUE;
 }
 
 void CClipJoinSettings::ApplyLanguage() {
-  const auto text = [](const char* key) { return LanguageText("JIEMIAN", key); };
-  SetWindowText(LanguageText("APPLICATION", "name"));
+  const auto text = [this](const char* key) { return Text("JIEMIAN", key); };
+  SetWindowText(Text("APPLICATION", "name"));
   SetDlgItemText(IDC_JS_MODE_LABEL, text("yzfa"));
   SetDlgItemText(IDC_JS_DIRECT_TEXT, text("zjhb"));
   SetDlgItemText(IDC_JS_INDIRECT_TEXT, text("jjhb"));
@@ -123,7 +121,7 @@ void CClipJoinSettings::OnIndirect() { ApplyLook(false); }
 void CClipJoinSettings::OnDirectText() {
   if (!m_directAllowed) {
     // The greyed choice says why it is not offered.
-    MessageBox(LanguageText("TISHI", "bnzjhb") + (m_directRefusal.empty() ? "" : "\n" + m_directRefusal), nullptr,
+    MessageBox(Text("TISHI", "bnzjhb") + (m_directRefusal.empty() ? "" : "\n" + m_directRefusal), nullptr,
                MB_OK);
     return;
   }
@@ -150,7 +148,7 @@ void CClipJoinSettings::OnOK() {
   // A name that cleaning leaves empty would make a file of nothing but an extension.
   const std::string name = TrimmedOutputName(GetDlgItemText(IDC_JS_NAME));
   if (name.empty()) {
-    MessageBox(LanguageText("TISHI", "xsrwjm"), nullptr, MB_OK);
+    MessageBox(Text("TISHI", "xsrwjm"), nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
 
@@ -177,7 +175,7 @@ void CClipJoinSettings::OnOK() {
       chosen.outWidth = frame->width;
       chosen.outHeight = frame->height;
     } else {
-      MessageBox(kFrameSizeRefusedText, nullptr, MB_OK);
+      MessageBox(Text("TISHI", "zcbzc"), nullptr, MB_OK | MB_ICONWARNING);
     }
   }
   if (const std::optional<Choice> rate = ChoiceOf(m_frameRateList)) {
@@ -201,7 +199,7 @@ void CClipJoinSettings::OnOK() {
     if (const std::optional<Choice> format = ChoiceOf(m_formatList);
         format.has_value() && !FormatTakesSampleRate(kOutputFormats[static_cast<size_t>(format->index)],
                                                      chosen.sampleRate)) {
-      MessageBox(kSampleRateRefusedText, nullptr, MB_OK);
+      MessageBox(Text("TISHI", "cylbzc"), nullptr, MB_OK | MB_ICONWARNING);
       return;
     }
   }
@@ -209,7 +207,7 @@ void CClipJoinSettings::OnOK() {
   // A relative folder is taken from the home folder; the box shows which.
   const std::string folder = quandle::FolderFromTypedText(GetDlgItemText(IDC_JS_FOLDER));
   SetDlgItemText(IDC_JS_FOLDER, folder);
-  if (!FolderAcceptedForStart(*this, folder, m_requiredBytes)) return;
+  if (!FolderAcceptedForStart(*this, Texts(), folder, m_requiredBytes)) return;
 
   m_joinSettings = chosen;
   m_folder = folder;
@@ -220,7 +218,7 @@ void CClipJoinSettings::OnOK() {
 }
 
 void CClipJoinSettings::OnBrowse() {
-  const std::optional<std::string> folder = BrowseOutputFolder(this, GetDlgItemText(IDC_JS_FOLDER));
+  const std::optional<std::string> folder = BrowseOutputFolder(this, Texts(), GetDlgItemText(IDC_JS_FOLDER));
   if (!folder.has_value()) return;
   SetDlgItemText(IDC_JS_FOLDER, *folder);
   StoreOutputFolder(*folder);

@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "res/clip/resource_ids.h"
 #include "shared_ui/join_rows.h"
+#include "shared_ui/right_to_left.h"
 #include "shared_ui/skin_palette.h"
 #include "shared_ui/skinned_dialog.h"
 
@@ -210,8 +211,8 @@ void CClipTrimmerDlg::SkinButtons() {
 }
 
 void CClipTrimmerDlg::ApplyLanguage() {
+  LoadLanguage();
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
-  m_texts.Load(quandle::CurrentLanguageFilePath(settings));
   auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
   SetText(IDC_HELP_LINK, j("zysybrj"));
   SetText(IDC_START_LABEL, j("ksjq"));
@@ -223,6 +224,7 @@ void CClipTrimmerDlg::ApplyLanguage() {
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
   NameJoinColumns();
   WaveformPanel().ApplyLanguage(m_texts);
+  quandle::LayOutForDirection(*this);
   Invalidate();
 }
 

@@ -129,8 +129,8 @@ TEST_F(JoinSettings, FirstOpeningWithoutSettingsShowsTheDefaults) {
                                                 "160 kbps", "192 kbps", "256 kbps", "320 kbps"}));
   EXPECT_EQ(lists[1], (std::vector<std::string>{"22050 Hz", "24000 Hz", "32000 Hz", "44100 Hz", "48000 Hz"}));
   EXPECT_EQ(lists[2], (std::vector<std::string>{"1 Channel Mono", "2 Channel Stereo"}));
-  // No setting.ini: no language file either, so the labels are empty.
-  EXPECT_EQ(labels, (std::vector<std::string>{"", "", "MP3 - MPEG Layer-3 Audio(*.MP3)"}));
+  // No setting.ini: English, whose file this folder holds.
+  EXPECT_EQ(labels, (std::vector<std::string>{"Join output", "Format", "MP3 - MPEG Layer-3 Audio(*.MP3)"}));
   EXPECT_TRUE(unusedEmptyAndDisabled);
   EXPECT_EQ(join, before);
   EXPECT_FALSE(std::filesystem::exists(folder.SettingsPath()));

@@ -346,9 +346,9 @@ TEST(SoundWindow, SeveralFilesNameEveryRefusedOneInOneMessage) {
   w.AddToJoinList({Mp3(), notes, Wav(), w.outDir.file("missing.mp3"), Ogg()});
   EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 3);
   ASSERT_EQ(w.Messages().size(), 1u);
+  // A file that is not there is said to be missing, not unsupported.
   EXPECT_EQ(w.Messages()[0], UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"), notes) + "\n" +
-                                 UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"),
-                                                       w.outDir.file("missing.mp3")));
+                                 FormatText(Lang("TISHI", "wjbcz"), {"missing.mp3"}));
 }
 
 // Pause, then move the slider (mouse or keys): the run seeks and stays paused; the time follows.
@@ -595,10 +595,7 @@ INSTANTIATE_TEST_SUITE_P(
                       w.TypeTime(IDC_END_TIME, 2.0);
                       w.Click(IDC_CONVERT);
                     },
-                    [](SoundWindow&) {
-                      return std::string("Set clip time is not correct! End Point must more than Start "
-                                         "Point, please reset clip time!");
-                    }},
+                    [](SoundWindow&) { return Lang("TISHI", "sjbd"); }},
         MessageCase{"missing_folder",
                     [](SoundWindow& w) {
                       ASSERT_TRUE(w.LoadAndPlay(Mp3()));
@@ -613,17 +610,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SetOutputBox(w, "/proc");
                       w.Click(IDC_MERGE);
                     },
-                    [](SoundWindow&) {
-                      return std::string("Can not create mp3 file, please click browse button to save as a "
-                                         "different folder!");
-                    }},
+                    [](SoundWindow&) { return Lang("TISHI", "mlbkx"); }},
         MessageCase{"unopenable_file",
                     [](SoundWindow& w) {
-                      const std::string text = w.outDir.file("../notes.mp3");
+                      const std::string text = w.programDir.file("notes.mp3");
                       WriteFile(text, "not audio");
                       w.files.Choose({text});
                       w.Click(IDC_OPEN);
-                      fs::remove(text);
                     },
                     [](SoundWindow&) { return Lang("TISHI", "wj") + "notes.mp3 " + Lang("TISHI", "wx"); }},
         MessageCase{"browse_unwritable",
@@ -632,16 +625,14 @@ INSTANTIATE_TEST_SUITE_P(
                       w.Click(IDC_BROWSE);
                       EXPECT_EQ(w.Text(IDC_OUTPUT_FOLDER), w.outDir.path().string());
                     },
-                    [](SoundWindow&) { return std::string("No write right, please save to other directory!"); }},
+                    [](SoundWindow&) { return Lang("TISHI", "mlwqx"); }},
         MessageCase{"browse_missing_asks_again",
                     [](SoundWindow& w) {
                       w.folders.answers.push_back(w.outDir.file("gone"));
                       w.Click(IDC_BROWSE);
                       EXPECT_EQ(w.folders.shown.size(), 2u);
                     },
-                    [](SoundWindow&) {
-                      return std::string("Invalid directory! please click browse button to save as other directory");
-                    }}),
+                    [](SoundWindow&) { return Lang("TISHI", "mlwx"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundWindow, BrowseTakesAndStoresAWritableFolder) {

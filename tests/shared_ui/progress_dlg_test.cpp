@@ -125,7 +125,7 @@ TEST_F(ProgressDialog, StopAndCloseButtonsAskFirst) {
     EXPECT_EQ(stillShown, c.answer == IDNO);
     EXPECT_EQ(owner.calls, c.calls);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "The task is runing! Do you want to cancel it?");
+    EXPECT_EQ(boxes.shown[0].text, LanguageTable(Program::Sound).Text("TISHI", "sfqx"));
     EXPECT_EQ(boxes.shown[0].caption, "Quandle Sound Trimmer");
     EXPECT_EQ(boxes.shown[0].type, MB_YESNO | MB_ICONQUESTION);
     // The Sound Trimmer leaves the check box to the close routine.
@@ -146,7 +146,7 @@ TEST_F(ProgressDialog, ClipTrimmerStoresTheCheckBoxBeforeAConfirmedStop) {
   EXPECT_EQ(owner.calls, (std::vector<std::string>{"cancel", "kill timer"}));
   EXPECT_EQ(owner.dirOpenAtCancel, "0");
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "The task is runing! Do you want to cancel it\xEF\xBC\x9F");
+  EXPECT_EQ(boxes.shown[0].text, LanguageTable(Program::Clip).Text("TISHI", "sfqx"));
   EXPECT_EQ(boxes.shown[0].caption, "Quandle Clip Trimmer");
 }
 

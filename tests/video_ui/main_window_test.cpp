@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                       w.TypeTime(IDC_END_TIME, 1.0);
                       w.Click(IDC_CONVERT);
                     },
-                    "Set clip time is not correct! End Point must more than Start Point, please reset clip time!"},
+                    Lang("TISHI", "sjbd")},
         MessageCase{"RefusedFile", [](ClipWindow& w) { w.Open({NotVideo()}); },
                     UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"), NotVideo())},
         MessageCase{"MergeEmptyList",
@@ -461,7 +461,7 @@ TEST_F(ClipWindowTest, JoinRowsShowTheirDataAndMoveWithIt) {
   EXPECT_EQ(list.GetItemText(0, 0), "1");
   EXPECT_EQ(list.GetItemText(0, 1), ClipA());
   EXPECT_EQ(list.GetItemText(0, 2), "mp4");
-  EXPECT_EQ(list.GetItemText(0, 4), "160*120");
+  EXPECT_EQ(list.GetItemText(0, 4), "160x120");
   EXPECT_EQ(list.GetItemText(0, 6), "25.00fps");
   EXPECT_EQ(list.GetItemText(0, 7), Lang("JIEMIAN", "zb"));
   EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 8);  // no hidden columns carrying data
