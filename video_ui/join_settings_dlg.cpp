@@ -122,7 +122,7 @@ void CClipJoinSettings::OnDirectText() {
   if (!m_directAllowed) {
     // The greyed choice says why it is not offered.
     MessageBox(Text("TISHI", "bnzjhb") + (m_directRefusal.empty() ? "" : "\n" + m_directRefusal), nullptr,
-               MB_OK);
+               MB_OK | MB_ICONINFORMATION);
     return;
   }
   m_direct.SetCheck(BST_CHECKED);
