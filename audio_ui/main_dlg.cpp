@@ -105,7 +105,7 @@ BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CMainWindowBase)
 END_MESSAGE_MAP()
 
 CSoundTrimmerDlg::CSoundTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
-    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer},
+    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer, IDC_FILE_NAME},
                       quandle::Program::Sound, std::move(startFiles)),
       m_probes(std::make_unique<quandle::sound::ProbeWorker>(Mailbox(), UM_PROBE_DONE)) {}
 
@@ -147,7 +147,7 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
-  LoadBackground();
+  LoadArtwork();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_joinSettings = quandle::LoadJoinSettings(settings);

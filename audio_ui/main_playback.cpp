@@ -15,7 +15,7 @@ void CSoundTrimmerDlg::OnOpen() {
 }
 
 void CSoundTrimmerDlg::ShowLoadedFile() {
-  SetText(IDC_FILE_NAME, m_currentFile);
+  quandle::SetChildPath(*this, IDC_FILE_NAME, m_currentFile);
   m_btnAddFile.ShowWindow(SW_HIDE);
   if (m_mode == kCutMode) {
     m_slider.ShowWindow(SW_SHOW);

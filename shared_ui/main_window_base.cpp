@@ -1,5 +1,8 @@
 #include "shared_ui/main_window_base.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <algorithm>
 
 #include <cmath>
@@ -177,7 +180,15 @@ BOOL CMainWindowBase::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 // ---- The frame both skins share ----
 
-void CMainWindowBase::LoadBackground() { m_background.Load("images/bk.png"); }
+void CMainWindowBase::LoadArtwork() {
+  m_background.Load("images/bk.png");
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const QString picture = QStringLiteral(":/icons/app-%1.png").arg(size);
+    if (QFile::exists(picture)) icon.addFile(picture, QSize(size, size));
+  }
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
 
 BOOL CMainWindowBase::OnEraseBkgnd(CDC* dc) {
   if (m_background.IsNull()) return CDialog::OnEraseBkgnd(dc);
@@ -197,6 +208,7 @@ std::string CMainWindowBase::ToolTipText(int id) const {
   if (m_cut.play != nullptr && id == m_cut.play->GetDlgCtrlID()) {
     return m_texts.Text("HINT", m_playback.ShowsPauseFace() ? "zanting" : "bf");
   }
+  if (id == m_ids.fileName && !m_currentFile.empty()) return m_currentFile;
   for (const ToolTip& t : m_tips) {
     if (t.id == id) return m_texts.Text(t.section, t.key);
   }
@@ -229,6 +241,7 @@ void CMainWindowBase::SetUpJoinColumns(std::span<const JoinColumn> columns, int 
   for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
     m_joinListCtrl->InsertColumn(c, "", LVCFMT_LEFT, columns[static_cast<size_t>(c)].width);
   }
+  quandle::ElideListTextsInTheMiddle(*m_joinListCtrl);
 }
 
 void CMainWindowBase::NameJoinColumns() {

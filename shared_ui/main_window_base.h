@@ -66,6 +66,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
     int endEditor;
     UINT_PTR positionTimer;
     UINT_PTR jobTimer;   // the progress dialog's lines and bars while a job runs
+    int fileName;        // the loaded file's label: its whole path as its tool-tip
   };
   // Window messages of the skeleton (each program numbers its own from WM_USER + 16).
   static constexpr UINT UM_START_FILES = WM_USER + 2;  // the command line's files, once up
@@ -237,8 +238,9 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   void OnDestroy() override;
 
   // ---- The frame both skins share ----
-  // The window's background picture (images/bk.png beside the program), drawn by OnEraseBkgnd.
-  void LoadBackground();
+  // The window's background picture (images/bk.png beside the program), drawn by OnEraseBkgnd,
+  // and the program's icon (icons/app-<size>.png compiled into it) on every window of the program.
+  void LoadArtwork();
   BOOL OnEraseBkgnd(CDC* dc) override;
   // The system menu's product entry does nothing.
   void OnSysCommand(UINT id, LPARAM lParam) override;

@@ -1,5 +1,6 @@
 #include "shared_ui/main_window_kit.h"
 
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 
@@ -128,6 +129,29 @@ CWnd* ToolTipControl(NMHDR* hdr) {
 void SetChildText(CWnd& parent, int id, const std::string& text) {
   if (CWnd* w = parent.GetDlgItem(id)) {
     if (w->GetWindowText() != text) w->SetWindowText(text);
+  }
+}
+
+std::string ElidedPath(const QFontMetrics& metrics, const std::string& path, int widthPx) {
+  return metrics.elidedText(QString::fromStdString(path), Qt::ElideMiddle, std::max(widthPx, 0)).toStdString();
+}
+
+void SetChildPath(CWnd& parent, int id, const std::string& path) {
+  CWnd* w = parent.GetDlgItem(id);
+  if (w == nullptr || w->GetSafeHwnd() == nullptr) return;
+  const QWidget* label = w->GetSafeHwnd();
+  SetChildText(parent, id, ElidedPath(label->fontMetrics(), path, label->contentsRect().width()));
+}
+
+void ElideListTextsInTheMiddle(CListCtrl& list) {
+  if (auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd())) view->setTextElideMode(Qt::ElideMiddle);
+}
+
+void SetRowPath(CListCtrl& list, int row, int column, const std::string& path) {
+  list.SetItemText(row, column, path);
+  auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd());
+  if (QTreeWidgetItem* item = view != nullptr ? view->topLevelItem(row) : nullptr) {
+    item->setToolTip(column, QString::fromStdString(path));
   }
 }
 

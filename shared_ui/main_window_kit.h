@@ -4,6 +4,7 @@
 // User-interface thread only.
 #pragma once
 
+#include <QFontMetrics>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,5 +67,16 @@ CWnd* ToolTipControl(NMHDR* hdr);
 
 // Sets the text of child `id` of `parent` when it differs.
 void SetChildText(CWnd& parent, int id, const std::string& text);
+
+// `path` shortened in its middle ("/home/…/Music/song.mp3") to fit `widthPx` pixels of
+// `metrics`, so that the file name at its end stays in sight; the whole path when it fits.
+std::string ElidedPath(const QFontMetrics& metrics, const std::string& path, int widthPx);
+// Shows `path` in label `id` of `parent`, elided in the middle to the label's width in its font
+// (the caller gives the whole path as the label's tool-tip).
+void SetChildPath(CWnd& parent, int id, const std::string& path);
+// The join list shortens a text too long for its column in the middle, and a row's path cell
+// tells the whole path as its tool-tip (SetRowPath).
+void ElideListTextsInTheMiddle(CListCtrl& list);
+void SetRowPath(CListCtrl& list, int row, int column, const std::string& path);
 
 }  // namespace quandle

@@ -87,7 +87,7 @@ BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CMainWindowBase)
 END_MESSAGE_MAP()
 
 CClipTrimmerDlg::CClipTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
-    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer},
+    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer, IDC_FILE_NAME},
                       quandle::Program::Clip, std::move(startFiles)),
       m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)) {}
 
@@ -128,7 +128,7 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
-  LoadBackground();
+  LoadArtwork();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   const std::vector<std::string> names = quandle::LanguageDisplayNames(settings, quandle::Program::Clip);

@@ -65,7 +65,7 @@ void CClipTrimmerDlg::ShowJoinRow(int row, bool inserted) {
     std::snprintf(frameRate, sizeof frameRate, "%5.2f",
                   static_cast<double>(r.frameRateNum) / static_cast<double>(r.frameRateDen));
   }
-  m_joinList.SetItemText(row, kPath, r.path);
+  quandle::SetRowPath(m_joinList, row, kPath, r.path);
   m_joinList.SetItemText(row, kFormat, r.format);
   m_joinList.SetItemText(row, kLength, quandle::FormatTimeMs(r.lengthMs));
   m_joinList.SetItemText(row, kFrameSize, FrameSizeText(r.width, r.height));

@@ -24,7 +24,7 @@ void CClipTrimmerDlg::ShowLoadedFile() {
   m_stillSeconds = 0;
   m_preview.ShowStill(m_still);
   m_directAllowed = true;
-  SetText(IDC_FILE_NAME, quandle::FileNameOf(m_currentFile));
+  quandle::SetChildPath(*this, IDC_FILE_NAME, quandle::FileNameOf(m_currentFile));
   const int64_t e = m_playback.LengthMs();
   SetText(IDC_LENGTH, " / " + quandle::FormatTimeMs(e));
   for (CTimeWnd* editor : {&m_startTime, &m_endTime}) {

@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -63,6 +64,9 @@ TEST(SoundWindow, StartsInCutModeAndSwitchesModes) {
   EXPECT_TRUE(w.Visible(IDC_ADD_FILE));
   EXPECT_FALSE(w.Visible(IDC_POSITION));
   EXPECT_FALSE(w.dlg->GetDlgItem(IDC_PLAY)->IsWindowEnabled());
+  // The program's icon, in the task bar's sizes and larger.
+  const QList<QSize> iconSizes = w.dlg->GetSafeHwnd()->windowIcon().availableSizes();
+  EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)));
 
   struct Expect {
     int id;
@@ -723,6 +727,40 @@ TEST(SoundWindow, OneCommandLineFileIsLoadedAndPlayed) {
   EXPECT_TRUE(w.PumpUntil([&] { return w.dlg->IsPlaying() && w.dlg->PlayPositionMs() > 0; }));
   EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kCutMode);
   EXPECT_EQ(w.Text(IDC_FILE_NAME), Mp3());
+}
+
+// A file deep in long folders: the cut-mode label and the join list shorten the path in its
+// middle so that the file name stays in sight, and tell the whole path as a tool-tip.
+TEST(SoundWindow, LongPathsKeepTheFileNameInSight) {
+  SoundWindow w;
+  fs::path deep = w.outDir.path();
+  for (const char* folder : {"recordings of the spring concert season in the old town hall",
+                             "second half with the choir and the brass ensemble on stage",
+                             "raw takes straight from the recorder before any editing"}) {
+    deep /= folder;
+  }
+  fs::create_directories(deep);
+  const std::string path = (deep / "finale - encore.wav").string();
+  fs::copy_file(Wav(), path);
+
+  ASSERT_TRUE(w.LoadAndPlay(path));
+  const std::string shown = w.Text(IDC_FILE_NAME);
+  const QWidget* label = w.dlg->GetDlgItem(IDC_FILE_NAME)->GetSafeHwnd();
+  EXPECT_LT(shown.size(), path.size());
+  EXPECT_TRUE(shown.ends_with("/finale - encore.wav")) << shown;
+  EXPECT_TRUE(shown.starts_with(w.outDir.path().string().substr(0, 4))) << shown;
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(QString::fromStdString(shown)), label->contentsRect().width());
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_FILE_NAME), path);
+
+  w.Click(IDC_STOP);
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({path});
+  CCheckListCtrl& list = w.dlg->JoinList();
+  ASSERT_EQ(list.GetItemCount(), 1);
+  auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);
+  EXPECT_EQ(view->topLevelItem(0)->toolTip(1).toStdString(), path);
 }
 
 TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
