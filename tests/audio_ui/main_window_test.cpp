@@ -19,6 +19,7 @@
 #include "controls/control_messages.h"
 #include "tests/audio_ui/sound_window_harness.h"
 #include "tests/platform/list_fit.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/media_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -788,6 +789,12 @@ TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
 TEST(SoundWindow, StatusColumnFitsItsWordsInEveryLanguage) {
   SoundWindow w;
   ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, kStatusColumn, 5);
+}
+
+// In every language each text of the window, in cut mode and in join mode, shows whole.
+TEST(SoundWindow, EveryTextFitsInEveryLanguage) {
+  SoundWindow w;
+  ExpectEveryTextFitsInEveryLanguage(*w.dlg, IDC_LANGUAGE, Program::Sound, {IDC_CUT_MODE, IDC_JOIN_MODE});
 }
 
 TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {

@@ -15,6 +15,7 @@
 #include "controls/control_messages.h"
 #include "res/clip/resource_ids.h"
 #include "tests/platform/list_fit.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/frame_number.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/video_ui/clip_window_harness.h"
@@ -560,6 +561,12 @@ TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
 TEST_F(ClipWindowTest, StatusColumnFitsItsWordsInEveryLanguage) {
   ClipWindow w;
   ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Clip, 7, 10);
+}
+
+// In every language each text of the window, in cut mode and in join mode, shows whole.
+TEST_F(ClipWindowTest, EveryTextFitsInEveryLanguage) {
+  ClipWindow w;
+  ExpectEveryTextFitsInEveryLanguage(*w.dlg, IDC_LANGUAGE, Program::Clip, {IDC_CUT_MODE, IDC_JOIN_MODE});
 }
 
 TEST_F(ClipWindowTest, ClosingDuringAJobStopsItAndWaits) {
