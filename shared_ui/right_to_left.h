@@ -3,7 +3,7 @@
 // across the window (x' = width - x - w), its text to the right (Qt's widgets follow the window's
 // layout direction: labels, edits, drop-down lists, lists with their columns, progress bars), the
 // background picture flipped except its logo. The program's own controls that draw themselves
-// (the position slider, the waveform) ask IsRightToLeft of their window and run from the right.
+// (the position slider, the waveform) are moved with the rest but still run from the left.
 // Mirroring twice gives the left-to-right layout back, so a window can switch at any time.
 //
 // The direction is the application's (UseLanguageForQt sets it from the language). Code that

@@ -14,11 +14,14 @@
 #include "app/time_text.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/join_settings_dlg.h"
+#include "platform/file_dialog.h"
+#include "platform/shell.h"
 #include "res/common_ids.h"
 #include "res/sound/resource_ids.h"
 #include "controls/control_messages.h"
 #include "tests/audio_ui/sound_window_harness.h"
 #include "tests/platform/list_fit.h"
+#include "tests/platform/mirror_check.h"
 #include "tests/platform/text_fit.h"
 #include "tests/support/media_fixtures.h"
 
@@ -764,6 +767,37 @@ TEST(SoundWindow, LongPathsKeepTheFileNameInSight) {
   EXPECT_EQ(view->topLevelItem(0)->toolTip(1).toStdString(), path);
 }
 
+// The Open dialog starts in the Music folder, then in the folder the last files came from (kept
+// in setting.ini); its filters name each kind once and take .webm sound.
+TEST(SoundWindow, OpenDialogStartsWhereTheLastFilesCameFrom) {
+  SoundWindow w;
+  w.Click(IDC_OPEN);  // cancelled
+  ASSERT_EQ(w.files.shown.size(), 1u);
+  EXPECT_EQ(w.files.shown[0].initialFolder, UserMusicFolder());
+  bool webm = false;
+  for (const FileFilter& f : w.files.shown[0].filters) {
+    EXPECT_EQ(f.label.find('('), std::string::npos) << f.label;  // the dialog adds the patterns once
+    for (const std::string& pattern : f.patterns) webm = webm || pattern == "*.webm";
+  }
+  EXPECT_TRUE(webm);
+
+  const fs::path folder = w.outDir.path() / "from here";
+  fs::create_directories(folder);
+  const std::string path = (folder / "b.wav").string();
+  fs::copy_file(Wav(), path);
+  ASSERT_TRUE(w.LoadAndPlay(path));
+  EXPECT_EQ(w.Setting("PATH", "input"), folder.string());
+  w.Click(IDC_OPEN);
+  ASSERT_EQ(w.files.shown.size(), 3u);
+  EXPECT_EQ(w.files.shown[2].initialFolder, folder.string());
+
+  // A folder that has gone since: the Music folder again.
+  w.Click(IDC_STOP);
+  fs::remove_all(folder);
+  w.Click(IDC_OPEN);
+  EXPECT_EQ(w.files.shown.back().initialFolder, UserMusicFolder());
+}
+
 TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
   SoundWindow w;
   const auto german = [](const char* section, const char* key) {
@@ -789,6 +823,13 @@ TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
 TEST(SoundWindow, StatusColumnFitsItsWordsInEveryLanguage) {
   SoundWindow w;
   ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, kStatusColumn, 5);
+}
+
+// In Arabic the window is laid out right to left: every control mirrored across it; back in
+// English every control is where it was.
+TEST(SoundWindow, MirroredForRightToLeft) {
+  SoundWindow w;
+  ExpectMirroredInArabic(*w.dlg, IDC_LANGUAGE, Program::Sound);
 }
 
 // In every language each text of the window, in cut mode and in join mode, shows whole.

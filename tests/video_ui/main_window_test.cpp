@@ -15,6 +15,7 @@
 #include "controls/control_messages.h"
 #include "res/clip/resource_ids.h"
 #include "tests/platform/list_fit.h"
+#include "tests/platform/mirror_check.h"
 #include "tests/platform/text_fit.h"
 #include "tests/support/frame_number.h"
 #include "tests/support/media_fixtures.h"
@@ -561,6 +562,13 @@ TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
 TEST_F(ClipWindowTest, StatusColumnFitsItsWordsInEveryLanguage) {
   ClipWindow w;
   ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Clip, 7, 10);
+}
+
+// In Arabic the window is laid out right to left: every control mirrored across it; back in
+// English every control is where it was.
+TEST_F(ClipWindowTest, MirroredForRightToLeft) {
+  ClipWindow w;
+  ExpectMirroredInArabic(*w.dlg, IDC_LANGUAGE, Program::Clip);
 }
 
 // In every language each text of the window, in cut mode and in join mode, shows whole.
