@@ -11,8 +11,10 @@ namespace quandle {
 // the file name (the part after the last '/'), dot included, and the stem is everything before
 // it. The counter always goes onto `firstCandidate`: clip.mp4 -> clip(0).mp4 -> clip(1).mp4.
 // A file name without '.' gets the counter at its end ("/music/my.folder/track" ->
-// "/music/my.folder/track(0)"). Anything at a path counts as taken (files, folders, dangling
-// links). Paths are UTF-8 bytes. An empty candidate is returned as it is.
+// "/music/my.folder/track(0)"). Where the numbered name would exceed 255 bytes (the longest
+// file name Linux file systems take), the stem loses whole characters from its end. Anything at
+// a path counts as taken (files, folders, dangling links). Paths are bytes (UTF-8 or not). An
+// empty candidate is returned as it is.
 std::string UniqueOutputPath(const std::string& firstCandidate);
 
 }  // namespace quandle

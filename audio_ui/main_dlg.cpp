@@ -2,6 +2,7 @@
 // files, the language switch and what its close keeps.
 #include "audio_ui/main_dlg.h"
 
+
 #include <cstdlib>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "app/settings_file.h"
 #include "app/time_text.h"
 #include "controls/control_messages.h"
+#include "engine/output_leftovers.h"
 #include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
@@ -148,6 +150,7 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
   LoadArtwork();
+  WatchEndSignals();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   m_joinSettings = quandle::LoadJoinSettings(settings);
@@ -160,6 +163,8 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   m_language.SetCurSel(quandle::LanguageIndexOf(quandle::Program::Sound, languageFile));
   std::string folder = settings.ReadString("PATH", "name");
   if (folder.empty()) folder = UserMusicFolder();
+  // What a job killed before it could finish or remove its file left in the output folder.
+  quandle::RemoveOutputLeftovers(folder);
 
   // The join list: check boxes, full-row select, columns created once; ApplyLanguage (below)
   // names them, at start-up and at every language switch.

@@ -18,6 +18,7 @@
 #include "engine/local_file.h"
 #include "engine/media_probe.h"
 #include "engine/mislabel.h"
+#include "engine/output_leftovers.h"
 #include "engine/video_codec_names.h"
 #include "engine/video_direct_join_rule.h"
 #include "engine/video_snapshot.h"
@@ -361,6 +362,7 @@ int RunCut(const TrimOptions& options) {
   if (const std::string refusal = FolderRefusal(options.outDir); !refusal.empty()) {
     return Failure(options.outDir, refusal);
   }
+  RemoveOutputLeftovers(options.outDir);
   const Probed probed = ProbeFile(file);
   if (Interrupted()) return Cancelled();
   if (!probed.accepted) return Failure(file, probed.reason);
@@ -405,6 +407,7 @@ int RunJoin(const TrimOptions& options) {
   if (const std::string refusal = FolderRefusal(options.outDir); !refusal.empty()) {
     return Failure(options.outDir, refusal);
   }
+  RemoveOutputLeftovers(options.outDir);
   if (options.files.size() > static_cast<size_t>(kMaxInputs)) {
     return Failure(options.files[kMaxInputs], "a join takes at most 9999 files");
   }

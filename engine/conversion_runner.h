@@ -8,6 +8,7 @@
 // flag and may be asked from any thread.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -18,7 +19,7 @@ namespace quandle {
 class ConversionRunner {
  public:
   // The job must outlive the runner.
-  explicit ConversionRunner(ConversionJob& job) : job_(job) {}
+  explicit ConversionRunner(ConversionJob& job);
   ~ConversionRunner();
   ConversionRunner(const ConversionRunner&) = delete;
   ConversionRunner& operator=(const ConversionRunner&) = delete;
@@ -39,5 +40,12 @@ class ConversionRunner {
   ConversionJob& job_;
   std::thread thread_;
 };
+
+// When the process must end without its windows (the display went away and the toolkit exits;
+// an atexit handler calls this): cancels the job of every live runner and waits, at most `limit`,
+// until each has released everything, so what it wrote is finished and published as after a
+// Stop (conversion.h: what a cancelled job leaves). True when all ended in time. Any thread that
+// owns no runner's job mid-Start.
+bool StopEveryJob(std::chrono::milliseconds limit);
 
 }  // namespace quandle

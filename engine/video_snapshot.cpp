@@ -246,14 +246,20 @@ int64_t FrameTime(const AVFrame& frame) {
 // (outcome.lastError tells where). Without `exact`: the first frame decoded from the key frame at
 // or before the time. With it: the first frame whose time is at or after the time, the frames
 // from the key frame up to it decoded and dropped (the last frame of the file when none is).
+// When the file cannot seek to the time (a broken index), it is read from its beginning and the
+// frame is found as with `exact`, without the key frame's picture first.
 // Fills rotation, frame size and the input start; the frame carries the stream's sample aspect
 // ratio. `stop`, when given, ends the open and the reads once it reads true.
 ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, SnapshotOutcome& outcome,
                            const std::atomic<bool>* stop = nullptr, const ExactSearch* exact = nullptr) {
   ff::InputFormatPtr input;
-  outcome.lastError = OpenLocalInput(mediaPath, nullptr, input, stop);
-  if (outcome.lastError < 0) return nullptr;
-  if ((outcome.lastError = avformat_find_stream_info(input.get(), nullptr)) < 0) return nullptr;
+  const auto open = [&] {
+    input.reset();
+    outcome.lastError = OpenLocalInput(mediaPath, nullptr, input, stop);
+    if (outcome.lastError < 0) return false;
+    return (outcome.lastError = avformat_find_stream_info(input.get(), nullptr)) >= 0;
+  };
+  if (!open()) return nullptr;
 
   // The video stream: the last one the program works with (a later one replaces an earlier one).
   int videoIndex = -1;
@@ -294,10 +300,21 @@ ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, Snapsho
   // The time in the stream's time base, as ffmpeg's -ss reaches it: whole microseconds from the
   // file's start, rounded to the time base.
   int64_t targetTime = std::numeric_limits<int64_t>::min();
+  // Whether the frames before the time are decoded and passed over: asked for, or needed because
+  // the seek failed and the file is read from its beginning.
+  bool dropEarlierFrames = exact != nullptr;
   if (seconds > 0 && seconds < 9e12) {
     const int64_t targetUs = startUs + std::llround(seconds * 1e6);
     targetTime = av_rescale_q(targetUs, AV_TIME_BASE_Q, stream->time_base);
-    av_seek_frame(input.get(), -1, targetUs, AVSEEK_FLAG_BACKWARD);
+    if (av_seek_frame(input.get(), -1, targetUs, AVSEEK_FLAG_BACKWARD) < 0) {
+      // A broken index (or one without the time's key frame) can leave the demuxer anywhere,
+      // also at the end: read from the beginning of a fresh open instead. The stream numbers and
+      // time bases are the file's, so they stay as found above.
+      if (!open()) return nullptr;
+      if (static_cast<unsigned>(videoIndex) >= input->nb_streams) return nullptr;
+      stream = input->streams[videoIndex];
+      dropEarlierFrames = true;
+    }
   }
   bool decodedAny = false;
 
@@ -320,7 +337,7 @@ ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, Snapsho
       } else {
         // A frame that comes before the time and that no other frame refers to need not be
         // decoded at all.
-        decoder->skip_frame = exact && decodedAny && packet->pts != AV_NOPTS_VALUE && packet->pts < targetTime
+        decoder->skip_frame = dropEarlierFrames && decodedAny && packet->pts != AV_NOPTS_VALUE && packet->pts < targetTime
                                   ? AVDISCARD_NONREF
                                   : AVDISCARD_DEFAULT;
         outcome.lastError = avcodec_send_packet(decoder.get(), packet.get());
@@ -332,15 +349,15 @@ ff::FramePtr DecodeFrameAt(const std::string& mediaPath, double seconds, Snapsho
     if (outcome.lastError == AVERROR(EAGAIN) && !draining) continue;
     if (outcome.lastError < 0) {
       // The end of the file before a frame at the time: the last frame there is.
-      if (!exact || !decodedAny) return nullptr;
+      if (!dropEarlierFrames || !decodedAny) return nullptr;
       av_frame_move_ref(frame.get(), previous.get());
       outcome.lastError = 0;
       break;
     }
     frame->sample_aspect_ratio = av_guess_sample_aspect_ratio(input.get(), stream, frame.get());
     const int64_t time = FrameTime(*frame);
-    if (!exact || time == AV_NOPTS_VALUE || time >= targetTime) break;
-    if (!decodedAny && exact->keyFrame) exact->keyFrame(*frame);
+    if (!dropEarlierFrames || time == AV_NOPTS_VALUE || time >= targetTime) break;
+    if (!decodedAny && exact && exact->keyFrame) exact->keyFrame(*frame);
     decodedAny = true;
     av_frame_unref(previous.get());
     av_frame_move_ref(previous.get(), frame.get());

@@ -38,7 +38,9 @@ std::vector<std::string> LocalPathsFromUriList(const std::string& uriList) {
         host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0) {
       continue;
     }
-    const QString local = url.path(QUrl::FullyDecoded);
+    // The path's %XX escapes decoded to the bytes they stand for: a name that is not UTF-8
+    // stays the file's name (decoding to text would turn those bytes into replacement marks).
+    const QByteArray local = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     if (!local.isEmpty()) paths.push_back(local.toStdString());
   }
   return paths;

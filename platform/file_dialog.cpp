@@ -1,5 +1,9 @@
 #include "platform/file_dialog.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileDialog>
 #include <filesystem>
 
@@ -22,6 +26,31 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     start = end + 1;
   }
   return parts;
+}
+
+// The bytes of a local path Qt handed over as text. Qt shows bytes of a name that are not UTF-8
+// as replacement marks, so such a name's text no longer names the file: its folder is then
+// searched for the entry whose name reads as that text.
+std::string LocalPathBytes(const QString& path) {
+  const QByteArray encoded = QFile::encodeName(path);
+  struct stat info {};
+  if (encoded.isEmpty() || ::lstat(encoded.constData(), &info) == 0) return encoded.toStdString();
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0) return encoded.toStdString();
+  const std::string folder = slash == 0 ? std::string() : LocalPathBytes(path.left(slash));
+  const QString name = path.mid(slash + 1);
+  if (DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str())) {
+    std::string found;
+    while (const dirent* entry = ::readdir(dir)) {
+      if (QFile::decodeName(entry->d_name) == name) {
+        found = folder + "/" + entry->d_name;
+        break;
+      }
+    }
+    ::closedir(dir);
+    if (!found.empty()) return found;
+  }
+  return encoded.toStdString();
 }
 
 QString QtFilter(const FileFilter& f) {
@@ -47,7 +76,7 @@ FileDialogAnswer StandardDialog(const FileDialogRequest& r) {
   if (!r.fileName.empty()) dialog.selectFile(QString::fromStdString(r.fileName));
   FileDialogAnswer answer;
   if (dialog.exec() != QDialog::Accepted) return answer;
-  for (const QString& f : dialog.selectedFiles()) answer.paths.push_back(f.toStdString());
+  for (const QString& f : dialog.selectedFiles()) answer.paths.push_back(LocalPathBytes(f));
   answer.accepted = !answer.paths.empty();
   answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return answer;

@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CMainWindowBase, CDialog)
   ON_MESSAGE(UM_WAVEFORM_RANGE, &CMainWindowBase::OnWaveformRange)
   ON_MESSAGE(UM_WAVEFORM_NEWS, &CMainWindowBase::OnWaveformNews)
   ON_MESSAGE(UM_LANGUAGE_REPORT, &CMainWindowBase::OnLanguageReport)
+  ON_MESSAGE(UM_END_SIGNAL, &CMainWindowBase::OnEndSignal)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CMainWindowBase::OnToolTipText)
 END_MESSAGE_MAP()
 
@@ -751,6 +752,16 @@ void CMainWindowBase::CloseNow() {
   EndDialog(IDOK);
 }
 
+void CMainWindowBase::WatchEndSignals() {
+  m_endSignals = std::make_unique<quandle::EndSignals>(Mailbox(), UM_END_SIGNAL);
+}
+
+LRESULT CMainWindowBase::OnEndSignal(WPARAM, LPARAM) {
+  // As the Stop button and then the close button: no question, the job's partial output kept.
+  if (!m_closing) CloseNow();
+  return 0;
+}
+
 void CMainWindowBase::OnDestroy() {
   m_closing = true;
   KillTimer(m_ids.jobTimer);
@@ -760,6 +771,7 @@ void CMainWindowBase::OnDestroy() {
     m_runner->Join();
   }
   m_player.Stop();
+  m_endSignals.reset();
   CDialog::OnDestroy();
 }
 

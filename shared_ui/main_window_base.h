@@ -50,6 +50,7 @@
 #include "platform/message_box.h"
 #include "player/player.h"
 #include "player/player_runner.h"
+#include "shared_ui/end_signals.h"
 #include "shared_ui/join_list_model.h"
 #include "shared_ui/playback_model.h"
 #include "shared_ui/probe_batch.h"
@@ -73,7 +74,8 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   static constexpr UINT UM_JOB_DONE = WM_USER + 3;     // the conversion thread ended the job
   static constexpr UINT UM_PROBE_DONE = WM_USER + 4;   // the probe worker has results
   static constexpr UINT UM_WAVEFORM_NEWS = WM_USER + 5;  // the waveform's worker has more to show
-  static constexpr UINT UM_LANGUAGE_REPORT = WM_USER + 6;  // a language file is missing or damaged
+  static constexpr UINT UM_END_SIGNAL = WM_USER + 6;     // SIGTERM or SIGINT (EndSignals)
+  static constexpr UINT UM_LANGUAGE_REPORT = WM_USER + 7;  // a language file is missing or damaged
   // Periods of the two timers, ms: the player's position, and the progress lines of a job.
   static constexpr UINT kPositionTimerMs = 100;
   static constexpr UINT kProgressTimerMs = 250;
@@ -233,6 +235,9 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   // Closes the window: a running job is stopped (and waited for as the window goes).
   void CloseNow();
   void OnClose() override { RequestClose(); }
+  // From OnInitDialog: SIGTERM and SIGINT end the window as CloseNow does (end_signals.h).
+  void WatchEndSignals();
+  LRESULT OnEndSignal(WPARAM, LPARAM);
   void OnOK() override {}
   void OnCancel() override {}
   void OnDestroy() override;
@@ -361,6 +366,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
 
   // Owners of the worker threads, last so that they stop first.
   std::unique_ptr<quandle::WaveformPanel> m_waveform;
+  std::unique_ptr<quandle::EndSignals> m_endSignals;
   std::unique_ptr<quandle::ConversionJob> m_job;
   std::unique_ptr<quandle::ConversionRunner> m_runner;
 

@@ -2,10 +2,12 @@
 // files and the language switch.
 #include "video_ui/main_dlg.h"
 
+
 #include "app/help_page.h"
 #include "app/join_output_defaults.h"
 #include "app/settings_file.h"
 #include "controls/control_messages.h"
+#include "engine/output_leftovers.h"
 #include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "res/clip/resource_ids.h"
@@ -13,6 +15,7 @@
 #include "shared_ui/right_to_left.h"
 #include "shared_ui/skin_palette.h"
 #include "shared_ui/skinned_dialog.h"
+#include "video_ui/settings_dialog_parts.h"
 
 using namespace quandle::clip;
 
@@ -129,6 +132,7 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
   LoadArtwork();
+  WatchEndSignals();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   const std::vector<std::string> names = quandle::LanguageDisplayNames(settings, quandle::Program::Clip);
@@ -137,6 +141,8 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   EnableToolTips(TRUE);
   SetToolTips(kTips);
   m_openFolderWhenDone = quandle::LoadOpenFolderWhenDone(settings);
+  // What a job killed before it could finish or remove its file left in the output folder.
+  quandle::RemoveOutputLeftovers(quandle::clip::StoredOutputFolder());
 
   m_joinList.SetExtendedStyle(m_joinList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_TRANSPARENTBKGND |
                               LVS_EX_CHECKBOXES);

@@ -1,6 +1,4 @@
 // Quandle Sound Trimmer.
-#include <QCoreApplication>
-
 #include "app/startup/command_line_files.h"
 #include "app/startup/velmora_converter_app.h"
 #include "engine/heap_policy.h"
@@ -11,13 +9,14 @@ namespace {
 std::unique_ptr<CDialog> MakeMainDialog() {
   // Every message box in the program's skin (Qt is up by now).
   quandle::UseSkinnedMessageBoxes(quandle::Program::Sound);
-  return std::make_unique<CSoundTrimmerDlg>(FilesFromArguments(QCoreApplication::arguments()));
+  return std::make_unique<CSoundTrimmerDlg>(FilesFromArguments(KeptArguments()));
 }
 }  // namespace
 
 CVelmoraConverterApp theApp("Quandle Sound Trimmer", &MakeMainDialog);
 
 int main(int argc, char** argv) {
+  KeepArguments(argc, argv);
   quandle::UseSteadyHeap();
   return AfxWinMain(argc, argv);
 }

@@ -9,6 +9,11 @@
 #include "platform/dialog.h"
 #include "platform/win_app.h"
 
+// Registered with atexit by the start-up: stops every running job (ConversionRunner's
+// StopEveryJob) and waits until each has finished and kept its file, so an exit() from the
+// toolkit (the display gone away) leaves a playable partial output as the Stop button does.
+void EndJobsAtExit();
+
 class CVelmoraConverterApp : public CWinApp {
  public:
   using MainDialogFactory = std::unique_ptr<CDialog> (*)();

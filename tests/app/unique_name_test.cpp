@@ -49,6 +49,34 @@ TEST(UniqueOutputPath, PicksTheFirstFreeName) {
   }
 }
 
+// A 255-byte name (the longest a file system takes) can still be cut again and again: the stem
+// gives up whole characters for the counter, and the result can be created.
+TEST(UniqueOutputPath, LongestNamesLoseTheEndOfTheirStem) {
+  struct Row {
+    const char* name;
+    std::string stem;  // repeated to fill 255 bytes with ".mp3"
+  } rows[] = {{"ascii", "a"}, {"three_byte_characters", "音"}, {"two_byte_characters", "ü"}};
+  for (const Row& row : rows) {
+    TempDir dir;
+    std::string stem;
+    while (stem.size() + row.stem.size() + 4 <= 255) stem += row.stem;
+    const std::string name = stem + ".mp3";
+    WriteFile(dir.path() / name, "x");
+    for (int k = 0; k < 3; ++k) {
+      const std::string next = UniqueOutputPath(dir.file(name));
+      const std::string file = fs::path(next).filename().string();
+      EXPECT_LE(file.size(), 255u) << row.name;
+      EXPECT_EQ(file.substr(file.size() - 7), "(" + std::to_string(k) + ").mp3") << row.name;
+      // Whole characters: the stem is the original's beginning, cut at a character's start.
+      const std::string kept = file.substr(0, file.size() - 7);
+      EXPECT_EQ(stem.compare(0, kept.size(), kept), 0) << row.name;
+      EXPECT_EQ(kept.size() % row.stem.size(), 0u) << row.name;
+      WriteFile(next, "x");  // the file system takes the name
+      EXPECT_TRUE(fs::exists(next)) << row.name;
+    }
+  }
+}
+
 TEST(UniqueOutputPath, DanglingLinkCountsAsTakenAndEmptyStaysEmpty) {
   TempDir dir;
   fs::create_symlink(dir.path() / "nowhere", dir.path() / "out.mp3");

@@ -7,10 +7,12 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/settings_file.h"
+#include "app/startup/command_line_files.h"
 #include "app/time_text.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/join_settings_dlg.h"
@@ -798,6 +800,18 @@ TEST(SoundWindow, OpenDialogStartsWhereTheLastFilesCameFrom) {
   EXPECT_EQ(w.files.shown.back().initialFolder, UserMusicFolder());
 }
 
+// A file whose name is not UTF-8 (ISO 8859-1 bytes), named on the command line: loaded and played
+// like any other (it was "not a supported file" when the name went through text).
+TEST(SoundWindow, ANameThatIsNotUtf8OpensAndPlays) {
+  TempDir dir;
+  const std::string name = dir.file("li\xe9\x64.mp3");
+  fs::copy_file(Mp3(), name);
+  SoundWindow w(FilesFromArguments({"quandle-sound-trimmer", name}));
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->IsPlaying() && w.dlg->PlayPositionMs() > 0; }));
+  EXPECT_EQ(w.dlg->CurrentFile(), name);
+  EXPECT_TRUE(w.Messages().empty());
+}
+
 TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
   SoundWindow w;
   const auto german = [](const char* section, const char* key) {
@@ -867,6 +881,26 @@ TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {
   EXPECT_GT(seconds, 0.0);
   EXPECT_LT(seconds, 480.0);
   EXPECT_EQ(w.Setting("PATH", "name"), w.outDir.path().string());
+}
+
+// SIGTERM (a session ending, `kill`) during a join ends the window as Stop and the close button
+// do, without a question: the join's partial MP3 is finished and kept under its name, and no
+// temporary file is left.
+TEST(SoundWindow, TerminationDuringAJobKeepsAPlayablePartialFile) {
+  const std::string longWav = MakeMedia("long.wav", Tone(240.0, 440, 44100, 2));
+  SoundWindow w;
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({longWav, longWav});
+  QTimer::singleShot(400, [] { ::raise(SIGTERM); });
+  w.Click(IDC_MERGE);
+  EXPECT_FALSE(w.dlg->JobRunning());
+  EXPECT_TRUE(w.boxes.shown.empty());  // no question, no report
+  const std::string out = w.outDir.file("long.mp3");
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_EQ(FilesIn(w.outDir.path()).size(), 1u);
+  const double seconds = ProbeDuration(out);
+  EXPECT_GT(seconds, 0.0);
+  EXPECT_LT(seconds, 480.0);
 }
 
 }  // namespace

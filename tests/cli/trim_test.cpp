@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include <sys/stat.h>
+#include <utime.h>
 
 #include "tests/cli/trim_run.h"
 #include "tests/engine/engine_fixtures.h"
@@ -366,6 +368,20 @@ TEST(TrimSnapshot, NeverWritesOverItsInput) {
   EXPECT_EQ(ReadFile(input), before);
 }
 
+// Starts quandle-trim re-encoding 118 s of a WAV into `dir` and returns once its output has grown
+// past its header (the job is well under way), or after 30 s; its pid, or -1.
+pid_t StartLongCut(const TempDir& dir, const TempDir& logs) {
+  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
+                               dir.path().string(), "--reencode"},
+                              logs.path().string());
+  if (pid <= 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return pid;
+}
+
 struct SignalCase {
   const char* name;
   int signal;
@@ -383,15 +399,8 @@ TEST_P(TrimSignal, EndsWithTheSignalsStatus) {
   TempDir dir;
   TempDir logs;
   const std::string out = dir.file("long-120.mp3");
-  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
-                               dir.path().string(), "--reencode"},
-                              logs.path().string());
+  const pid_t pid = StartLongCut(dir, logs);
   ASSERT_GT(pid, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::error_code ec;
-  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
   for (int n = 0; n < c.times; ++n) kill(pid, c.signal);
   const TrimResult run = FinishTrim(pid, logs.path().string());
   EXPECT_EQ(run.status, c.status) << run.err;
@@ -407,6 +416,32 @@ TEST_P(TrimSignal, EndsWithTheSignalsStatus) {
   }
 }
 
+// SIGKILL in the middle of a job: the final name holds nothing (no broken file a user could take
+// for the cut), only the hidden temporary file; a later run in the folder removes it once it is a
+// day old.
+TEST(TrimKill, LeavesNothingUnderTheFinalNameAndALaterRunClearsTheRest) {
+  TempDir dir;
+  TempDir logs;
+  const std::string out = dir.file("long-120.mp3");
+  const pid_t pid = StartLongCut(dir, logs);
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGKILL);
+  FinishTrim(pid, logs.path().string());
+  EXPECT_FALSE(fs::exists(out));
+  const std::vector<fs::path> left = FilesIn(dir.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].filename().string().rfind(".quandle-", 0), 0u) << left[0];
+
+  // A day later (its time set back), the next cut into the folder removes it.
+  const std::time_t dayAgo = std::time(nullptr) - 2 * 86400;
+  const utimbuf times{dayAgo, dayAgo};
+  ASSERT_EQ(utime(left[0].c_str(), &times), 0);
+  const TrimResult next = RunTrim({"cut", LongWav(120), "--start", "1", "--end", "2", "--out-dir", dir.path().string()});
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_FALSE(fs::exists(left[0]));
+  EXPECT_EQ(FilesIn(dir.path()).size(), 1u);  // the new cut only
+}
+
 INSTANTIATE_TEST_SUITE_P(Cli, TrimSignal,
                          ::testing::Values(SignalCase{"sigint", SIGINT, 1, 130},
                                            SignalCase{"sigterm", SIGTERM, 1, 143},
@@ -417,16 +452,8 @@ TEST(TrimCancel, CtrlCLeavesAPlayablePartialCut) {
   TempDir dir;
   TempDir logs;
   const std::string out = dir.file("long-120.mp3");
-  const pid_t pid = StartTrim({"cut", LongWav(120), "--start", "1", "--end", "119", "--out-dir",
-                               dir.path().string(), "--reencode"},
-                              logs.path().string());
+  const pid_t pid = StartLongCut(dir, logs);
   ASSERT_GT(pid, 0);
-  // Interrupt once the output has grown past its header.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::error_code ec;
-  while (std::chrono::steady_clock::now() < deadline && LargestFileIn(dir.path()) <= 50000) {
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
   kill(pid, SIGINT);
   const TrimResult run = FinishTrim(pid, logs.path().string());
   EXPECT_EQ(run.status, 130) << run.err;

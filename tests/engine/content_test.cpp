@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "engine/conversion.h"
@@ -73,25 +71,8 @@ std::string H264AacAvi() {
                                                                  "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
 }
 
-// TwoSecondGopMp4 whose index no longer marks its first picture as a key frame (the first entry
-// of its sync-sample table repeats the second): a seek to a time before the second key frame
-// finds none and fails, as with files whose index is broken.
-std::string BrokenIndexMp4() {
-  static std::string made;
-  if (!made.empty()) return made;
-  const std::string source = TwoSecondGopMp4();
-  std::ifstream in(source, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t box = bytes.find("stss");
-  if (box == std::string::npos || box + 20 > bytes.size()) {
-    ADD_FAILURE() << "no sync-sample table in " << source;
-    return "";
-  }
-  bytes.replace(box + 12, 4, bytes.substr(box + 16, 4));
-  made = source.substr(0, source.find_last_of('/') + 1) + "broken_index.mp4";
-  std::ofstream(made, std::ios::binary) << bytes;
-  return made;
-}
+// TwoSecondGopMp4 whose seek to a time before the second key frame fails.
+std::string BrokenIndexMp4() { return WithBrokenIndex(TwoSecondGopMp4(), "broken_index.mp4"); }
 
 struct CutCase {
   const char* name;

@@ -219,6 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ExactCase{"last_frame", 11.96, 250}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file whose index cannot seek to the time (no key frame before it in the index) is read from
+// its beginning: the still is still the frame at the time, not the first frame or none.
+TEST(SnapshotExact, AFileThatCannotSeekShowsTheFrameAtTheTime) {
+  const std::string file = test::WithBrokenIndex(NumberedLongGop(), "numbered_broken_index.mp4");
+  for (const double seconds : {0.04, 3.31, 9.99}) {
+    const std::string reference = FfmpegExactFrame(NumberedLongGop(), seconds);
+    const int expected =
+        test::ReadFrameNumber(reinterpret_cast<const unsigned char*>(reference.data()), 160, 96, 3);
+    const SnapshotPicture got = DecodeSnapshotPicture(file, seconds, StillSteps{});
+    ASSERT_TRUE(got.Valid()) << seconds << ": " << got.lastError;
+    EXPECT_EQ(NumberOf(got), expected) << seconds;
+  }
+}
+
 TEST(SnapshotExact, ANewerRequestEndsTheDecodingAtOnce) {
   StillSteps steps;
   bool keyFrameShown = false;

@@ -218,6 +218,8 @@ TEST_F(Desktop, UriListsGiveLocalPaths) {
       {"# comment\n\nhttp://example.com/x.mp3\nfile:///srv/x.mp4", {"/srv/x.mp4"}},
       {"file://localhost/home/u/c%23d.mp3\n", {"/home/u/c#d.mp3"}},
       {"file://elsewhere.example/share/x.mp3\n", {}},
+      // A name that is not UTF-8 (ISO 8859-1 "lied" with an accent) keeps its bytes.
+      {"file:///m%FCsik/li%E9d.mp3\n", {"/m\xfcsik/li\xe9\x64.mp3"}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(LocalPathsFromUriList(c.list), c.paths) << c.list;

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -104,6 +106,28 @@ std::string MakeMedia(const std::string& fileName, const Args& ffmpegArgs) {
     ADD_FAILURE() << "fixture " << fileName << " failed: " << cmd.str();
     return "";
   }
+  made[fileName] = out.string();
+  return out.string();
+}
+
+std::string WithBrokenIndex(const std::string& source, const std::string& fileName) {
+  static std::mutex mutex;
+  static std::map<std::string, std::string> made;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = made.find(fileName);
+  if (it != made.end()) return it->second;
+
+  std::ifstream in(source, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // "stss", version and flags (4 bytes), entry count (4), then the entries (4 bytes each).
+  const size_t box = bytes.find("stss");
+  if (box == std::string::npos || box + 20 > bytes.size()) {
+    ADD_FAILURE() << "no sync-sample table in " << source;
+    return "";
+  }
+  bytes.replace(box + 12, 4, bytes.substr(box + 16, 4));
+  const fs::path out = FixtureDir() / fs::u8path(fileName);
+  std::ofstream(out, std::ios::binary) << bytes;
   made[fileName] = out.string();
   return out.string();
 }

@@ -31,6 +31,12 @@ Args PatternWithTone(double seconds, int w = 320, int h = 240, double fps = 25);
 // A failed ffmpeg run fails the calling test (ADD_FAILURE) and returns "".
 std::string MakeMedia(const std::string& fileName, const Args& ffmpegArgs);
 
+// A copy of the MP4 `source` (beside it, named `fileName`) whose index no longer marks the first
+// picture as a key frame: the first entry of its sync-sample table repeats the second. A seek to
+// a time before the second key frame finds none and fails, as with files whose index is broken.
+// A malformed source fails the calling test and gives "".
+std::string WithBrokenIndex(const std::string& source, const std::string& fileName);
+
 // Runs a program without a shell; returns its exit status (or -1). Captures stdout into *out
 // when given. Used for ffmpeg and ffprobe.
 int RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr);
