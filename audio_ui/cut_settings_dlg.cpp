@@ -4,6 +4,7 @@
 #include "platform/image.h"
 #include "audio_ui/settings_skin.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/skin_palette.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ BOOL CCutSettings::OnInitDialog() {
   SetDlgItemText(IDC_CS_BITRATE_LABEL, Text("JIEMIAN", "ypzl"));
   SetDlgItemText(IDC_CS_SAMPLE_RATE_LABEL, Text("JIEMIAN", "cyl"));
   m_beginCutButton.SetWindowText(Text("JIEMIAN", "ksjq1"));
+  m_beginCutButton.SetCaption(Text("JIEMIAN", "ksjq1"), kCaptionOnAccent);
   FillList(m_sampleRateList, quandle::kSampleRateTexts, quandle::kPreferredSampleRate);
   FillList(m_bitRateList, quandle::kBitRateTexts, quandle::kPreferredBitRate);
   FillList(m_channelList, quandle::kChannelTexts, quandle::kPreferredChannels);

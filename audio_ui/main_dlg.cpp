@@ -272,6 +272,8 @@ void CSoundTrimmerDlg::ApplyLanguage() {
   SetText(IDC_CLIP_LABEL, j("jqsj"));
   SetText(IDC_OUTPUT_LABEL, j("output"));
   SetText(IDC_TIME_HINT, j("nykyzjsr"));
+  m_btnConvert.SetCaption(j("jq"), kCaptionOnAccent);
+  m_btnMerge.SetCaption(j("hb"), kCaptionOnAccent);
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program

@@ -242,7 +242,7 @@ void CMainWindowBase::SetUpJoinColumns(std::span<const JoinColumn> columns, int 
   for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
     m_joinListCtrl->InsertColumn(c, "", LVCFMT_LEFT, columns[static_cast<size_t>(c)].width);
   }
-  quandle::ElideListTextsInTheMiddle(*m_joinListCtrl);
+  quandle::DressJoinList(*m_joinListCtrl);
 }
 
 void CMainWindowBase::NameJoinColumns() {

@@ -1,5 +1,8 @@
 #include "shared_ui/main_window_kit.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +21,8 @@ constexpr int kEditorHeight = 25;
 constexpr COLORREF kEditorText = RGB(220, 221, 222);
 constexpr COLORREF kEditorBack = RGB(64, 74, 87);
 constexpr COLORREF kEditorFrame = RGB(51, 58, 67);
+// The outline of a join row's unticked check box: light enough to see on the list's dark rows.
+const QColor kUncheckedOutline(170, 178, 190);
 }  // namespace
 
 void SetButtonFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare) {
@@ -143,8 +148,38 @@ void SetChildPath(CWnd& parent, int id, const std::string& path) {
   SetChildText(parent, id, ElidedPath(label->fontMetrics(), path, label->contentsRect().width()));
 }
 
-void ElideListTextsInTheMiddle(CListCtrl& list) {
-  if (auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd())) view->setTextElideMode(Qt::ElideMiddle);
+namespace {
+
+// Draws a row's cells as the style does, then outlines a check box left unticked, which the dark
+// skin's style draws dark on dark.
+class OutlinedCheckBoxes : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const QVariant state = index.data(Qt::CheckStateRole);
+    if (!state.isValid() || state.value<Qt::CheckState>() != Qt::Unchecked) return;
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* view = option.widget;
+    const QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, view);
+    painter->save();
+    painter->setPen(QPen(kUncheckedOutline, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(box.adjusted(1, 1, -2, -2));
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+void DressJoinList(CListCtrl& list) {
+  auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd());
+  if (view == nullptr) return;
+  view->setTextElideMode(Qt::ElideMiddle);
+  view->setItemDelegate(new OutlinedCheckBoxes(view));
 }
 
 void SetRowPath(CListCtrl& list, int row, int column, const std::string& path) {

@@ -74,9 +74,10 @@ std::string ElidedPath(const QFontMetrics& metrics, const std::string& path, int
 // Shows `path` in label `id` of `parent`, elided in the middle to the label's width in its font
 // (the caller gives the whole path as the label's tool-tip).
 void SetChildPath(CWnd& parent, int id, const std::string& path);
-// The join list shortens a text too long for its column in the middle, and a row's path cell
-// tells the whole path as its tool-tip (SetRowPath).
-void ElideListTextsInTheMiddle(CListCtrl& list);
+// Dresses the join list: a text too long for its column is shortened in the middle, a check box
+// left unticked has a light outline (visible on the dark rows). A row's path cell tells the whole
+// path as its tool-tip (SetRowPath).
+void DressJoinList(CListCtrl& list);
 void SetRowPath(CListCtrl& list, int row, int column, const std::string& path);
 
 }  // namespace quandle

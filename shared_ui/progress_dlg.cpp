@@ -12,6 +12,7 @@
 #include "platform/wait.h"
 #include "res/common_ids.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/skin_palette.h"
 
 namespace quandle {
 
@@ -102,6 +103,7 @@ BOOL CAVConvertDlg::OnInitDialog() {
   SetDlgItemText(IDC_PG_FILE_LABEL, m_texts.Text("JIEMIAN", "dqwj"));
   SetDlgItemText(IDC_PG_TOTAL_LABEL, m_texts.Text("JIEMIAN", "zgwj"));
   m_stopButton.SetWindowText(stopText);
+  m_stopButton.SetCaption(stopText, kCaptionOnGrey);
   SetWindowText(m_texts.Text("APPLICATION", "name"));
   quandle::LayOutForDirection(*this);
 

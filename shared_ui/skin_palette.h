@@ -5,4 +5,11 @@
 // User-interface thread only.
 #pragma once
 
+#include "platform/types.h"
+
 void ApplySkinPalette();
+
+// The words drawn on the skin's buttons (CControlButton::SetCaption): on the orange action
+// buttons, and on the grey ones.
+inline constexpr COLORREF kCaptionOnAccent = RGB(36, 40, 47);
+inline constexpr COLORREF kCaptionOnGrey = RGB(232, 234, 238);

@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "res/clip/resource_ids.h"
 #include "video_ui/output_catalogue.h"
+#include "shared_ui/skin_palette.h"
 #include "video_ui/output_folder.h"
 #include "video_ui/settings_dialog_parts.h"
 
@@ -102,6 +103,7 @@ void CFileInfomation::ApplyLanguage() {
   m_browseButton.SetWindowText(text("ll"));
   SetDlgItemText(IDC_CS_NAME_LABEL, text("wjm"));
   m_startButton.SetWindowText(text("ksjq1"));
+  m_startButton.SetCaption(text("ksjq1"), kCaptionOnAccent);
 }
 
 void CFileInfomation::ApplyLook(bool direct) {

@@ -225,6 +225,8 @@ void CClipTrimmerDlg::ApplyLanguage() {
   SetText(IDC_END_LABEL, j("jsjq"));
   SetText(IDC_CLIP_LABEL, j("jqsj"));
   SetText(IDC_LANGUAGE_LABEL, j("yy"));
+  m_btnConvert.SetCaption(j("jq"), kCaptionOnAccent);
+  m_btnMerge.SetCaption(j("hb"), kCaptionOnAccent);
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program

@@ -670,6 +670,22 @@ TEST(SoundWindow, JoinListCommands) {
 
   // Down on row 0 moves it with its tick; Up on the first row does nothing.
   list.SetCheck(0, FALSE);
+  {
+    // An unticked box is outlined light on the dark row; a ticked one is drawn by the style.
+    auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd());
+    ASSERT_NE(view, nullptr);
+    const QImage rows = view->viewport()->grab().toImage();
+    const auto outlinePixels = [&](int row) {
+      const QRect cell = view->visualItemRect(view->topLevelItem(row));
+      int count = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x < cell.left() + 30; ++x) count += rows.pixelColor(x, y) == QColor(170, 178, 190);
+      }
+      return count;
+    };
+    EXPECT_GE(outlinePixels(0), 16);
+    EXPECT_EQ(outlinePixels(1), 0);
+  }
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   w.Click(IDC_DOWN);
   EXPECT_EQ(list.GetItemText(1, 1), Wav());
