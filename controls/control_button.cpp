@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "controls/bitmap_region.h"
 #include "platform/region.h"
@@ -139,27 +140,42 @@ void CControlButton::DrawCaption(CDC* dc, const CRect& rect, const CBitmap& face
   const int h = rect.Height();
   if (w <= 0 || h <= 0) return;
   const QImage drawn = face.Image().scaled(w, h);  // as DrawFace stretched it
-  // The icon: the middle square of the face inside its border.
-  const int icon = std::max(std::min(h - 8, w / 3), 0);
-  const QRect iconRect((w - icon) / 2, (h - icon) / 2, icon, icon);
+  // The button's body: the pixels of the middle row in the colour just inside its left edge (a
+  // face may show some of the window beyond the body); the icon sits in the body's middle.
+  const QColor body = drawn.pixelColor(std::min(4, w - 1), h / 2);
+  const auto isBody = [&](int x) {
+    const QColor c = drawn.pixelColor(x, h / 2);
+    return std::abs(c.red() - body.red()) + std::abs(c.green() - body.green()) + std::abs(c.blue() - body.blue()) < 24;
+  };
+  int bodyLeft = 0;
+  int bodyRight = w;
+  while (bodyLeft < w - 1 && !isBody(bodyLeft)) ++bodyLeft;
+  while (bodyRight > bodyLeft + 1 && !isBody(bodyRight - 1)) --bodyRight;
+  const int bodyWidth = bodyRight - bodyLeft;
+  const int icon = std::max(std::min(h - 8, bodyWidth / 3), 0);
+  const QRect iconRect(bodyLeft + (bodyWidth - icon) / 2, (h - icon) / 2, icon, icon);
   const QString text = QString::fromStdString(m_caption);
   QFont font = self->font();
   font.setBold(true);
   font.setPixelSize(QFontInfo(font).pixelSize());
   int textWidth = QFontMetrics(font).horizontalAdvance(text);
-  while (icon + kCaptionGap + textWidth > w - 2 * kCaptionMargin && font.pixelSize() > kSmallestCaptionPx) {
+  while (icon + kCaptionGap + textWidth > bodyWidth - 2 * kCaptionMargin && font.pixelSize() > kSmallestCaptionPx) {
     font.setPixelSize(font.pixelSize() - 1);
     textWidth = QFontMetrics(font).horizontalAdvance(text);
   }
-  const int left = std::max(kCaptionMargin, (w - icon - kCaptionGap - textWidth) / 2);
+  const int left = bodyLeft + std::max(kCaptionMargin, (bodyWidth - icon - kCaptionGap - textWidth) / 2);
   const bool rightToLeft = self->layoutDirection() == Qt::RightToLeft;
   const int iconX = rightToLeft ? left + textWidth + kCaptionGap : left;
   const int textX = rightToLeft ? left : left + icon + kCaptionGap;
 
   QImage composed = drawn;
   QPainter painter(&composed);
-  // The face's own colour just beside the icon covers the icon's old place.
-  painter.fillRect(iconRect, drawn.pixelColor(std::max(iconRect.left() - 1, 0), h / 2));
+  // The body's colour covers the icon's old place, row by row (a face may shade from top to
+  // bottom), taken just beside the icon.
+  const int beside = std::max(iconRect.left() - 2, 0);
+  for (int y = iconRect.top(); y <= iconRect.bottom(); ++y) {
+    painter.fillRect(QRect(iconRect.left(), y, iconRect.width(), 1), drawn.pixelColor(beside, y));
+  }
   painter.drawImage(QPoint(iconX, iconRect.top()), drawn, iconRect);
   painter.setFont(font);
   painter.setPen(QColor(GetRValue(m_captionColour), GetGValue(m_captionColour), GetBValue(m_captionColour)));
