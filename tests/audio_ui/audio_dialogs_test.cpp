@@ -303,7 +303,8 @@ TEST_F(CutSettings, BeginCutGivesTheChosenMp3) {
   EXPECT_FALSE(std::filesystem::exists(folder.SettingsPath()));  // nothing is stored
 }
 
-TEST_F(CutSettings, OpensWithTheTemplateTextsAndThePreferredValues) {
+// The format line is the template's; the button says the language's word (built-in English here).
+TEST_F(CutSettings, OpensWithTheTextsAndThePreferredValues) {
   AudioOutputSettings cut;
   CCutSettings dlg(cut);
   std::vector<std::string> selected, texts;
@@ -314,7 +315,7 @@ TEST_F(CutSettings, OpensWithTheTemplateTextsAndThePreferredValues) {
     dlg.EndDialog(kEndedByTest);
   });
   EXPECT_EQ(selected, (std::vector<std::string>{"MP3", "128 kbps", "44100 Hz", "2 Channel Stereo"}));
-  EXPECT_EQ(texts, (std::vector<std::string>{"MP3 - MPEG Layer-3 Audio(*.MP3)", "Begin Cut"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"MP3 - MPEG Layer-3 Audio(*.MP3)", "Start Cut"}));
 }
 
 TEST_F(CutSettings, CloseAndEscapeCancel) {
