@@ -311,7 +311,7 @@ TEST(SoundWindow, ProgressFollowsTheJobAndItsStopCancels) {
     progress.SendMessage(WM_COMMAND, MAKEWPARAM(quandle::common::IDC_PG_STOP, BN_CLICKED), 0);
   });
   w.Click(IDC_MERGE);
-  EXPECT_EQ(fileLine.rfind(longWav + "   ", 0), 0u) << fileLine;
+  EXPECT_EQ(fileLine.rfind("long.wav   ", 0), 0u) << fileLine;  // the name, not the path
   EXPECT_NE(fileLine.find("% " + Lang("TISHI", "wjwc")), std::string::npos) << fileLine;
   EXPECT_EQ(totalLine, "0 " + Lang("TISHI", "wjwczg") + " 2 " + Lang("TISHI", "wj1"));
   ASSERT_EQ(w.boxes.shown.size(), 1u);  // the stop question only
@@ -543,7 +543,7 @@ TEST(SoundWindow, ProgressDialogGoesWhenTheJobEnds) {
     progress.SendMessage(WM_COMMAND, MAKEWPARAM(quandle::common::IDC_PG_STOP, BN_CLICKED), 0);
   });
   w.Click(IDC_MERGE);
-  EXPECT_EQ(fileLine.rfind(longWav + "   ", 0), 0u) << fileLine;
+  EXPECT_EQ(fileLine.rfind("long.wav   ", 0), 0u) << fileLine;  // the name, not the path
   EXPECT_EQ(totalLine, "0 " + Lang("TISHI", "wjwczg") + " 2 " + Lang("TISHI", "wj1"));
 }
 
