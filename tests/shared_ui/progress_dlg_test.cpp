@@ -9,16 +9,22 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/settings_file.h"
+#include "controls/control_button.h"
 #include "platform/button.h"
 #include "platform/test_answers.h"
 #include "res/common_ids.h"
 #include "res/sound/resource_ids.h"
 #include "shared_ui/skinned_message_box.h"
 #include "tests/platform/qt_app.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/program_folder.h"
 
 namespace quandle::test {
@@ -236,6 +242,29 @@ TEST_F(ProgressDialog, ButtonsWearTheProgramsFaces) {
     CAVConvertDlg program(c.program);
     RunModal(program, [&] { program.EndDialog(kEndedByTest); });
     EXPECT_EQ(bitmaps.requested, c.faces);
+  }
+}
+
+// In every language of both programs the dialog's texts show whole (the check box's caption, the
+// labels) and the Stop button says its word.
+TEST_F(ProgressDialog, EveryTextFitsInEveryLanguage) {
+  for (Program program : {Program::Sound, Program::Clip}) {
+    const std::filesystem::path languages = std::filesystem::path(QUANDLE_SOURCE_DIR) / "res" /
+                                            (program == Program::Sound ? "sound" : "clip") / "languages";
+    for (const std::string& file : LanguageFileNames(program)) {
+      SCOPED_TRACE(file);
+      std::ifstream in(languages / file, std::ios::binary);
+      folder.WriteLanguage(file, std::string(std::istreambuf_iterator<char>(in), {}));
+      folder.WriteSettings("[LANGUAGE]\nfile=" + file + "\n");
+      CAVConvertDlg shown(program);
+      std::string stopWord;
+      RunModal(shown, [&] {
+        ExpectEveryTextFits(*shown.GetSafeHwnd());
+        stopWord = static_cast<CControlButton*>(shown.GetDlgItem(IDC_PG_STOP))->GetCaption();
+        shown.EndDialog(kEndedByTest);
+      });
+      EXPECT_EQ(stopWord, SettingsFile((languages / file).string()).ReadString("JIEMIAN", "tz"));
+    }
   }
 }
 
