@@ -4,18 +4,23 @@
 
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/join_output_defaults.h"
+#include "app/language_table.h"
 #include "audio_ui/audio_output_settings.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/join_settings_dlg.h"
 #include "platform/combo_box.h"
 #include "res/sound/resource_ids.h"
 #include "tests/platform/qt_app.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/program_folder.h"
 
 namespace quandle {
@@ -277,6 +282,31 @@ class CutSettings : public QtTest {
  protected:
   ProgramFolder folder;
 };
+
+// In every language both settings dialogs show every text whole.
+TEST_F(CutSettings, EveryTextOfBothDialogsFitsInEveryLanguage) {
+  const std::filesystem::path languages = std::filesystem::path(QUANDLE_SOURCE_DIR) / "res/sound/languages";
+  for (const std::string& file : LanguageFileNames(Program::Sound)) {
+    SCOPED_TRACE(file);
+    std::ifstream in(languages / file, std::ios::binary);
+    folder.WriteLanguage(file, std::string(std::istreambuf_iterator<char>(in), {}));
+    folder.WriteSettings("[LANGUAGE]\nfile=" + file + "\n");
+    AudioOutputSettings cut;
+    CCutSettings cutDialog(cut);
+    RunModal(cutDialog, [&] {
+      SCOPED_TRACE("cut settings");
+      ExpectEveryTextFits(*cutDialog.GetSafeHwnd());
+      cutDialog.EndDialog(kEndedByTest);
+    });
+    AudioOutputSettings join;
+    CSettings joinDialog(join);
+    RunModal(joinDialog, [&] {
+      SCOPED_TRACE("join settings");
+      ExpectEveryTextFits(*joinDialog.GetSafeHwnd());
+      joinDialog.EndDialog(kEndedByTest);
+    });
+  }
+}
 
 TEST_F(CutSettings, BeginCutGivesTheChosenMp3) {
   struct Case {

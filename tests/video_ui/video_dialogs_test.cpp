@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/test_answers.h"
 #include "res/clip/resource_ids.h"
 #include "tests/platform/qt_app.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/temp_dir.h"
 #include "video_ui/cut_settings_dlg.h"
@@ -489,6 +492,31 @@ TEST_F(ClipDialogs, BrowseTakesOnlyAnExistingWritableFolder) {
 // ---- Join settings ----
 
 using JoinDialog = ClipDialogs;
+
+// In every language both settings dialogs show every text whole (choices, labels, advice).
+TEST_F(ClipDialogs, EveryTextFitsInEveryLanguage) {
+  const fs::path languages = fs::path(QUANDLE_SOURCE_DIR) / "res/clip/languages";
+  for (const std::string& file : LanguageFileNames(Program::Clip)) {
+    SCOPED_TRACE(file);
+    std::ifstream in(languages / file, std::ios::binary);
+    folder.WriteLanguage(file, std::string(std::istreambuf_iterator<char>(in), {}));
+    folder.WriteSettings("[LANGUAGE]\nfile=" + file + "\n[PATH]\nname=" + out.path().string() + "\n");
+    CutOutputSettings cut;
+    CFileInfomation cutDialog(cut);
+    RunModal(cutDialog, [&] {
+      SCOPED_TRACE("cut settings");
+      test::ExpectEveryTextFits(*cutDialog.GetSafeHwnd());
+      cutDialog.EndDialog(kEndedByTest);
+    });
+    JoinOutputSettings join;
+    CClipJoinSettings joinDialog(join);
+    RunModal(joinDialog, [&] {
+      SCOPED_TRACE("join settings");
+      test::ExpectEveryTextFits(*joinDialog.GetSafeHwnd());
+      joinDialog.EndDialog(kEndedByTest);
+    });
+  }
+}
 
 TEST_F(JoinDialog, OpensOnTheStoredPositionsWithTheLanguagesName) {
   struct Case {
