@@ -96,6 +96,7 @@ TEST(SoundWindow, OpenPlaysThenConvertCutsTheTypedRange) {
   EXPECT_TRUE(w.Visible(IDC_POSITION));
   EXPECT_FALSE(w.Visible(IDC_ADD_FILE));
   EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(w.dlg->LoadedEndMs()));
+  ExpectEveryTextFits(*w.dlg->GetSafeHwnd());  // the length whole, not only its "/"
   EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "zanting"));
   // The position timer follows the player.
   ASSERT_TRUE(w.PumpUntil([&] { return w.Text(IDC_PLAY_TIME) != "00:00:00.000"; }));
