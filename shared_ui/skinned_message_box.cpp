@@ -13,17 +13,18 @@
 #include <vector>
 
 #include "app/language_table.h"
+#include "shared_ui/skin_palette.h"
 
 namespace quandle {
 
 namespace {
 
-// The skin's tones (those of skin_palette.cpp and the artwork).
-const QColor kTitleBand(62, 72, 82);
-const QColor kBody(46, 53, 63);
-const QColor kOutline(20, 23, 28);
-const QColor kText(232, 234, 238);
-const QColor kAccent(255, 156, 0);
+using skin_tones::kAccent;
+using skin_tones::kOnAccent;
+using skin_tones::kOutline;
+using skin_tones::kText;
+const QColor kTitleBand = skin_tones::kRaised;
+// The icons' own colours.
 const QColor kInformation(64, 150, 230);
 const QColor kDanger(206, 62, 50);
 const QColor kQuestion(46, 160, 120);  // apart from the warning's orange
@@ -127,7 +128,7 @@ QImage MessageIcon(UINT iconFlags, int size) {
     triangle.closeSubpath();
     p.fillPath(triangle, kAccent);
     mark = QStringLiteral("!");
-    ink = QColor(36, 40, 47);
+    ink = kOnAccent;
   } else {
     fill = icon == MB_ICONHAND ? kDanger : icon == MB_ICONQUESTION ? kQuestion : kInformation;
     p.setBrush(fill);
