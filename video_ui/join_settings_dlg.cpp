@@ -4,6 +4,7 @@
 #include "platform/dc.h"
 #include "platform/message_box.h"
 #include "res/clip/resource_ids.h"
+#include "shared_ui/skin_palette.h"
 #include "video_ui/output_catalogue.h"
 #include "video_ui/output_folder.h"
 #include "video_ui/settings_dialog_parts.h"
@@ -101,6 +102,7 @@ void CClipJoinSettings::ApplyLanguage() {
   SetDlgItemText(IDC_JS_NAME_LABEL, text("wjm"));
   const std::string start = text("kshb");
   m_startButton.SetWindowText(start);
+  m_startButton.SetCaption(start, kCaptionOnAccent);
   m_toolTip.Create(this);
   m_toolTip.AddTool(&m_startButton, start);
 }
