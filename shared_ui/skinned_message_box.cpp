@@ -139,7 +139,7 @@ QImage MessageIcon(UINT iconFlags, int size) {
   }
   QFont f = QApplication::font();
   f.setBold(true);
-  f.setPixelSize(size * (icon == MB_ICONHAND ? 3 : 5) / 8);
+  f.setPixelSize(size * (icon == MB_ICONHAND ? 6 : 5) / 8);  // the cross is a thinner glyph
   p.setFont(f);
   p.setPen(ink);
   const QRectF markBox = icon == MB_ICONEXCLAMATION ? box.adjusted(0, size / 5.0, 0, 0) : box;
