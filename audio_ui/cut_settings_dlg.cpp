@@ -4,6 +4,7 @@
 #include "platform/image.h"
 #include "audio_ui/settings_skin.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/skin_palette.h"
 
 namespace {
 
@@ -48,6 +49,13 @@ BOOL CCutSettings::OnInitDialog() {
   m_beginCutButton.SetBitmaps(IDB_BEGIN_CUT_H, IDB_BEGIN_CUT, IDB_BEGIN_CUT, IDB_BEGIN_CUT_H);
   m_closeButton.SetBitmaps(IDB_CLOSE_H, IDB_CLOSE, IDB_CLOSE, IDB_CLOSE_H);
   SetDlgItemText(IDC_CS_FORMAT, std::string(quandle::kMp3FormatText));
+  SetWindowText(Text("JIEMIAN", "jqsz"));
+  SetDlgItemText(IDC_CS_REASON, Text("JIEMIAN", "fzsb"));
+  SetDlgItemText(IDC_CS_ENCODER_LABEL, Text("JIEMIAN", "bmq"));
+  SetDlgItemText(IDC_CS_BITRATE_LABEL, Text("JIEMIAN", "ypzl"));
+  SetDlgItemText(IDC_CS_SAMPLE_RATE_LABEL, Text("JIEMIAN", "cyl"));
+  m_beginCutButton.SetWindowText(Text("JIEMIAN", "ksjq1"));
+  m_beginCutButton.SetCaption(Text("JIEMIAN", "ksjq1"), kCaptionOnAccent);
   FillList(m_sampleRateList, quandle::kSampleRateTexts, quandle::kPreferredSampleRate);
   FillList(m_bitRateList, quandle::kBitRateTexts, quandle::kPreferredBitRate);
   FillList(m_channelList, quandle::kChannelTexts, quandle::kPreferredChannels);

@@ -1,7 +1,7 @@
 // CCutSettings: the Sound Trimmer's settings for a re-encoding cut, offered when copying the
-// range failed. Chooses bit rate and sample rate of the MP3; Begin Cut puts them (always two
-// channels) into the caller's settings and ends with IDOK; Close and Esc cancel. Nothing is
-// stored, and its texts are the template's own (no language table). Created on the stack by its
+// range failed; a line at its top says so. Chooses bit rate and sample rate of the MP3; Begin Cut
+// puts them (always two channels) into the caller's settings and ends with IDOK; Close and Esc
+// cancel. Nothing is stored; its texts are the current language's. Created on the stack by its
 // caller and run with DoModal. User-interface thread only.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "audio_ui/join_settings_dlg.h"
 
+#include <algorithm>
+
 #include "app/language_table.h"
 #include "app/settings_file.h"
 #include "platform/dc.h"
@@ -15,13 +17,15 @@ constexpr const char* kJoinSection = "JOIN";
 constexpr const char* kBitRateKey = "audioquality";
 constexpr const char* kSampleRateKey = "samplerate";
 constexpr const char* kChannelKey = "channel";
+// The channel list: entry i is i + 1 channels; two are chosen by a fresh choice of encoder.
+constexpr int kPreferredChannelIndex = 1;
 
 // The texts of the last OK in this process; empty until then.
 struct ConfirmedChoice {
   bool confirmed = false;
   std::string bitRate;
   std::string sampleRate;
-  std::string channels;
+  int channelIndex = 0;  // the channel list's texts are the language's
 };
 ConfirmedChoice& Confirmed() {
   static ConfirmedChoice choice;
@@ -98,7 +102,9 @@ BOOL CSettings::OnInitDialog() {
   FillValueLists();
   SelectStored(m_sampleRateList, settings.ReadInt(kJoinSection, kSampleRateKey, 0), quandle::kPreferredSampleRate);
   SelectStored(m_bitRateList, settings.ReadInt(kJoinSection, kBitRateKey, 0), quandle::kPreferredBitRate);
-  SelectStored(m_channelList, settings.ReadInt(kJoinSection, kChannelKey, 0), quandle::kPreferredChannels);
+  const int storedChannels = settings.ReadInt(kJoinSection, kChannelKey, 0);
+  m_channelList.SetCurSel(storedChannels >= 0 && storedChannels < m_channelList.GetCount() ? storedChannels
+                                                                                            : kPreferredChannelIndex);
   m_encoderList.ResetContent();
   m_encoderList.AddString(std::string(quandle::kEncoderMp3));
   m_encoder = std::string(quandle::kEncoderMp3);
@@ -106,15 +112,14 @@ BOOL CSettings::OnInitDialog() {
   if (Confirmed().confirmed) {
     m_bitRate = Confirmed().bitRate;
     m_sampleRate = Confirmed().sampleRate;
-    m_channels = Confirmed().channels;
+    m_channels = m_channelList.GetLBText(Confirmed().channelIndex);
   }
   UpdateData(FALSE);
   return TRUE;
 }
 
 void CSettings::ApplyLanguage() {
-  const quandle::SettingsFile language(quandle::CurrentLanguageFilePath(quandle::SettingsFile::ForProgram()));
-  const auto text = [&language](const char* key) { return language.ReadString("JIEMIAN", key); };
+  const auto text = [this](const char* key) { return Text("JIEMIAN", key); };
   SetDlgItemText(IDC_JS_FORMAT_LABEL, text("yzfa"));
   SetDlgItemText(IDC_JS_ENCODER_LABEL, text("bmq"));
   SetDlgItemText(IDC_JS_BITRATE_LABEL, text("ypzl"));
@@ -128,7 +133,10 @@ void CSettings::ApplyLanguage() {
 void CSettings::FillValueLists() {
   FillList(m_sampleRateList, quandle::kSampleRateTexts);
   FillList(m_bitRateList, quandle::kBitRateTexts);
-  FillList(m_channelList, quandle::kChannelTexts);
+  // One channel, two channels: in the language's words.
+  m_channelList.ResetContent();
+  m_channelList.AddString(Text("JIEMIAN", "dsd"));
+  m_channelList.AddString(Text("JIEMIAN", "ssd"));
 }
 
 void CSettings::OnEncoderChanged() {
@@ -136,13 +144,14 @@ void CSettings::OnEncoderChanged() {
   FillValueLists();
   SelectText(m_sampleRateList, quandle::kPreferredSampleRate);
   SelectText(m_bitRateList, quandle::kPreferredBitRate);
-  SelectText(m_channelList, quandle::kPreferredChannels);
+  m_channelList.SetCurSel(kPreferredChannelIndex);
 }
 
 void CSettings::OnOK() {
   if (!UpdateData(TRUE)) return;
   m_joinSettings.sampleRate = quandle::SampleRateOfText(m_sampleRate);
-  if (const std::optional<int> channels = quandle::ChannelsOfText(m_channels)) m_joinSettings.channels = *channels;
+  const int channelIndex = m_channelList.GetCurSel();
+  if (channelIndex >= 0) m_joinSettings.channels = channelIndex + 1;
   m_joinSettings.bitRate = quandle::BitRateOfText(m_bitRate);
   m_joinSettings.encoder = m_encoder;
 
@@ -150,7 +159,7 @@ void CSettings::OnOK() {
   confirmed.confirmed = true;
   confirmed.bitRate = m_bitRate;
   confirmed.sampleRate = m_sampleRate;
-  confirmed.channels = m_channels;
+  confirmed.channelIndex = std::max(channelIndex, 0);
 
   quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   settings.WriteInt(kJoinSection, kBitRateKey, m_bitRateList.GetCurSel());

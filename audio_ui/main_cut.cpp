@@ -15,17 +15,6 @@ using quandle::EditorMs;
 using quandle::SetEditorMs;
 using namespace quandle::sound;
 
-namespace {
-
-constexpr const char* kZeroTime = "00:00:00.000";
-constexpr const char* kBadRange =
-    "Set clip time is not correct! End Point must more than Start Point, please reset clip time!";
-constexpr const char* kNoExtension =
-    "This file's name has no extension and its format has no usual one, so the cut output "
-    "cannot be named. Please rename the file with its extension and try again.";
-
-}  // namespace
-
 void CSoundTrimmerDlg::OnConvert() {
   UpdateData(TRUE);
   if (!ReadyForAction()) return;
@@ -34,7 +23,7 @@ void CSoundTrimmerDlg::OnConvert() {
     return;
   }
   if (EditorMs(m_startTime) >= EditorMs(m_endTime)) {
-    Message(kBadRange);
+    Message(Tishi("sjbd"));
     return;
   }
   StopPlayback();
@@ -55,7 +44,7 @@ bool CSoundTrimmerDlg::StartCut(bool reencode) {
   if (!formats.extension.empty()) extension = formats.extension;
   if (reencode) extension = ".mp3";
   if (extension.empty()) {
-    Message(kNoExtension);
+    Message(Tishi("wkzm"));
     return false;
   }
   const double start = static_cast<double>(EditorMs(m_startTime)) / 1000.0;

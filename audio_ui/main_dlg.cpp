@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/right_to_left.h"
 #include "shared_ui/skin_palette.h"
 #include "shared_ui/skinned_dialog.h"
 
@@ -106,7 +107,7 @@ BEGIN_MESSAGE_MAP(CSoundTrimmerDlg, CMainWindowBase)
 END_MESSAGE_MAP()
 
 CSoundTrimmerDlg::CSoundTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
-    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer},
+    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer, IDC_FILE_NAME},
                       quandle::Program::Sound, std::move(startFiles)),
       m_probes(std::make_unique<quandle::sound::ProbeWorker>(Mailbox(), UM_PROBE_DONE)) {}
 
@@ -148,7 +149,7 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
-  LoadBackground();
+  LoadArtwork();
   WatchEndSignals();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
@@ -261,8 +262,8 @@ void CSoundTrimmerDlg::SkinButtons() {
 }
 
 void CSoundTrimmerDlg::ApplyLanguage() {
+  LoadLanguage();
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
-  m_texts.Load(quandle::CurrentLanguageFilePath(settings));
   auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
   SetText(IDC_LANGUAGE_LABEL, j("yy"));
   SetText(IDC_HELP_LINK, j("zysybrj"));
@@ -271,11 +272,14 @@ void CSoundTrimmerDlg::ApplyLanguage() {
   SetText(IDC_CLIP_LABEL, j("jqsj"));
   SetText(IDC_OUTPUT_LABEL, j("output"));
   SetText(IDC_TIME_HINT, j("nykyzjsr"));
+  m_btnConvert.SetCaption(j("jq"), kCaptionOnAccent);
+  m_btnMerge.SetCaption(j("hb"), kCaptionOnAccent);
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
   NameJoinColumns();
   WaveformPanel().ApplyLanguage(m_texts);
+  quandle::LayOutForDirection(*this);
   Invalidate();
 }
 

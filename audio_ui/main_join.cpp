@@ -32,7 +32,7 @@ void CSoundTrimmerDlg::ShowJoinRow(int row, bool inserted) {
   } else {
     m_joinList.SetItemText(row, kNumber, std::to_string(row + 1));
   }
-  m_joinList.SetItemText(row, kPath, r.path);
+  quandle::SetRowPath(m_joinList, row, kPath, r.path);
   m_joinList.SetItemText(row, kStart, quandle::FormatTimeMs(r.startMs));
   m_joinList.SetItemText(row, kEnd, quandle::FormatTimeMs(r.endMs));
   m_joinList.SetItemText(row, kStatus, StatusText(r));

@@ -11,18 +11,6 @@
 
 using namespace quandle::sound;
 
-namespace {
-
-constexpr const char* kBrowseTitle = "Please select output folder:";
-constexpr const char* kBrowseMissing = "Invalid directory! please click browse button to save as other directory";
-constexpr const char* kBrowseNoWrite = "No write right, please save to other directory!";
-constexpr const char* kJobNoWrite = "Can not create mp3 file, please click browse button to save as a different folder!";
-constexpr const char* kReencodeNoWrite = "MP3文件生成失败，请点击浏览按钮选择保存到其他目录!";
-constexpr const char* kJobNoSpace = "Not enough disk space，Please click browse button to save as other directory!";
-constexpr const char* kReencodeNoSpace = "磁盘可用容量不够，请点击浏览按钮选择保存到其他盘!";
-
-}  // namespace
-
 bool CSoundTrimmerDlg::CheckOutputFolder(const std::string& folder, uint64_t bytes, FolderCheck kind) {
   if (folder == "\\") return false;
   const bool job = kind == FolderCheck::kJob;
@@ -30,8 +18,8 @@ bool CSoundTrimmerDlg::CheckOutputFolder(const std::string& folder, uint64_t byt
   switch (quandle::CheckOutputFolder(folder, bytes, job ? quandle::FolderNeed::kDirectory : quandle::FolderNeed::kAnyPath)) {
     case quandle::FolderProblem::None: return true;
     case quandle::FolderProblem::Missing: Message(Tishi("mlbcz")); break;
-    case quandle::FolderProblem::NotWritable: Message(job ? kJobNoWrite : kReencodeNoWrite); break;
-    case quandle::FolderProblem::NoSpace: Message(job ? kJobNoSpace : kReencodeNoSpace); break;
+    case quandle::FolderProblem::NotWritable: Message(Tishi("mlbkx")); break;
+    case quandle::FolderProblem::NoSpace: Message(Tishi("kjbz")); break;
   }
   return false;
 }
@@ -48,15 +36,15 @@ std::string CSoundTrimmerDlg::OutputFolderFromBox() {
 
 void CSoundTrimmerDlg::OnBrowse() {
   for (;;) {
-    const std::optional<std::string> chosen = BrowseForFolder(nullptr, kBrowseTitle, m_outputBoxText);
+    const std::optional<std::string> chosen = BrowseForFolder(this, m_texts.Text("JIEMIAN", "xzml"), m_outputBoxText);
     if (!chosen.has_value()) return;
     const std::string& path = *chosen;
     if (!quandle::FolderIsThere(path, quandle::FolderNeed::kAnyPath)) {
-      Message(kBrowseMissing);
+      Message(Tishi("mlwx"));
       continue;  // asked again
     }
     if (!quandle::CanCreateFileIn(path)) {
-      Message(kBrowseNoWrite);
+      Message(Tishi("mlwqx"));
       return;
     }
     if (path.empty()) return;

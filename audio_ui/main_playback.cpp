@@ -3,31 +3,19 @@
 // PlaybackModel.
 #include "app/time_text.h"
 #include "audio_ui/main_dlg.h"
-#include "platform/file_dialog.h"
+#include "shared_ui/open_files.h"
 #include "res/sound/resource_ids.h"
 
 using quandle::SetEditorMs;
 using namespace quandle::sound;
 
-namespace {
-constexpr const char* kAudioPatterns =
-    "*.aac;*.ac3;*.aiff;*.ape;*.cue;*.mpa;*.au;*.mp3;*.ogg;*.ra;*.ram;*.wav;*.cda;*.m4a;*.wma;*.mp2;"
-    "*.flac;*.opus;*.oga;*.mka";
-}  // namespace
-
 void CSoundTrimmerDlg::OnOpen() {
   if (!ReadyForAction()) return;
-  const std::string filter = m_texts.Text("JIEMIAN", "symtwj") + "|" + kAudioPatterns + "|" +
-                             m_texts.Text("JIEMIAN", "mp3wj") + "(*.mp3)|*.mp3|" +
-                             m_texts.Text("JIEMIAN", "sywj") + "(*.*)|*.*|";
-  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
-                     filter.c_str(), this);
-  if (dialog.DoModal() != IDOK) return;
-  AddFiles(dialog.GetPathNames());
+  if (const auto files = quandle::AskFilesToOpen(this, quandle::Program::Sound, m_texts)) AddFiles(*files);
 }
 
 void CSoundTrimmerDlg::ShowLoadedFile() {
-  SetText(IDC_FILE_NAME, m_currentFile);
+  quandle::SetChildPath(*this, IDC_FILE_NAME, m_currentFile);
   m_btnAddFile.ShowWindow(SW_HIDE);
   if (m_mode == kCutMode) {
     m_slider.ShowWindow(SW_SHOW);

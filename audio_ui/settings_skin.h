@@ -7,6 +7,6 @@
 namespace quandle::sound {
 
 inline constexpr CSkinnedDialog::Skin kSettingsSkin{"images/soundtrim_bk.png", RGB(255, 255, 255),
-                                                    RGB(51, 59, 70)};
+                                                    RGB(51, 59, 70), quandle::Program::Sound};
 
 }  // namespace quandle::sound

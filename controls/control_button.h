@@ -11,6 +11,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <string>
 
 #include "platform/bitmap.h"
 #include "platform/button.h"
@@ -35,6 +36,12 @@ class CControlButton : public CButton {
   static std::optional<QRegion> BitmapToRegion(const CBitmap* bitmap, COLORREF key,
                                                COLORREF tolerance);
 
+  // A word drawn beside the face's icon, in `colour`: the icon (the middle square of the face)
+  // moves aside to make room, the word after it (before it right to left); the font shrinks until
+  // both fit. "" for none. Unmasked faces only.
+  void SetCaption(const std::string& text, COLORREF colour);
+  const std::string& GetCaption() const { return m_caption; }
+
   BOOL IsHover() const { return m_hover ? TRUE : FALSE; }
   BOOL IsRegionApplied() const { return m_regionApplied ? TRUE : FALSE; }
 
@@ -50,6 +57,8 @@ class CControlButton : public CButton {
  private:
   // Draws `face` over the whole button as the current mode says.
   void DrawFace(CDC* dc, const CRect& rect, CBitmap& face);
+  // Draws `face` again with the icon moved aside and the caption beside it.
+  void DrawCaption(CDC* dc, const CRect& rect, const CBitmap& face);
 
   CBitmap m_bmpNormal;
   CBitmap m_bmpPressed;
@@ -67,4 +76,6 @@ class CControlButton : public CButton {
   bool m_hover = false;
   bool m_tracking = false;
   bool m_focused = false;
+  std::string m_caption;
+  COLORREF m_captionColour = RGB(0, 0, 0);
 };

@@ -59,8 +59,11 @@ void CHyperLink::PositionWindow() {
 
   CWindowDC dc(this);
   CFont* oldFont = dc.SelectObject(m_underlineFont.IsValid() ? &m_underlineFont : GetFont());
-  const CSize extent = dc.GetTextExtent(GetWindowText());
+  CSize extent = dc.GetTextExtent(GetWindowText());
   dc.SelectObject(oldFont);
+  // The text's width in whole pixels may round its fractional width down: a pixel more each side
+  // so that the label never wraps its last word onto a line it has no room for.
+  extent.cx += 2;
 
   const DWORD style = GetStyle();
   if (style & SS_CENTERIMAGE) {

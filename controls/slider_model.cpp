@@ -130,16 +130,20 @@ std::vector<SliderModel::Segment> SliderModel::ChannelPlan(bool hasActive) const
       if (selStart_ == 0) return {{0, right, true}};
       return {{0, PixelOf(selStart_), false}, {PixelOf(selStart_), right, true}};
     case 2: {
+      // The marked range between the two points, whichever comes first (an end typed before the
+      // start still shows its range).
+      const int low = std::min(selStart_, selEnd_);
+      const int high = std::max(selStart_, selEnd_);
       std::vector<Segment> plan;
       int from = 0;
-      if (selStart_ != 0) {
-        from = PixelOf(selStart_);
+      if (low != 0) {
+        from = PixelOf(low);
         plan.push_back({0, from, false});
       }
-      if (selEnd_ == max_) {
+      if (high == max_) {
         plan.push_back({from, right, true});
       } else {
-        const int end = PixelOf(selEnd_);
+        const int end = PixelOf(high);
         plan.push_back({end, right, false});
         plan.push_back({from, end, true});
       }

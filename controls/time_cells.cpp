@@ -153,8 +153,8 @@ int TimeCells::GetPart(int part) const {
   }
 }
 
-void TimeCells::SelectRememberedIfNone() {
-  if (selected_ < 0) selected_ = lastSelected_;
+void TimeCells::SelectRememberedIfNone(int fallback) {
+  if (selected_ < 0) selected_ = lastSelected_ >= 0 ? lastSelected_ : fallback;
 }
 
 void TimeCells::TypeDigit(int d) {
@@ -167,11 +167,11 @@ void TimeCells::TypeDigit(int d) {
     }
     Clamp();
     selected_ = -1;
-    lastSelected_ = 0;
+    lastSelected_ = -1;
     typedInARow_ = 0;
     return;
   }
-  SelectRememberedIfNone();
+  SelectRememberedIfNone(0);
   const int c = selected_;
   if (c == 0) {
     if (digits_[1] > 4) {
@@ -190,7 +190,7 @@ void TimeCells::TypeDigit(int d) {
 
 void TimeCells::Step(int k) {
   typedInARow_ = 0;
-  SelectRememberedIfNone();
+  SelectRememberedIfNone(kSecondsCell + 1);
   const int c = selected_;
   const int m = kModuli[c];
   digits_[c] = ((digits_[c] + k) % m + m) % m;

@@ -48,12 +48,13 @@ class TimeCells {
   bool Clamp();
 
   // Types digit `d` (0..9) into the selected cell (re-selecting the remembered cell when none is
-  // selected), clamps and moves the selection on; after the last cell none is selected. Nine digits
+  // selected, the first cell when none is remembered), clamps and moves the selection on; after the last cell none is selected. Nine digits
   // typed in a row (a whole time such as "00:01:05.500", whose separators the control never
   // receives) fill the cells from the first one, whichever cell was selected when they began.
   void TypeDigit(int d);
-  // Steps the selected cell (re-selecting the remembered cell when none is selected) by +1 or -1,
-  // wrapping within the cell without carrying, then clamps.
+  // Steps the selected cell (re-selecting the remembered cell when none is selected, the units of
+  // seconds when none is remembered, so that an arrow never jumps by hours) by +1 or -1, wrapping
+  // within the cell without carrying, then clamps.
   void Step(int k);
   // Arrow keys: the selection moves to (c + 8) mod 9 or (c + 1) mod 9, c = -1 with none selected.
   void SelectLeft();
@@ -64,7 +65,7 @@ class TimeCells {
   void ForgetSelection();
 
   int Selected() const { return selected_; }
-  int LastSelected() const { return lastSelected_; }
+  int LastSelected() const { return lastSelected_; }  // -1: none remembered
   int Digit(int cell) const { return digits_[cell]; }
   double MinValue() const { return minValue_; }
   double MaxValue() const { return maxValue_; }
@@ -76,7 +77,8 @@ class TimeCells {
                                                                 1};
 
  private:
-  void SelectRememberedIfNone();
+  // Selects the remembered cell, or `fallback` when none is remembered, unless a cell is selected.
+  void SelectRememberedIfNone(int fallback);
   // Cells from `seconds`, rounded to the nearest millisecond, within [0, kLargestShown].
   void SetCells(double seconds);
 
@@ -86,7 +88,7 @@ class TimeCells {
   double minValue_ = 0;      // seconds
   double maxValue_ = 90000;  // seconds (25 hours)
   int selected_ = -1;        // -1: none
-  int lastSelected_ = 0;     // selected again when a key arrives with none selected
+  int lastSelected_ = -1;    // selected again when a key arrives with none selected; -1: none
 };
 
 }  // namespace quandle

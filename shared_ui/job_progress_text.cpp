@@ -4,8 +4,8 @@
 
 namespace quandle {
 
-std::string FileProgressLine(const LanguageTable& texts, const std::string& name, int percent) {
-  return name + "   " + std::to_string(percent) + "% " + texts.Text("TISHI", "wjwc");
+std::string FileProgressLine(const LanguageTable& texts, const std::string& path, int percent) {
+  return FileNameOf(path) + "   " + std::to_string(percent) + "% " + texts.Text("TISHI", "wjwc");
 }
 
 std::string TotalProgressLine(const LanguageTable& texts, int done, int count) {

@@ -9,8 +9,9 @@
 
 namespace quandle {
 
-// "<name>   <percent>% <TISHI wjwc>": the file being worked on.
-std::string FileProgressLine(const LanguageTable& texts, const std::string& name, int percent);
+// "<name>   <percent>% <TISHI wjwc>": the file being worked on, by its name without its folder
+// (the line has room for a name, not for a path).
+std::string FileProgressLine(const LanguageTable& texts, const std::string& path, int percent);
 // "<done> <TISHI wjwczg> <count> <TISHI wj1>": the whole job.
 std::string TotalProgressLine(const LanguageTable& texts, int done, int count);
 

@@ -50,14 +50,26 @@ int JoinListModel::MarkEntry(int entry, FileState state) {
     if (row.status == JoinRow::Status::Done && !row.ticked) return -1;
     row.status = JoinRow::Status::Done;
     row.ticked = false;
+    row.endedAtMs = -1;
     return index;
   }
   if (state == FileState::Failed) {
-    if (row.status == JoinRow::Status::Failed) return -1;
+    if (row.status == JoinRow::Status::Failed && row.endedAtMs < 0) return -1;
     row.status = JoinRow::Status::Failed;
+    row.endedAtMs = -1;
     return index;
   }
   return -1;
+}
+
+int JoinListModel::MarkEndedEarly(int entry, int64_t ms) {
+  if (entry < 0 || entry >= static_cast<int>(jobRows_.size())) return -1;
+  const int index = jobRows_[static_cast<size_t>(entry)];
+  if (index >= Count()) return -1;
+  JoinRow& row = rows_[static_cast<size_t>(index)];
+  row.status = JoinRow::Status::Failed;
+  row.endedAtMs = ms < 0 ? 0 : ms;
+  return index;
 }
 
 }  // namespace quandle

@@ -36,6 +36,8 @@ struct JoinRow {
   std::vector<StreamSignature> streams;
   bool ticked = true;
   Status status = Status::Waiting;
+  // Failed because the file ended early: where its sound and pictures ended, ms; -1 otherwise.
+  int64_t endedAtMs = -1;
   bool operator==(const JoinRow&) const = default;
 };
 
@@ -64,6 +66,9 @@ class JoinListModel {
   // Input `entry` of the job ended as `state`: Done marks its row done and unticks it, Failed
   // marks it failed; Pending changes nothing. Returns the row that changed, -1 for none.
   int MarkEntry(int entry, FileState state);
+  // Input `entry` of the job failed because its file ended at `ms`: its row is failed and says
+  // where. Returns the row, -1 for none.
+  int MarkEndedEarly(int entry, int64_t ms);
 
  private:
   std::vector<JoinRow> rows_;

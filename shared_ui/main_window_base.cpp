@@ -1,9 +1,16 @@
 #include "shared_ui/main_window_base.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <algorithm>
 #include <string_view>
 
+#include <cmath>
+#include <utility>
+
 #include "app/executable_path.h"
+#include "app/settings_file.h"
 #include "app/time_text.h"
 #include "controls/control_messages.h"
 #include "engine/media_probe.h"
@@ -12,15 +19,16 @@
 #include "platform/edit.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
+#include "shared_ui/job_messages.h"
 #include "shared_ui/job_progress_text.h"
 #include "shared_ui/join_rows.h"
 #include "shared_ui/main_window_kit.h"
+#include "shared_ui/qt_language.h"
+#include "shared_ui/right_to_left.h"
 
 namespace {
 
 using quandle::PlayerAction;
-
-constexpr const char* kTooManyFiles = "At most 9999 files can be joined at once. Please untick some files.";
 
 quandle::JoinRow JoinRowOf(const quandle::ProbedFile& file) {
   const quandle::MediaProbeResult& p = file.probe;
@@ -55,6 +63,7 @@ BEGIN_MESSAGE_MAP(CMainWindowBase, CDialog)
   ON_MESSAGE(UM_WAVEFORM_SEEK, &CMainWindowBase::OnWaveformSeek)
   ON_MESSAGE(UM_WAVEFORM_RANGE, &CMainWindowBase::OnWaveformRange)
   ON_MESSAGE(UM_WAVEFORM_NEWS, &CMainWindowBase::OnWaveformNews)
+  ON_MESSAGE(UM_LANGUAGE_REPORT, &CMainWindowBase::OnLanguageReport)
   ON_MESSAGE(UM_END_SIGNAL, &CMainWindowBase::OnEndSignal)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CMainWindowBase::OnToolTipText)
 END_MESSAGE_MAP()
@@ -63,6 +72,7 @@ CMainWindowBase::CMainWindowBase(UINT templateId, CWnd* parent, Ids ids, quandle
                                  std::vector<std::string> startFiles)
     : CDialog(templateId, parent),
       m_program(program),
+      m_texts(program),
       m_progress(program),
       m_ids(ids),
       m_startFiles(std::move(startFiles)),
@@ -210,13 +220,21 @@ BOOL CMainWindowBase::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 // ---- The frame both skins share ----
 
-void CMainWindowBase::LoadBackground() { m_background.Load("images/bk.png"); }
+void CMainWindowBase::LoadArtwork() {
+  m_background.Load("images/bk.png");
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const QString picture = QStringLiteral(":/icons/app-%1.png").arg(size);
+    if (QFile::exists(picture)) icon.addFile(picture, QSize(size, size));
+  }
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
 
 BOOL CMainWindowBase::OnEraseBkgnd(CDC* dc) {
   if (m_background.IsNull()) return CDialog::OnEraseBkgnd(dc);
   CRect client;
   GetClientRect(&client);
-  m_background.Draw(dc, client);
+  quandle::DrawSkinBackground(dc, m_background, client, quandle::IsMirrored(*this));
   return TRUE;
 }
 
@@ -230,6 +248,7 @@ std::string CMainWindowBase::ToolTipText(int id) const {
   if (m_cut.play != nullptr && id == m_cut.play->GetDlgCtrlID()) {
     return m_texts.Text("HINT", m_playback.ShowsPauseFace() ? "zanting" : "bf") + " (" + m_texts.Text("HINT", "kgj") + ")";
   }
+  if (id == m_ids.fileName && !m_currentFile.empty()) return m_currentFile;
   for (const ToolTip& t : m_tips) {
     if (t.id == id) return m_texts.Text(t.section, t.key) + KeysOfToolTip(t);
   }
@@ -260,10 +279,10 @@ BOOL CMainWindowBase::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
 
 void CMainWindowBase::CreateTimeEditors(int startLabelId, int endLabelId, int raisePx) {
   if (!quandle::CreateTimeEditorBeside(*this, *m_cut.startEditor, m_ids.startEditor, startLabelId, raisePx)) {
-    Message("Error");
+    Message(Tishi("sjkcw"), MB_ICONERROR);
   }
   if (!quandle::CreateTimeEditorBeside(*this, *m_cut.endEditor, m_ids.endEditor, endLabelId, raisePx)) {
-    Message("Error");
+    Message(Tishi("sjkcw"), MB_ICONERROR);
   }
 }
 
@@ -276,6 +295,7 @@ void CMainWindowBase::SetUpJoinColumns(std::span<const JoinColumn> columns, int 
   for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
     m_joinListCtrl->InsertColumn(c, "", LVCFMT_LEFT, columns[static_cast<size_t>(c)].width);
   }
+  quandle::DressJoinList(*m_joinListCtrl);
 }
 
 void CMainWindowBase::NameJoinColumns() {
@@ -290,9 +310,20 @@ void CMainWindowBase::NameJoinColumns() {
       header->SetItem(c, &item);
     }
   }
-  // The status column holds its header and the waiting, done and failed words of this language.
+  // The rows already listed take this language's status words.
+  for (int row = 0; row < std::min(m_joinRows.Count(), m_joinListCtrl->GetItemCount()); ++row) ShowJoinRow(row, false);
+  FitStatusColumn();
+}
+
+void CMainWindowBase::FitStatusColumn() {
+  if (m_joinListCtrl == nullptr || m_columns.empty()) return;
+  // The status column holds its header and the waiting, done and failed words of this language,
+  // and the status of each row (a file that ended early says where).
+  std::vector<std::string> texts = {m_texts.Text("JIEMIAN", "zt"), m_texts.Text("JIEMIAN", "zb"), Tishi("wc"),
+                                    Tishi("sb")};
+  for (const quandle::JoinRow& row : m_joinRows.Rows()) texts.push_back(StatusText(row));
   quandle::FitColumnToTexts(*m_joinListCtrl, m_statusColumn, m_columns[static_cast<size_t>(m_statusColumn)].width,
-                            {j("zt"), j("zb"), Tishi("wc"), Tishi("sb")});
+                            texts);
   FitPathColumn();
 }
 
@@ -383,10 +414,10 @@ void CMainWindowBase::EndLoad() {
   if (!m_refused.empty()) {
     // Every refused file, named in one message; what was loaded before stays loaded.
     std::string text;
-    for (const std::string& path : m_refused) text += (text.empty() ? "" : "\n") + quandle::UnopenableFileMessage(m_texts, path);
+    for (const std::string& path : m_refused) text += (text.empty() ? "" : "\n") + quandle::RefusedFileMessage(m_texts, path);
     m_refused.clear();
     Apply(m_playback.RefusedLoad());
-    Message(text);
+    Message(text, MB_ICONWARNING);
   }
   // The Sound Trimmer plays a file as soon as it is loaded.
   if (m_loadForCut && accepted && m_program == quandle::Program::Sound && !m_closing && m_mode == kCutMode &&
@@ -410,7 +441,8 @@ std::string CMainWindowBase::StatusText(const quandle::JoinRow& row) const {
   switch (row.status) {
     case quandle::JoinRow::Status::Waiting: return m_texts.Text("JIEMIAN", "zb");
     case quandle::JoinRow::Status::Done: return Tishi("wc");
-    case quandle::JoinRow::Status::Failed: return Tishi("sb");
+    case quandle::JoinRow::Status::Failed:
+      return row.endedAtMs >= 0 ? quandle::FormatText(Tishi("jsy"), {quandle::FormatTimeMs(row.endedAtMs)}) : Tishi("sb");
   }
   return {};
 }
@@ -467,7 +499,7 @@ std::optional<std::vector<int>> CMainWindowBase::RowsToJoin() {
     return std::nullopt;
   }
   if (rows.size() > static_cast<size_t>(quandle::kMaxInputs)) {
-    Message(kTooManyFiles);
+    Message(Tishi("zdwj"));
     return std::nullopt;
   }
   return rows;
@@ -652,8 +684,8 @@ bool CMainWindowBase::StartJob(const quandle::JobRequest& request) {
   EnsureJob();
   if (JobRunning()) return false;
   if (const std::string refusal = quandle::FillJob(request, *m_job); !refusal.empty()) {
-    // The engine's reason, under the program's own failure message.
-    Message(Tishi(request.join ? "hbsb" : "jqsb") + "\n" + refusal);
+    // The engine's reason (a request the windows never make), under the program's own failure message.
+    Message(Tishi(request.join ? "hbsb" : "jqsb") + "\n" + refusal, MB_ICONERROR);
     return false;
   }
   StopPlayback();
@@ -729,23 +761,33 @@ void CMainWindowBase::ReportJob() {
   m_jobReported = true;
   m_runner->Join();
   const quandle::ConversionJob& job = *m_job;
-  if (job.joinMode) FollowJoinRows(job.inputCount);
+  if (job.joinMode) {
+    FollowJoinRows(job.inputCount);
+    // A file that ended early: its row says where.
+    if (job.failureStep.load() == quandle::FailureStep::InputEndedEarly) {
+      const int row = m_joinRows.MarkEndedEarly(quandle::FailedInput(job), std::llround(job.endedEarlyAtSeconds * 1000));
+      if (row >= 0) {
+        ShowJoinRow(row, false);
+        FitStatusColumn();
+      }
+    }
+  }
   if (m_closing) return;
-  const quandle::JobOutcome outcome = quandle::OutcomeOf(job);
+  const bool ok = quandle::JobSucceeded(job);
   const bool join = job.joinMode;
-  if (job.cancelRequested.load() && !outcome.ok) {
-    Message(Tishi(join ? "hbtz" : "jqtz") + KeptOutputLine());
+  if (job.cancelRequested.load() && !ok) {
+    Message(Tishi(join ? "hbtz" : "jqtz") + KeptOutputLine(), MB_ICONINFORMATION);
     return;
   }
-  if (outcome.ok) {
+  if (ok) {
     m_filesDone = job.fileCount;
     // An exact cut the engine had to make indirect says so, with the reason.
     const std::string fallback = job.exactFallback.empty() ? "" : "\n" + Tishi("jzsb") + "\n" + job.exactFallback;
-    Message(Tishi(join ? "hbcg" : "jqcg") + fallback);
+    Message(Tishi(join ? "hbcg" : "jqcg") + fallback, fallback.empty() ? MB_ICONINFORMATION : MB_ICONWARNING);
     if (m_openFolderWhenDone) ShellOpen(m_outputFolder);
     return;
   }
-  Message(Tishi(join ? "hbsb" : "jqsb") + (outcome.reason.empty() ? "" : "\n" + outcome.reason) + KeptOutputLine());
+  Message(Tishi(join ? "hbsb" : "jqsb") + "\n" + quandle::JobFailureText(m_texts, job) + KeptOutputLine(), MB_ICONERROR);
   if (!join && quandle::ReencodingMayMend(job.failureStep.load())) OfferReencoding();
 }
 
@@ -753,7 +795,7 @@ void CMainWindowBase::ReportJob() {
 
 bool CMainWindowBase::ConfirmClose() {
   if (!JobRunning()) return true;
-  return ShowMessageBox(this, Tishi("gbzz"), "", MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return ShowMessageBox(this, Tishi("gbzz"), "", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void CMainWindowBase::RequestClose() {
@@ -794,7 +836,27 @@ void CMainWindowBase::OnDestroy() {
 
 // ---- Helpers ----
 
-int CMainWindowBase::Message(const std::string& text) { return MessageBox(text, nullptr, MB_OK); }
+int CMainWindowBase::Message(const std::string& text, UINT icon) { return MessageBox(text, nullptr, MB_OK | icon); }
+
+void CMainWindowBase::LoadLanguage() {
+  // The texts go onto the left-to-right layout; the program's language step mirrors it after.
+  quandle::SetMirrored(*this, false);
+  const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
+  const std::string file = quandle::CurrentLanguageFileName(settings);
+  const quandle::LanguageFileState state = m_texts.Load(quandle::LanguageFilePath(file));
+  // Qt's own texts and the direction of every window follow the language.
+  quandle::UseLanguageForQt(file);
+  if (state != quandle::LanguageFileState::kRead && m_reportedLanguageFiles.insert(file).second) {
+    m_languageReport = quandle::FormatText(Tishi("yywjsh"), {"languages/" + file});
+    PostMessage(UM_LANGUAGE_REPORT);
+  }
+}
+
+LRESULT CMainWindowBase::OnLanguageReport(WPARAM, LPARAM) {
+  if (m_languageReport.empty() || m_closing) return 0;
+  Message(std::exchange(m_languageReport, std::string()), MB_ICONWARNING);
+  return 0;
+}
 
 void CMainWindowBase::OpenHelpPageOnce(const std::string& url) {
   // The main window lives as long as the program: once for the window is once per run.

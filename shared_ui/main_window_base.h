@@ -31,6 +31,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@
 #include "platform/dialog.h"
 #include "platform/image.h"
 #include "platform/list_ctrl.h"
+#include "platform/message_box.h"
 #include "player/player.h"
 #include "player/player_runner.h"
 #include "shared_ui/end_signals.h"
@@ -66,6 +68,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
     int endEditor;
     UINT_PTR positionTimer;
     UINT_PTR jobTimer;   // the progress dialog's lines and bars while a job runs
+    int fileName;        // the loaded file's label: its whole path as its tool-tip
   };
   // Window messages of the skeleton (each program numbers its own from WM_USER + 16).
   static constexpr UINT UM_START_FILES = WM_USER + 2;  // the command line's files, once up
@@ -73,6 +76,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   static constexpr UINT UM_PROBE_DONE = WM_USER + 4;   // the probe worker has results
   static constexpr UINT UM_WAVEFORM_NEWS = WM_USER + 5;  // the waveform's worker has more to show
   static constexpr UINT UM_END_SIGNAL = WM_USER + 6;     // SIGTERM or SIGINT (EndSignals)
+  static constexpr UINT UM_LANGUAGE_REPORT = WM_USER + 7;  // a language file is missing or damaged
   // Periods of the two timers, ms: the player's position, and the progress lines of a job.
   static constexpr UINT kPositionTimerMs = 100;
   static constexpr UINT kProgressTimerMs = 250;
@@ -252,8 +256,9 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   void OnDestroy() override;
 
   // ---- The frame both skins share ----
-  // The window's background picture (images/bk.png beside the program), drawn by OnEraseBkgnd.
-  void LoadBackground();
+  // The window's background picture (images/bk.png beside the program), drawn by OnEraseBkgnd,
+  // and the program's icon (icons/app-<size>.png compiled into it) on every window of the program.
+  void LoadArtwork();
   BOOL OnEraseBkgnd(CDC* dc) override;
   // The system menu's product entry does nothing.
   void OnSysCommand(UINT id, LPARAM lParam) override;
@@ -268,7 +273,20 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   // widens the status column to its words and gives the path column the width the others leave
   // (`scrollRoomPx` kept for the scroll bar).
   void SetUpJoinColumns(std::span<const JoinColumn> columns, int pathColumn, int statusColumn, int scrollRoomPx);
+  // Names the columns in the current language and shows the rows listed so far in it.
   void NameJoinColumns();
+  // The status column as wide as its words (and the path column as wide as the others leave).
+  void FitStatusColumn();
+
+  // ---- Language ----
+  // Loads the current language (LANGUAGE/file of setting.ini) into m_texts over the built-in
+  // English, and gives Qt's own dialogs and the program's direction that language. A language file
+  // that is missing or damaged is reported once per run (after the window is up); the English
+  // texts show meanwhile. Each program's language step calls it first, which puts the window's
+  // children back in their left-to-right places, then puts the texts on and ends with
+  // quandle::LayOutForDirection (right_to_left.h).
+  void LoadLanguage();
+  LRESULT OnLanguageReport(WPARAM, LPARAM);
 
  public:
   // The tool-tip text of control `id` now ("" when it has none).
@@ -286,7 +304,9 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
 
   // ---- Helpers ----
   std::string Tishi(const char* key) const { return m_texts.Text("TISHI", key); }
-  int Message(const std::string& text);
+  // A message box with OK and `icon` (MB_ICONWARNING for a refusal, MB_ICONERROR for a failure,
+  // MB_ICONINFORMATION for news).
+  int Message(const std::string& text, UINT icon = MB_ICONWARNING);
   // The help page, opened at most once per program run.
   void OpenHelpPageOnce(const std::string& url);
   void SetJoinListControl(CListCtrl* list) { m_joinListCtrl = list; }
@@ -348,6 +368,9 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   int m_filesDone = 0;
   bool m_jobReported = true;
   bool m_helpPageOpened = false;
+  // Language files already reported as missing or damaged, and the report still to show.
+  std::set<std::string> m_reportedLanguageFiles;
+  std::string m_languageReport;
   // A drag of the window by a free spot: the pointer's screen position and the window's place
   // when it began.
   bool m_dragging = false;

@@ -1,11 +1,16 @@
 #include "shared_ui/main_window_kit.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 
 #include "app/settings_file.h"
 #include "app/time_text.h"
 #include "shared_ui/job_progress_text.h"
+#include "shared_ui/right_to_left.h"
 
 namespace quandle {
 
@@ -16,6 +21,8 @@ constexpr int kEditorHeight = 25;
 constexpr COLORREF kEditorText = RGB(220, 221, 222);
 constexpr COLORREF kEditorBack = RGB(64, 74, 87);
 constexpr COLORREF kEditorFrame = RGB(51, 58, 67);
+// The outline of a join row's unticked check box: light enough to see on the list's dark rows.
+const QColor kUncheckedOutline(170, 178, 190);
 }  // namespace
 
 void SetButtonFaces(CControlButton& button, UINT hover, UINT normal, UINT pressed, UINT spare) {
@@ -54,7 +61,9 @@ bool CreateTimeEditorBeside(CWnd& parent, CTimeWnd& editor, int id, int labelId,
     w->GetWindowRect(&label);
     parent.ScreenToClient(&label);
   }
-  const CRect place(label.right, label.top - raisePx, label.right + kEditorWidth, label.top - raisePx + kEditorHeight);
+  // Beside the label on the side the text runs to: its right, or its left in a mirrored window.
+  const int left = IsMirrored(parent) ? label.left - kEditorWidth : label.right;
+  const CRect place(left, label.top - raisePx, left + kEditorWidth, label.top - raisePx + kEditorHeight);
   if (!editor.Create("Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, place, &parent, static_cast<UINT>(id))) {
     return false;
   }
@@ -128,21 +137,67 @@ void SetChildText(CWnd& parent, int id, const std::string& text) {
   }
 }
 
+std::string ElidedPath(const QFontMetrics& metrics, const std::string& path, int widthPx) {
+  return metrics.elidedText(QString::fromStdString(path), Qt::ElideMiddle, std::max(widthPx, 0)).toStdString();
+}
+
+void SetChildPath(CWnd& parent, int id, const std::string& path) {
+  CWnd* w = parent.GetDlgItem(id);
+  if (w == nullptr || w->GetSafeHwnd() == nullptr) return;
+  const QWidget* label = w->GetSafeHwnd();
+  SetChildText(parent, id, ElidedPath(label->fontMetrics(), path, label->contentsRect().width()));
+}
+
+namespace {
+
+// Draws a row's cells as the style does, then outlines a check box left unticked, which the dark
+// skin's style draws dark on dark.
+class OutlinedCheckBoxes : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const QVariant state = index.data(Qt::CheckStateRole);
+    if (!state.isValid() || state.value<Qt::CheckState>() != Qt::Unchecked) return;
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* view = option.widget;
+    const QStyle* style = view != nullptr ? view->style() : QApplication::style();
+    const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, view);
+    painter->save();
+    painter->setPen(QPen(kUncheckedOutline, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(box.adjusted(1, 1, -2, -2));
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+void DressJoinList(CListCtrl& list) {
+  auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd());
+  if (view == nullptr) return;
+  view->setTextElideMode(Qt::ElideMiddle);
+  view->setItemDelegate(new OutlinedCheckBoxes(view));
+}
+
+void SetRowPath(CListCtrl& list, int row, int column, const std::string& path) {
+  list.SetItemText(row, column, path);
+  auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd());
+  if (QTreeWidgetItem* item = view != nullptr ? view->topLevelItem(row) : nullptr) {
+    item->setToolTip(column, QString::fromStdString(path));
+  }
+}
+
 }  // namespace quandle
 
 namespace quandle {
 
-JobOutcome OutcomeOf(const ConversionJob& job) {
-  JobOutcome outcome;
-  outcome.ok = job.currentIndex.load() >= job.fileCount;
-  for (int k = 0; k < job.inputCount && outcome.ok; ++k) {
-    outcome.ok = job.fileState[static_cast<size_t>(k)].load() == FileState::Done;
-  }
-  if (!outcome.ok) {
-    outcome.reason = job.failureDetail;
-    if (outcome.reason.empty()) outcome.reason = FailureStepText(job.failureStep.load());
-  }
-  return outcome;
+bool JobSucceeded(const ConversionJob& job) {
+  bool ok = job.currentIndex.load() >= job.fileCount;
+  for (int k = 0; k < job.inputCount && ok; ++k) ok = job.fileState[static_cast<size_t>(k)].load() == FileState::Done;
+  return ok;
 }
 
 }  // namespace quandle

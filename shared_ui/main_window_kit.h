@@ -4,6 +4,7 @@
 // User-interface thread only.
 #pragma once
 
+#include <QFontMetrics>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,16 +34,13 @@ void SkinButton(CWnd& parent, CControlButton& button, UINT backdrop, UINT shape,
 void ShowJobProgress(CAVConvertDlg& progress, const LanguageTable& texts, const std::string& name, int percent,
                      int index, int files, int filesDone);
 
-// An ended job (its thread joined): whether every input was done, and else the engine's reason.
-struct JobOutcome {
-  bool ok = false;
-  std::string reason;  // "" when ok or unknown
-};
-JobOutcome OutcomeOf(const ConversionJob& job);
+// Whether an ended job (its thread joined) did every input.
+bool JobSucceeded(const ConversionJob& job);
 
 // Makes `editor` (child `id` of `parent`, 125 x 25 pixels, the windows' editor colours,
-// disabled) with its top-left corner at the right edge of label `labelId`, `raisePx` above the
-// label's top. False when it cannot be made.
+// disabled) beside label `labelId`, `raisePx` above the label's top: its left edge at the label's
+// right edge (in a mirrored window its right edge at the label's left edge). False when it cannot
+// be made.
 bool CreateTimeEditorBeside(CWnd& parent, CTimeWnd& editor, int id, int labelId, int raisePx);
 // The editor's value in ms (its parts formatted as a time text and parsed); 0 without a window.
 int64_t EditorMs(const CTimeWnd& editor);
@@ -69,5 +67,17 @@ CWnd* ToolTipControl(NMHDR* hdr);
 
 // Sets the text of child `id` of `parent` when it differs.
 void SetChildText(CWnd& parent, int id, const std::string& text);
+
+// `path` shortened in its middle ("/home/…/Music/song.mp3") to fit `widthPx` pixels of
+// `metrics`, so that the file name at its end stays in sight; the whole path when it fits.
+std::string ElidedPath(const QFontMetrics& metrics, const std::string& path, int widthPx);
+// Shows `path` in label `id` of `parent`, elided in the middle to the label's width in its font
+// (the caller gives the whole path as the label's tool-tip).
+void SetChildPath(CWnd& parent, int id, const std::string& path);
+// Dresses the join list: a text too long for its column is shortened in the middle, a check box
+// left unticked has a light outline (visible on the dark rows). A row's path cell tells the whole
+// path as its tool-tip (SetRowPath).
+void DressJoinList(CListCtrl& list);
+void SetRowPath(CListCtrl& list, int row, int column, const std::string& path);
 
 }  // namespace quandle

@@ -1,5 +1,6 @@
 #include "shared_ui/progress_dlg.h"
 
+#include "shared_ui/right_to_left.h"
 #include "shared_ui/skinned_dialog.h"
 
 #include "app/join_output_defaults.h"
@@ -11,6 +12,7 @@
 #include "platform/wait.h"
 #include "res/common_ids.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/skin_palette.h"
 
 namespace quandle {
 
@@ -21,8 +23,6 @@ ProgressDialogLook ProgressLookOf(Program program) {
     look.closeFaces = {sound::IDB_CLOSE_H, sound::IDB_CLOSE, sound::IDB_CLOSE, sound::IDB_CLOSE_H};
     look.stopFaces = {sound::IDB_PROGRESS_STOP_H, sound::IDB_PROGRESS_STOP, sound::IDB_PROGRESS_STOP,
                       sound::IDB_PROGRESS_STOP_H};
-    look.stopQuestion = "The task is runing! Do you want to cancel it?";
-    look.programName = "Quandle Sound Trimmer";
     look.storeCheckBeforeStop = false;
   } else {
     look.openFolderCaptionId = common::IDC_PG_OPEN_FOLDER_CAPTION_CLIP;
@@ -30,8 +30,6 @@ ProgressDialogLook ProgressLookOf(Program program) {
                        common::IDB_PG_CLOSE_CLIP_H};
     look.stopFaces = {common::IDB_PG_STOP_CLIP_H, common::IDB_PG_STOP_CLIP, common::IDB_PG_STOP_CLIP,
                       common::IDB_PG_STOP_CLIP_H};
-    look.stopQuestion = "The task is runing! Do you want to cancel it\xEF\xBC\x9F";  // full-width '?'
-    look.programName = "Quandle Clip Trimmer";
     look.storeCheckBeforeStop = true;
   }
   return look;
@@ -68,7 +66,7 @@ BEGIN_MESSAGE_MAP(CAVConvertDlg, CDialog)
 END_MESSAGE_MAP()
 
 CAVConvertDlg::CAVConvertDlg(quandle::Program program)
-    : CDialog(IDD_PROGRESS), m_look(quandle::ProgressLookOf(program)) {
+    : CDialog(IDD_PROGRESS), m_look(quandle::ProgressLookOf(program)), m_texts(program) {
   m_lineBrush.CreateSolidBrush(kLineBackColour);
   m_checkBrush.CreateSolidBrush(kCheckBackColour);
 }
@@ -99,13 +97,15 @@ BOOL CAVConvertDlg::OnInitDialog() {
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
   CheckDlgButton(IDC_PG_OPEN_FOLDER, quandle::LoadOpenFolderWhenDone(settings) ? BST_CHECKED : BST_UNCHECKED);
 
-  const quandle::SettingsFile language(quandle::CurrentLanguageFilePath(settings));
-  const std::string stopText = language.ReadString("JIEMIAN", "tz");
-  SetDlgItemText(m_look.openFolderCaptionId, language.ReadString("JIEMIAN", "dkml"));
-  SetDlgItemText(IDC_PG_FILE_LABEL, language.ReadString("JIEMIAN", "dqwj"));
-  SetDlgItemText(IDC_PG_TOTAL_LABEL, language.ReadString("JIEMIAN", "zgwj"));
+  m_texts.Load(quandle::CurrentLanguageFilePath(settings));
+  const std::string stopText = m_texts.Text("JIEMIAN", "tz");
+  SetDlgItemText(m_look.openFolderCaptionId, m_texts.Text("JIEMIAN", "dkml"));
+  SetDlgItemText(IDC_PG_FILE_LABEL, m_texts.Text("JIEMIAN", "dqwj"));
+  SetDlgItemText(IDC_PG_TOTAL_LABEL, m_texts.Text("JIEMIAN", "zgwj"));
   m_stopButton.SetWindowText(stopText);
-  SetWindowText(language.ReadString("APPLICATION", "name"));
+  m_stopButton.SetCaption(stopText, kCaptionOnGrey);
+  SetWindowText(m_texts.Text("APPLICATION", "name"));
+  quandle::LayOutForDirection(*this);
 
   m_toolTip.Create(this);
   EnableToolTips(TRUE);
@@ -124,7 +124,7 @@ BOOL CAVConvertDlg::PreTranslateMessage(MSG* msg) {
 
 void CAVConvertDlg::OnStop() {
   if (m_ending) return;
-  const int answer = ShowMessageBox(this, m_look.stopQuestion, m_look.programName, MB_YESNO | MB_ICONQUESTION);
+  const int answer = ShowMessageBox(this, StopQuestion(), m_texts.Text("APPLICATION", "name"), MB_YESNO | MB_ICONQUESTION);
   if (answer != IDYES || !IsRunning()) return;
   if (m_look.storeCheckBeforeStop) StoreOpenFolder();
   CancelAndEnd();
@@ -180,12 +180,15 @@ void CAVConvertDlg::OnOpenFolderCaption() {
 BOOL CAVConvertDlg::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
-  m_background.Draw(dc, client);
-  // The window has no caption bar: its title goes on the picture's title band.
+  const bool mirrored = quandle::IsMirrored(*this);
+  quandle::DrawSkinBackground(dc, m_background, client, mirrored);
+  // The window has no caption bar: its title goes on the picture's title band, beside the logo.
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(kTextColour);
   CFont* old = dc->SelectObject(GetFont());
-  dc->TextOut(kTitleX, kTitleY, GetWindowText());
+  const std::string title = GetWindowText();
+  const int x = mirrored ? client.Width() - kTitleX - dc->GetTextExtent(title).cx : kTitleX;
+  dc->TextOut(x, kTitleY, title);
   dc->SelectObject(old);
   return CDialog::OnEraseBkgnd(dc);
 }

@@ -3,7 +3,7 @@
 // close button, and holds the "open directory after finished" check box.
 //
 // The dialog does not read the job: the main window writes its two lines and two bars from its
-// job timer (SetFileText, SetTotalText, SetFilePercent, SetTotalPercent) and calls CloseRoutine
+// job timer (SetFileText, SetTotalText, SetFilePercent, SetTotalPercent) and calls JobEnded
 // when the job is done. What the dialog does on its own is ask before a stop, raise the job's
 // cancel flag and kill the job timer through its ProgressOwner, and keep the check box in
 // setting.ini (DIR/open). Every run reads setting.ini and the current language file again.
@@ -15,6 +15,7 @@
 #include <array>
 #include <string>
 
+#include "app/language_table.h"
 #include "app/program.h"
 #include "controls/control_button.h"
 #include "platform/dialog.h"
@@ -43,8 +44,6 @@ struct ProgressDialogLook {
   int openFolderCaptionId = 0;     // the check box's clickable caption
   std::array<UINT, 4> closeFaces;  // SetBitmaps order: hover, normal, pressed, spare
   std::array<UINT, 4> stopFaces;
-  std::string stopQuestion;        // asked (Yes / No) before a stop
-  std::string programName;         // title of the question box
   bool storeCheckBeforeStop = false;  // a confirmed stop writes DIR/open first
 };
 
@@ -60,6 +59,8 @@ class CAVConvertDlg : public CDialog {
   // part only.
   void SetOwner(quandle::ProgressOwner* owner) { m_owner = owner; }
   const quandle::ProgressDialogLook& Look() const { return m_look; }
+  // The question asked before a stop, in the language of the dialog's last run.
+  std::string StopQuestion() const { return m_texts.Text("TISHI", "sfqx"); }
 
   // Whether the dialog has a window (a run is going on).
   bool IsRunning() const { return GetSafeHwnd() != nullptr; }
@@ -108,6 +109,7 @@ class CAVConvertDlg : public CDialog {
   int Percent(int id) const;
 
   quandle::ProgressDialogLook m_look;
+  quandle::LanguageTable m_texts;  // read again at every run
   quandle::ProgressOwner* m_owner = nullptr;
   CToolTipCtrl m_toolTip;
   CImage m_background;

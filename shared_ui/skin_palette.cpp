@@ -4,17 +4,7 @@
 #include <QPalette>
 #include <QStyleFactory>
 
-namespace {
-// The skin's tones (the same as the artwork's palette).
-const QColor kPanel(46, 53, 63);
-const QColor kField(38, 44, 52);
-const QColor kRaised(62, 72, 82);
-const QColor kText(232, 234, 238);
-const QColor kDimText(140, 148, 160);
-const QColor kAccent(255, 156, 0);
-const QColor kOnAccent(36, 40, 47);
-const QColor kOutline(20, 23, 28);
-}  // namespace
+using namespace skin_tones;
 
 void ApplySkinPalette() {
   // Fusion draws every widget from the palette alone, whatever desktop theme the machine has.

@@ -2,14 +2,22 @@
 
 #include "platform/dc.h"
 #include "platform/image.h"
+#include "shared_ui/right_to_left.h"
 
 void DragByBody(CWnd& window) {
   window.PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(GetMessagePos()));
 }
 
 CSkinnedDialog::CSkinnedDialog(UINT templateId, CWnd* parent, Skin skin)
-    : CDialog(templateId, parent), m_skin(skin) {
+    : CDialog(templateId, parent), m_skin(skin), m_texts(skin.program) {
   m_controlBrush.CreateSolidBrush(skin.controlBack);
+}
+
+BOOL CSkinnedDialog::OnInitDialog() {
+  m_texts = quandle::CurrentLanguage(m_skin.program);
+  const BOOL result = CDialog::OnInitDialog();
+  quandle::LayOutForDirection(*this);
+  return result;
 }
 
 BOOL CSkinnedDialog::OnEraseBkgnd(CDC* dc) {
@@ -17,7 +25,7 @@ BOOL CSkinnedDialog::OnEraseBkgnd(CDC* dc) {
   background.Load(m_skin.backgroundImage);
   CRect client;
   GetClientRect(&client);
-  background.Draw(dc, client);
+  quandle::DrawSkinBackground(dc, background, client, quandle::IsMirrored(*this));
   return CDialog::OnEraseBkgnd(dc);
 }
 

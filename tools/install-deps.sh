@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
+  qt6-translations-l10n
 )
 if [[ "${1:-}" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)

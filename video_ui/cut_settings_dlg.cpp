@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 #include "res/clip/resource_ids.h"
 #include "video_ui/output_catalogue.h"
+#include "shared_ui/skin_palette.h"
 #include "video_ui/output_folder.h"
 #include "video_ui/settings_dialog_parts.h"
 
@@ -14,8 +15,6 @@ using namespace quandle::clip;
 
 constexpr const char* kCutSection = "CUT";
 
-// The language's "keep the source's value" text, first entry of three lists.
-std::string KeepText() { return LanguageText("JIEMIAN", "ywjyy"); }
 
 // The selected entry's position and text; nothing when no entry is selected.
 struct Choice {
@@ -72,7 +71,7 @@ BOOL CFileInfomation::OnInitDialog() {
   const auto stored = [&settings](const char* key) { return settings.ReadInt(kCutSection, key, 0); };
   std::vector<std::string_view> formats;
   for (const OutputFormat& format : kOutputFormats) formats.push_back(format.text);
-  const std::string keep = KeepText();
+  const std::string keep = Text("JIEMIAN", "ywjyy");  // keeps the source's value
   FillList(m_formatList, formats, stored("format"));
   FillList(m_videoBitRateList, kCutVideoBitRates, stored("quality"), keep);
   FillList(m_sizeList, kCutFrameSizes, stored("size"), keep);
@@ -93,8 +92,8 @@ BOOL CFileInfomation::OnInitDialog() {
 }
 
 void CFileInfomation::ApplyLanguage() {
-  const auto text = [](const char* key) { return LanguageText("JIEMIAN", key); };
-  SetWindowText(LanguageText("APPLICATION", "name"));
+  const auto text = [this](const char* key) { return Text("JIEMIAN", key); };
+  SetWindowText(Text("APPLICATION", "name"));
   SetDlgItemText(IDC_CS_MODE_LABEL, text("yzfa"));
   SetDlgItemText(IDC_CS_DIRECT_TEXT, text("zjjq"));
   SetDlgItemText(IDC_CS_INDIRECT_TEXT, text("jjjq"));
@@ -110,6 +109,7 @@ void CFileInfomation::ApplyLanguage() {
   m_browseButton.SetWindowText(text("ll"));
   SetDlgItemText(IDC_CS_NAME_LABEL, text("wjm"));
   m_startButton.SetWindowText(text("ksjq1"));
+  m_startButton.SetCaption(text("ksjq1"), kCaptionOnAccent);
 }
 
 void CFileInfomation::ApplyLook(bool direct) {
@@ -157,7 +157,7 @@ void CFileInfomation::OnStart() {
   const std::string typed = GetDlgItemText(IDC_CS_NAME);
   const std::string name = TrimmedOutputName(typed == m_shownName ? m_fileName : typed);
   if (name.empty()) {
-    MessageBox(LanguageText("TISHI", "xsrwjm"), nullptr, MB_OK);
+    MessageBox(Text("TISHI", "xsrwjm"), nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
 
@@ -206,7 +206,7 @@ void CFileInfomation::OnStart() {
     if (const std::optional<Choice> format = ChoiceOf(m_formatList);
         format.has_value() && !FormatTakesSampleRate(kOutputFormats[static_cast<size_t>(format->index)],
                                                      chosen.sampleRate)) {
-      MessageBox(kSampleRateRefusedText, nullptr, MB_OK);
+      MessageBox(Text("TISHI", "cylbzc"), nullptr, MB_OK | MB_ICONWARNING);
       return;
     }
   }
@@ -214,7 +214,7 @@ void CFileInfomation::OnStart() {
   // A relative folder is taken from the home folder; the box shows which.
   const std::string folder = quandle::FolderFromTypedText(GetDlgItemText(IDC_CS_FOLDER));
   SetDlgItemText(IDC_CS_FOLDER, folder);
-  if (!FolderAcceptedForStart(*this, folder, m_requiredBytes)) return;
+  if (!FolderAcceptedForStart(*this, Texts(), folder, m_requiredBytes)) return;
 
   m_cutSettings = chosen;
   m_folder = folder;
@@ -225,7 +225,7 @@ void CFileInfomation::OnStart() {
 }
 
 void CFileInfomation::OnBrowse() {
-  const std::optional<std::string> folder = BrowseOutputFolder(this, GetDlgItemText(IDC_CS_FOLDER));
+  const std::optional<std::string> folder = BrowseOutputFolder(this, Texts(), GetDlgItemText(IDC_CS_FOLDER));
   if (!folder.has_value()) return;
   SetDlgItemText(IDC_CS_FOLDER, *folder);
   StoreOutputFolder(*folder);

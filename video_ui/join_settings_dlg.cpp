@@ -4,6 +4,7 @@
 #include "platform/dc.h"
 #include "platform/message_box.h"
 #include "res/clip/resource_ids.h"
+#include "shared_ui/skin_palette.h"
 #include "video_ui/output_catalogue.h"
 #include "video_ui/output_folder.h"
 #include "video_ui/settings_dialog_parts.h"
@@ -13,8 +14,6 @@ namespace {
 using namespace quandle::clip;
 
 constexpr const char* kJoinSection = "JOIN";
-// Shown when a frame-size entry does not split into two numbers; the previous size is kept.
-constexpr const char* kFrameSizeRefusedText = "转化失败!";
 
 struct Choice {
   int index;
@@ -81,13 +80,13 @@ BOOL CClipJoinSettings::OnInitDialog() {
   ApplyLook(m_directAllowed);
 
   ApplyLanguage();
-  SetDlgItemText(IDC_JS_NAME, LanguageText("JIEMIAN", "hbhwj"));
+  SetDlgItemText(IDC_JS_NAME, Text("JIEMIAN", "hbhwj"));
   return TRUE;
 }
 
 void CClipJoinSettings::ApplyLanguage() {
-  const auto text = [](const char* key) { return LanguageText("JIEMIAN", key); };
-  SetWindowText(LanguageText("APPLICATION", "name"));
+  const auto text = [this](const char* key) { return Text("JIEMIAN", key); };
+  SetWindowText(Text("APPLICATION", "name"));
   SetDlgItemText(IDC_JS_MODE_LABEL, text("yzfa"));
   SetDlgItemText(IDC_JS_DIRECT_TEXT, text("zjhb"));
   SetDlgItemText(IDC_JS_INDIRECT_TEXT, text("jjhb"));
@@ -103,6 +102,7 @@ void CClipJoinSettings::ApplyLanguage() {
   SetDlgItemText(IDC_JS_NAME_LABEL, text("wjm"));
   const std::string start = text("kshb");
   m_startButton.SetWindowText(start);
+  m_startButton.SetCaption(start, kCaptionOnAccent);
   m_toolTip.Create(this);
   m_toolTip.AddTool(&m_startButton, start);
 }
@@ -123,8 +123,8 @@ void CClipJoinSettings::OnIndirect() { ApplyLook(false); }
 void CClipJoinSettings::OnDirectText() {
   if (!m_directAllowed) {
     // The greyed choice says why it is not offered.
-    MessageBox(LanguageText("TISHI", "bnzjhb") + (m_directRefusal.empty() ? "" : "\n" + m_directRefusal), nullptr,
-               MB_OK);
+    MessageBox(Text("TISHI", "bnzjhb") + (m_directRefusal.empty() ? "" : "\n" + m_directRefusal), nullptr,
+               MB_OK | MB_ICONINFORMATION);
     return;
   }
   m_direct.SetCheck(BST_CHECKED);
@@ -150,7 +150,7 @@ void CClipJoinSettings::OnOK() {
   // A name that cleaning leaves empty would make a file of nothing but an extension.
   const std::string name = TrimmedOutputName(GetDlgItemText(IDC_JS_NAME));
   if (name.empty()) {
-    MessageBox(LanguageText("TISHI", "xsrwjm"), nullptr, MB_OK);
+    MessageBox(Text("TISHI", "xsrwjm"), nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
 
@@ -177,7 +177,7 @@ void CClipJoinSettings::OnOK() {
       chosen.outWidth = frame->width;
       chosen.outHeight = frame->height;
     } else {
-      MessageBox(kFrameSizeRefusedText, nullptr, MB_OK);
+      MessageBox(Text("TISHI", "zcbzc"), nullptr, MB_OK | MB_ICONWARNING);
     }
   }
   if (const std::optional<Choice> rate = ChoiceOf(m_frameRateList)) {
@@ -201,7 +201,7 @@ void CClipJoinSettings::OnOK() {
     if (const std::optional<Choice> format = ChoiceOf(m_formatList);
         format.has_value() && !FormatTakesSampleRate(kOutputFormats[static_cast<size_t>(format->index)],
                                                      chosen.sampleRate)) {
-      MessageBox(kSampleRateRefusedText, nullptr, MB_OK);
+      MessageBox(Text("TISHI", "cylbzc"), nullptr, MB_OK | MB_ICONWARNING);
       return;
     }
   }
@@ -209,7 +209,7 @@ void CClipJoinSettings::OnOK() {
   // A relative folder is taken from the home folder; the box shows which.
   const std::string folder = quandle::FolderFromTypedText(GetDlgItemText(IDC_JS_FOLDER));
   SetDlgItemText(IDC_JS_FOLDER, folder);
-  if (!FolderAcceptedForStart(*this, folder, m_requiredBytes)) return;
+  if (!FolderAcceptedForStart(*this, Texts(), folder, m_requiredBytes)) return;
 
   m_joinSettings = chosen;
   m_folder = folder;
@@ -220,7 +220,7 @@ void CClipJoinSettings::OnOK() {
 }
 
 void CClipJoinSettings::OnBrowse() {
-  const std::optional<std::string> folder = BrowseOutputFolder(this, GetDlgItemText(IDC_JS_FOLDER));
+  const std::optional<std::string> folder = BrowseOutputFolder(this, Texts(), GetDlgItemText(IDC_JS_FOLDER));
   if (!folder.has_value()) return;
   SetDlgItemText(IDC_JS_FOLDER, *folder);
   StoreOutputFolder(*folder);

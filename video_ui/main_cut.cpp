@@ -17,9 +17,6 @@ using quandle::SetEditorMs;
 using namespace quandle::clip;
 
 namespace {
-constexpr const char* kZeroTime = "00:00:00.000";
-constexpr const char* kBadRange =
-    "Set clip time is not correct! End Point must more than Start Point, please reset clip time!";
 // RealMedia cannot be copied into a new file: its cut is always re-encoded.
 constexpr const char* kRealMediaExtension = ".rmvb";
 constexpr const char* kMovFormat = "mov";
@@ -36,7 +33,7 @@ void CClipTrimmerDlg::OnConvert() {
   const int64_t s = EditorMs(m_startTime);
   const int64_t e = EditorMs(m_endTime);
   if (e <= s) {
-    Message(kBadRange);
+    Message(Tishi("sjbd"));
     return;
   }
   const bool realMedia = strcasecmp(quandle::ExtensionOf(m_currentFile).c_str(), kRealMediaExtension) == 0;

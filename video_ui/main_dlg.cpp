@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "res/clip/resource_ids.h"
 #include "shared_ui/join_rows.h"
+#include "shared_ui/right_to_left.h"
 #include "shared_ui/skin_palette.h"
 #include "shared_ui/skinned_dialog.h"
 #include "video_ui/settings_dialog_parts.h"
@@ -89,7 +90,7 @@ BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CMainWindowBase)
 END_MESSAGE_MAP()
 
 CClipTrimmerDlg::CClipTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
-    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer},
+    : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer, IDC_FILE_NAME},
                       quandle::Program::Clip, std::move(startFiles)),
       m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)) {}
 
@@ -130,7 +131,7 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   ApplySkinPalette();
   CDialog::OnInitDialog();
   DragAcceptFiles(TRUE);
-  LoadBackground();
+  LoadArtwork();
   WatchEndSignals();
 
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
@@ -216,19 +217,22 @@ void CClipTrimmerDlg::SkinButtons() {
 }
 
 void CClipTrimmerDlg::ApplyLanguage() {
+  LoadLanguage();
   const quandle::SettingsFile settings = quandle::SettingsFile::ForProgram();
-  m_texts.Load(quandle::CurrentLanguageFilePath(settings));
   auto j = [this](const char* key) { return m_texts.Text("JIEMIAN", key); };
   SetText(IDC_HELP_LINK, j("zysybrj"));
   SetText(IDC_START_LABEL, j("ksjq"));
   SetText(IDC_END_LABEL, j("jsjq"));
   SetText(IDC_CLIP_LABEL, j("jqsj"));
   SetText(IDC_LANGUAGE_LABEL, j("yy"));
+  m_btnConvert.SetCaption(j("jq"), kCaptionOnAccent);
+  m_btnMerge.SetCaption(j("hb"), kCaptionOnAccent);
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
   NameJoinColumns();
   WaveformPanel().ApplyLanguage(m_texts);
+  quandle::LayOutForDirection(*this);
   Invalidate();
 }
 

@@ -17,6 +17,38 @@ namespace {
 enum Column { kNumber = 0, kPath, kFormat, kLength, kFrameSize, kBitRate, kFrameRate, kStatus };
 constexpr const char* kMovFormat = "mov";
 
+std::string FrameSizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// Why `files` cannot be joined directly, naming the two files and what differs; "" when they can.
+std::string DirectJoinRefusalText(const quandle::LanguageTable& texts,
+                                  const std::vector<quandle::video::JoinCandidate>& files) {
+  using quandle::video::JoinDifference;
+  const quandle::video::DirectJoinVerdict verdict = quandle::video::CheckDirectJoin(files);
+  if (verdict.allowed()) return {};
+  const quandle::video::JoinCandidate& file = files[verdict.file];
+  const quandle::video::JoinCandidate& reference = files[verdict.reference];
+  const char* key = "bnzjhb";
+  switch (verdict.difference) {
+    case JoinDifference::None: return {};
+    case JoinDifference::RealMedia:
+      return quandle::FormatText(texts.Text("TISHI", "zjrm"), {quandle::FileNameOf(file.path)});
+    case JoinDifference::FileType: key = "zjlx"; break;
+    case JoinDifference::FrameSize: key = "zjdx"; break;
+    case JoinDifference::Profile: key = "zjpz"; break;
+    case JoinDifference::StreamSet: key = "zjll"; break;
+    case JoinDifference::VideoCodec: key = "zjspbm"; break;
+    case JoinDifference::PixelFormat: key = "zjxs"; break;
+    case JoinDifference::VideoSetUp: key = "zjspsz"; break;
+    case JoinDifference::SoundCodec: key = "zjypbm"; break;
+    case JoinDifference::SampleRate: key = "zjcyl"; break;
+    case JoinDifference::Channels: key = "zjsd"; break;
+    case JoinDifference::SoundSetUp: key = "zjypsz"; break;
+  }
+  return quandle::FormatText(texts.Text("TISHI", key),
+                             {quandle::FileNameOf(reference.path), quandle::FileNameOf(file.path),
+                              FrameSizeText(reference.width, reference.height), FrameSizeText(file.width, file.height)});
+}
+
 }  // namespace
 
 void CClipTrimmerDlg::ShowJoinRow(int row, bool inserted) {
@@ -33,10 +65,10 @@ void CClipTrimmerDlg::ShowJoinRow(int row, bool inserted) {
     std::snprintf(frameRate, sizeof frameRate, "%5.2f",
                   static_cast<double>(r.frameRateNum) / static_cast<double>(r.frameRateDen));
   }
-  m_joinList.SetItemText(row, kPath, r.path);
+  quandle::SetRowPath(m_joinList, row, kPath, r.path);
   m_joinList.SetItemText(row, kFormat, r.format);
   m_joinList.SetItemText(row, kLength, quandle::FormatTimeMs(r.lengthMs));
-  m_joinList.SetItemText(row, kFrameSize, std::to_string(r.width) + "*" + std::to_string(r.height));
+  m_joinList.SetItemText(row, kFrameSize, FrameSizeText(r.width, r.height));
   m_joinList.SetItemText(row, kBitRate, std::to_string(r.videoBitRate / 1000) + "kbps");
   m_joinList.SetItemText(row, kFrameRate, std::string(frameRate) + "fps");
   m_joinList.SetItemText(row, kStatus, StatusText(r));
@@ -56,7 +88,7 @@ void CClipTrimmerDlg::OnMerge() {
     candidates.push_back({r.path, r.width, r.height, r.profile, r.streams});
     allPcmInMp4 = allPcmInMp4 && r.pcmInMp4;
   }
-  const std::string refusal = quandle::video::DirectJoinRefusal(candidates);
+  const std::string refusal = DirectJoinRefusalText(m_texts, candidates);
   const bool directPossible = refusal.empty();
   quandle::video::OutputChoice choice;
   if (!AskJoinSettings(refusal, quandle::BaseNameOf(candidates.front().path), m_joinRows.TickedBytes(), &choice)) {

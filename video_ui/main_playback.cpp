@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/time_text.h"
-#include "platform/file_dialog.h"
+#include "shared_ui/open_files.h"
 #include "res/clip/resource_ids.h"
 #include "shared_ui/job_progress_text.h"
 #include "video_ui/main_dlg.h"
@@ -15,22 +15,10 @@ using quandle::EditorMs;
 using quandle::SetEditorMs;
 using namespace quandle::clip;
 
-namespace {
-constexpr const char* kZeroTime = "00:00:00.000";
-constexpr const char* kVideoPatterns =
-    "*.rm;*.rmvb;*.flv;*.swf;*.f4v;*.mov;*.qt;*.avi;*.mpg;*.mpeg;*.mod;*.tod;*.mts;*.ts;*.nut;*.h264;*.nsv;"
-    "*.dv;*.m2t;*.vob;*.dat;*.mkv;*.mp4;*.m4v;*.3gp;*.3g2;*.3gpp;*.asf;*.wmv;*.wm";
-}  // namespace
-
 void CClipTrimmerDlg::OnOpen() {
   if (!ReadyForAction()) return;
-  const std::string filter = m_texts.Text("JIEMIAN", "symtwj") + "|" + kVideoPatterns + "|" +
-                             m_texts.Text("JIEMIAN", "sywj") + "|*.*|";
-  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
-                     filter.c_str(), this);
-  if (dialog.DoModal() != IDOK) return;
   // Cut mode looks at the chosen files in turn and keeps the last one it takes.
-  AddFiles(dialog.GetPathNames());
+  if (const auto files = quandle::AskFilesToOpen(this, quandle::Program::Clip, m_texts)) AddFiles(*files);
 }
 
 void CClipTrimmerDlg::ShowLoadedFile() {
@@ -40,7 +28,7 @@ void CClipTrimmerDlg::ShowLoadedFile() {
   m_stillSeconds = 0;
   m_preview.ShowStill(m_still);
   m_directAllowed = true;
-  SetText(IDC_FILE_NAME, quandle::FileNameOf(m_currentFile));
+  quandle::SetChildPath(*this, IDC_FILE_NAME, quandle::FileNameOf(m_currentFile));
   const int64_t e = m_playback.LengthMs();
   SetText(IDC_LENGTH, " / " + quandle::FormatTimeMs(e));
   for (CTimeWnd* editor : {&m_startTime, &m_endTime}) {

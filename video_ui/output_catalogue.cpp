@@ -81,7 +81,7 @@ int SampleRateOfText(std::string_view text) {
 }
 
 std::optional<FrameSize> FrameSizeOfText(std::string_view text) {
-  const size_t star = text.find('*');
+  const size_t star = text.find_first_of("x*");
   if (star == std::string_view::npos) return std::nullopt;
   const std::optional<int> width = WholeNumber(text.substr(0, star));
   const std::optional<int> height = WholeNumber(text.substr(star + 1));

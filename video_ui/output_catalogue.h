@@ -36,11 +36,9 @@ inline constexpr std::array<OutputFormat, 6> kOutputFormats = {{
     {"MOV - (MPEG4 AAC) QuickTime Video(*.mov)", "MPEG4", "AAC", {}},
 }};
 
-// Whether `format`'s container takes sound at `sampleRate` Hz.
+// Whether `format`'s container takes sound at `sampleRate` Hz (when it does not, Start refuses the
+// indirect job with TISHI/cylbzc and the dialog stays open).
 bool FormatTakesSampleRate(const OutputFormat& format, int sampleRate);
-// The fixed message when it does not (Start refuses the indirect job and the dialog stays open).
-inline constexpr const char* kSampleRateRefusedText =
-    "The chosen video format cannot hold sound at this sample rate. Please choose another sample rate.";
 
 // The format at list position `index`; nothing past either end (a stored position that names no
 // entry leaves the list without a selection and the codec names as they were).
@@ -58,7 +56,7 @@ inline constexpr std::array<std::string_view, 18> kCutVideoBitRates = {
     "8000 kbps",  "12000 kbps", "16000 kbps", "20000 kbps", "30000 kbps", "40000 kbps",
     "50000 kbps", "60000 kbps", "70000 kbps", "80000 kbps", "90000 kbps", "100000 kbps"};
 inline constexpr std::array<std::string_view, 9> kCutFrameSizes = {
-    "640*480", "720*480", "720*576", "960*540", "1024*768", "1280*720", "1920*1080", "2880*1440", "3840*2160"};
+    "640x480", "720x480", "720x576", "960x540", "1024x768", "1280x720", "1920x1080", "2880x1440", "3840x2160"};
 inline constexpr std::array<std::string_view, 13> kCutFrameRates = {
     "8.0 fps",    "10.0 fps", "12.0 fps",  "14.985 fps", "15.0 fps", "20.0 fps", "23.975 fps",
     "24.0 fps",   "25.0 fps", "29.97 fps", "30.0 fps",   "50.0 fps", "60.0 fps"};
@@ -67,7 +65,7 @@ inline constexpr std::array<std::string_view, 8> kCutAudioBitRates = {
 inline constexpr std::array<std::string_view, 4> kCutSampleRates = {"22050 Hz", "32000 Hz", "44100 Hz", "48000 Hz"};
 // What the "keep" entries turn into before the text is read.
 inline constexpr std::string_view kKeepBitRateText = "0";
-inline constexpr std::string_view kKeepFrameSizeText = "0*0";
+inline constexpr std::string_view kKeepFrameSizeText = "0x0";
 // A cut keeps the source's channels (0: no count forced); the engine downmixes to stereo only
 // for an audio encoder that cannot carry them.
 inline constexpr int kCutChannels = 0;
@@ -78,8 +76,8 @@ inline constexpr std::array<std::string_view, 19> kJoinVideoBitRates = {
     "8000 kbps",  "12000 kbps", "16000 kbps", "20000 kbps", "30000 kbps", "40000 kbps", "50000 kbps",
     "60000 kbps", "70000 kbps", "80000 kbps", "90000 kbps", "100000 kbps"};
 inline constexpr std::array<std::string_view, 13> kJoinFrameSizes = {
-    "640*480",   "720*480",   "720*576", "960*540", "1024*768", "1280*720", "1920*1080",
-    "2880*1440", "3840*2160", "480*720", "540*960", "720*1280", "1080*1920"};
+    "640x480",   "720x480",   "720x576", "960x540", "1024x768", "1280x720", "1920x1080",
+    "2880x1440", "3840x2160", "480x720", "540x960", "720x1280", "1080x1920"};
 inline constexpr std::array<std::string_view, 10> kJoinFrameRates = {
     "10.0 fps", "15.0 fps", "20.0 fps", "23.975 fps", "24.0 fps", "25.0 fps", "29.97 fps", "30.0 fps",
     "50.0 fps", "60.0 fps"};
@@ -98,8 +96,8 @@ int BitRateOfText(std::string_view text);
 // The whole number before " Hz" ("44100 Hz" gives 44100); 0 for a text without it, or with
 // " kbps".
 int SampleRateOfText(std::string_view text);
-// "W*H", split at the first '*', each part a whole number ("0*0" gives 0 and 0); nothing when a
-// part is empty or not a number.
+// "WxH" (or "W*H", as earlier versions wrote it), split at the first 'x' or '*', each part a whole
+// number ("0x0" gives 0 and 0); nothing when a part is empty or not a number.
 struct FrameSize {
   int width = 0;
   int height = 0;

@@ -5,16 +5,16 @@
 
 namespace quandle::clip {
 
-std::optional<std::string> BrowseOutputFolder(CWnd* owner, const std::string& initialFolder) {
+std::optional<std::string> BrowseOutputFolder(CWnd* owner, const LanguageTable& texts, const std::string& initialFolder) {
   for (;;) {
-    const std::optional<std::string> chosen = BrowseForFolder(nullptr, kBrowseTitle, initialFolder);
+    const std::optional<std::string> chosen = BrowseForFolder(owner, texts.Text("JIEMIAN", "xzml"), initialFolder);
     if (!chosen.has_value() || chosen->empty()) return std::nullopt;
     if (!FolderIsThere(*chosen)) {
-      ShowMessageBox(owner, kBrowseMissingText, "", MB_OK);
+      ShowMessageBox(owner, texts.Text("TISHI", "mlwx"), "", MB_OK | MB_ICONWARNING);
       continue;  // asked again
     }
     if (!CanCreateFileIn(*chosen)) {
-      ShowMessageBox(owner, kBrowseNotWritableText, "", MB_OK);
+      ShowMessageBox(owner, texts.Text("TISHI", "mlwqx"), "", MB_OK | MB_ICONWARNING);
       return std::nullopt;
     }
     return chosen;

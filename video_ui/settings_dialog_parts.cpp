@@ -16,11 +16,6 @@ void FillList(CComboBox& list, std::span<const std::string_view> texts, int stor
   list.SetCurSel(stored >= 0 && stored < list.GetCount() ? stored : -1);
 }
 
-std::string LanguageText(std::string_view section, std::string_view key) {
-  const SettingsFile language(CurrentLanguageFilePath(SettingsFile::ForProgram()));
-  return language.ReadString(section, key);
-}
-
 std::string StoredOutputFolder() {
   const std::string stored = SettingsFile::ForProgram().ReadString("PATH", "name");
   return stored.empty() ? UserVideosFolder() : stored;
@@ -28,13 +23,16 @@ std::string StoredOutputFolder() {
 
 void StoreOutputFolder(const std::string& folder) { SettingsFile::ForProgram().WriteString("PATH", "name", folder); }
 
-bool FolderAcceptedForStart(CWnd& dialog, const std::string& folder, std::uint64_t requiredBytes) {
+bool FolderAcceptedForStart(CWnd& dialog, const LanguageTable& texts, const std::string& folder,
+                            std::uint64_t requiredBytes) {
+  const char* key = nullptr;
   switch (CheckOutputFolder(folder, requiredBytes)) {
     case FolderProblem::None: return true;
-    case FolderProblem::Missing: dialog.MessageBox(LanguageText("TISHI", "mlbcz"), nullptr, MB_OK); break;
-    case FolderProblem::NotWritable: dialog.MessageBox(kStartNotWritableText, nullptr, MB_OK); break;
-    case FolderProblem::NoSpace: dialog.MessageBox(kStartNoSpaceText, nullptr, MB_OK); break;
+    case FolderProblem::Missing: key = "mlbcz"; break;
+    case FolderProblem::NotWritable: key = "mlbkx"; break;
+    case FolderProblem::NoSpace: key = "kjbz"; break;
   }
+  dialog.MessageBox(texts.Text("TISHI", key), nullptr, MB_OK | MB_ICONWARNING);
   return false;
 }
 

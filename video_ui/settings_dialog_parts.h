@@ -1,6 +1,6 @@
 // What the Clip Trimmer's cut and join settings dialogs share: their skin and colours, list
-// filling, the texts they read from setting.ini and the language file, and Start's folder checks
-// with their messages. User-interface thread only.
+// filling, the output folder they read from setting.ini, and Start's folder checks with their
+// messages. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/language_table.h"
 #include "platform/combo_box.h"
 #include "shared_ui/skinned_dialog.h"
 
 namespace quandle::clip {
 
-inline constexpr CSkinnedDialog::Skin kSettingsSkin{"images/cliptrim_bk.png", RGB(255, 255, 255), RGB(51, 59, 70)};
+inline constexpr CSkinnedDialog::Skin kSettingsSkin{"images/cliptrim_bk.png", RGB(255, 255, 255), RGB(51, 59, 70),
+                                                    quandle::Program::Clip};
 inline constexpr COLORREF kAdviceColour = RGB(255, 156, 0);
 // The direct choice's text while the inputs allow no direct cut or join.
 inline constexpr COLORREF kUnavailableColour = RGB(150, 150, 150);
@@ -24,16 +26,14 @@ inline constexpr COLORREF kUnavailableColour = RGB(150, 150, 150);
 void FillList(CComboBox& list, std::span<const std::string_view> texts, int stored,
               const std::optional<std::string>& first = std::nullopt);
 
-// A text of the current language file (LANGUAGE/file of setting.ini), read now.
-std::string LanguageText(std::string_view section, std::string_view key);
-
 // The output folder a dialog opens with: PATH/name of setting.ini, or the user's Videos folder
 // when none is stored.
 std::string StoredOutputFolder();
 void StoreOutputFolder(const std::string& folder);
 
 // Start's checks of `folder` against `requiredBytes`, each refusal shown in a message owned by
-// `dialog`: true when the job may write there.
-bool FolderAcceptedForStart(CWnd& dialog, const std::string& folder, std::uint64_t requiredBytes);
+// `dialog` in the words of `texts` (TISHI/mlbcz, mlbkx, kjbz): true when the job may write there.
+bool FolderAcceptedForStart(CWnd& dialog, const LanguageTable& texts, const std::string& folder,
+                            std::uint64_t requiredBytes);
 
 }  // namespace quandle::clip

@@ -84,6 +84,10 @@ inline constexpr int IDC_CS_BITRATE = 1207;
 inline constexpr int IDC_CS_SAMPLE_RATE = 1206;
 inline constexpr int IDC_CS_CHANNELS = 1209;
 inline constexpr int IDC_CS_FORMAT = 1134;
+inline constexpr int IDC_CS_REASON = 1197;  // why the dialog appeared
+inline constexpr int IDC_CS_ENCODER_LABEL = 1198;
+inline constexpr int IDC_CS_BITRATE_LABEL = 1199;
+inline constexpr int IDC_CS_SAMPLE_RATE_LABEL = 1200;
 
 // ---- Bitmap resources -------------------------------------------------------------------------
 // Faces of the skinned buttons: N normal, H hover (the spare face repeats the hover one).

@@ -1,11 +1,13 @@
-// Language tables: loading, missing pieces, the offered languages, the language file path and
-// the message for a file that cannot be opened.
+// Language tables: loading, the built-in English under missing pieces, the offered languages,
+// the language file path, placeholders and the message for a file that cannot be opened.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "app/builtin_english.h"
 #include "app/executable_path.h"
+#include "app/file_bytes.h"
 #include "app/language_table.h"
 #include "app/settings_file.h"
 #include "tests/support/temp_dir.h"
@@ -29,7 +31,7 @@ TEST(LanguageTable, LoadsEverySectionAndLooksUpWithoutCase) {
   TempDir dir;
   WriteFile(dir.file("german.ini"), kGerman);
   LanguageTable table;
-  ASSERT_TRUE(table.Load(dir.file("german.ini")));
+  ASSERT_EQ(table.Load(dir.file("german.ini")), LanguageFileState::kRead);
   struct Row {
     const char* section;
     const char* key;
@@ -56,7 +58,7 @@ TEST(LanguageTable, MissingHintSectionLeavesToolTipsEmptyButLabelsLoad) {
   TempDir dir;
   WriteFile(dir.file("lang.ini"), "[JIEMIAN]\nksjq=Start:\n[TISHI]\nwc=done\n");
   LanguageTable table;
-  ASSERT_TRUE(table.Load(dir.file("lang.ini")));
+  ASSERT_EQ(table.Load(dir.file("lang.ini")), LanguageFileState::kRead);
   EXPECT_EQ(table.Text("JIEMIAN", "ksjq"), "Start:");
   EXPECT_EQ(table.Text("TISHI", "wc"), "done");
   EXPECT_EQ(table.Text("HINT", "ksjq"), "");
@@ -64,17 +66,89 @@ TEST(LanguageTable, MissingHintSectionLeavesToolTipsEmptyButLabelsLoad) {
   EXPECT_EQ(table.Text("APPLICATION", "name"), "");
 }
 
-TEST(LanguageTable, MissingFileEmptiesTheWholeTable) {
+TEST(LanguageTable, MissingFileEmptiesATableWithoutBuiltInTexts) {
   TempDir dir;
   WriteFile(dir.file("german.ini"), kGerman);
   fs::create_directory(dir.path() / "folder.ini");
   for (const std::string& missing : {dir.file("nope.ini"), dir.file("folder.ini"), std::string()}) {
     LanguageTable table;
-    ASSERT_TRUE(table.Load(dir.file("german.ini")));
-    EXPECT_FALSE(table.Load(missing)) << missing;
+    ASSERT_EQ(table.Load(dir.file("german.ini")), LanguageFileState::kRead);
+    EXPECT_EQ(table.Load(missing), LanguageFileState::kMissing) << missing;
     EXPECT_EQ(table.Text("APPLICATION", "name"), "") << missing;
     EXPECT_EQ(table.Text("HINT", "bf"), "") << missing;
   }
+}
+
+// A program's table falls back to the English built into it: for a file that is missing, cannot
+// be read or is no language file, and for each key a file lacks or leaves empty.
+TEST(LanguageTable, EnglishIsBuiltInForBrokenFilesAndMissingKeys) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "folder.ini");
+  WriteFile(dir.file("binary.ini"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18));
+  WriteFile(dir.file("latin1.ini"), "[TISHI]\njqcg=Schnitt erfolgreich \xfc\n");
+  WriteFile(dir.file("nosections.ini"), "just some words\nand more=words\n");
+  WriteFile(dir.file("empty.ini"), "");
+  WriteFile(dir.file("partial.ini"), "[TISHI]\njqcg=Geschnitten.\nhbcg=\n[HINT]\nbf=\"\"\n");
+  struct Case {
+    std::string path;
+    LanguageFileState state;
+    const char* cutDone;   // TISHI/jqcg
+    const char* joinDone;  // TISHI/hbcg
+  } cases[] = {
+      {dir.file("nope.ini"), LanguageFileState::kMissing, "The audio was cut successfully.",
+       "The files were joined successfully."},
+      {dir.file("folder.ini"), LanguageFileState::kMissing, "The audio was cut successfully.",
+       "The files were joined successfully."},
+      {"", LanguageFileState::kMissing, "The audio was cut successfully.", "The files were joined successfully."},
+      {dir.file("binary.ini"), LanguageFileState::kDamaged, "The audio was cut successfully.",
+       "The files were joined successfully."},
+      {dir.file("latin1.ini"), LanguageFileState::kDamaged, "The audio was cut successfully.",
+       "The files were joined successfully."},
+      {dir.file("nosections.ini"), LanguageFileState::kDamaged, "The audio was cut successfully.",
+       "The files were joined successfully."},
+      {dir.file("empty.ini"), LanguageFileState::kDamaged, "The audio was cut successfully.",
+       "The files were joined successfully."},
+      {dir.file("partial.ini"), LanguageFileState::kRead, "Geschnitten.", "The files were joined successfully."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LanguageTable table(Program::Sound);
+    EXPECT_EQ(table.Load(c.path), c.state);
+    EXPECT_EQ(table.Text("TISHI", "jqcg"), c.cutDone);
+    EXPECT_EQ(table.Text("TISHI", "hbcg"), c.joinDone);
+    EXPECT_EQ(table.Text("HINT", "bf"), "Play");  // an empty text is no text
+    EXPECT_EQ(table.Text("APPLICATION", "name"), "Quandle Sound Trimmer");
+  }
+  // Each program has its own English.
+  EXPECT_EQ(LanguageTable(Program::Clip).Text("TISHI", "jqcg"), "The video was cut successfully.");
+  EXPECT_EQ(LanguageTable(Program::Clip).Text("JIEMIAN", "spgs"), "Video format");
+  EXPECT_EQ(LanguageTable(Program::Sound).Text("JIEMIAN", "spgs"), "");
+}
+
+// The built-in English is the shipped english.ini of each program, byte for byte.
+TEST(LanguageTable, BuiltInEnglishIsTheShippedFile) {
+  for (const auto& [program, folder] : {std::pair{Program::Sound, "sound"}, std::pair{Program::Clip, "clip"}}) {
+    std::string shipped;
+    ASSERT_EQ(ReadFileBytes(std::string(QUANDLE_SOURCE_DIR) + "/res/" + folder + "/languages/english.ini", shipped),
+              FileRead::kOk);
+    EXPECT_EQ(BuiltInEnglishText(program), shipped) << folder;
+  }
+}
+
+TEST(LanguageTable, FormatTextPutsEachNamedThingInItsPlace) {
+  const std::vector<std::string> args = {"a.mp4", "b.mp4", "1280x720"};
+  struct Row {
+    const char* pattern;
+    const char* text;
+  } rows[] = {
+      {"%1 and %2 differ.", "a.mp4 and b.mp4 differ."},
+      {"%2 と %1", "b.mp4 と a.mp4"},
+      {"%3 %3", "1280x720 1280x720"},
+      {"100%% of %1", "100% of a.mp4"},
+      {"%4 stays, % stays, %", "%4 stays, % stays, %"},
+      {"", ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(FormatText(row.pattern, args), row.text) << row.pattern;
 }
 
 TEST(LanguageTable, LongTextsAreCutTo999Characters) {
@@ -82,7 +156,7 @@ TEST(LanguageTable, LongTextsAreCutTo999Characters) {
   const std::string longText(1500, 'x');
   WriteFile(dir.file("l.ini"), "[TISHI]\nhbsb=" + longText + "\n");
   LanguageTable table;
-  ASSERT_TRUE(table.Load(dir.file("l.ini")));
+  ASSERT_EQ(table.Load(dir.file("l.ini")), LanguageFileState::kRead);
   EXPECT_EQ(table.Text("TISHI", "hbsb"), longText.substr(0, 999));
 }
 
@@ -114,7 +188,8 @@ TEST(LanguageTable, CaseDifferentNameSelectsNoEntryButStillLoads) {
   WriteFile(dir.path() / "languages" / "German.ini", kGerman);
   EXPECT_EQ(LanguageIndexOf(Program::Sound, "German.ini"), -1);
   LanguageTable table;
-  EXPECT_TRUE(table.Load(LanguageFilePath((dir.path() / "languages").string(), "German.ini")));
+  EXPECT_EQ(table.Load(LanguageFilePath((dir.path() / "languages").string(), "German.ini")),
+            LanguageFileState::kRead);
   EXPECT_EQ(table.Text("JIEMIAN", "ksjq"), "Startzeit:");
 }
 
@@ -137,9 +212,9 @@ TEST(LanguageTable, FileNamesCannotLeaveTheLanguagesFolder) {
       EXPECT_EQ(path, languages + "/" + row.file);
     } else {
       EXPECT_EQ(path, "") << row.file;
-      LanguageTable table;
-      EXPECT_FALSE(table.Load(path));
-      EXPECT_EQ(table.Text("APPLICATION", "name"), "");
+      LanguageTable table(Program::Sound);
+      EXPECT_EQ(table.Load(path), LanguageFileState::kMissing);
+      EXPECT_EQ(table.Text("APPLICATION", "name"), "Quandle Sound Trimmer");
     }
   }
   EXPECT_EQ(LanguageFilePath(languages, std::string_view("english.ini\0../x", 16)), "");
@@ -155,13 +230,25 @@ TEST(LanguageTable, CurrentFileAndDisplayNamesComeFromTheSettings) {
   const std::vector<std::string> sound = LanguageDisplayNames(settings, Program::Sound);
   ASSERT_EQ(sound.size(), 11u);
   EXPECT_EQ(sound[0], "English");
-  EXPECT_EQ(sound[1], "");
+  EXPECT_EQ(sound[1], "Español");  // not in the settings: the language's own name
   EXPECT_EQ(sound[2], "Deutsch");
   const std::vector<std::string> clip = LanguageDisplayNames(settings, Program::Clip);
   ASSERT_EQ(clip.size(), 12u);
   EXPECT_EQ(clip[11], "繁體中文");
   settings.WriteString("LANGUAGE", "file", "../setting.ini");
   EXPECT_EQ(CurrentLanguageFilePath(settings), "");
+
+  // An empty, damaged or missing setting.ini: English, and every language by its own name.
+  WriteFile(dir.file("binary.ini"), std::string("\0\x01\x02\xff\n\0", 6));
+  for (const std::string& path : {dir.file("empty.ini"), dir.file("binary.ini"), dir.path().string()}) {
+    if (path == dir.file("empty.ini")) WriteFile(path, "");
+    const SettingsFile broken(path);
+    EXPECT_EQ(CurrentLanguageFileName(broken), "english.ini") << path;
+    const std::vector<std::string> names = LanguageDisplayNames(broken, Program::Clip);
+    EXPECT_EQ(names, (std::vector<std::string>{"English", "Español", "Deutsch", "Français", "Italiano", "日本語",
+                                               "العربية", "Русский", "Polski", "Română", "தமிழ்", "繁體中文"}))
+        << path;
+  }
 }
 
 TEST(LanguageTable, UnopenableFileMessage) {
@@ -176,7 +263,7 @@ TEST(LanguageTable, UnopenableFileMessage) {
   TempDir dir;
   WriteFile(dir.file("german.ini"), kGerman);
   LanguageTable table;
-  ASSERT_TRUE(table.Load(dir.file("german.ini")));
+  ASSERT_EQ(table.Load(dir.file("german.ini")), LanguageFileState::kRead);
   for (const Row& row : rows) {
     // wj keeps its trailing blank because the file quotes it.
     EXPECT_EQ(UnopenableFileMessage(table, row.path), row.message) << row.path;

@@ -4,18 +4,23 @@
 
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/join_output_defaults.h"
+#include "app/language_table.h"
 #include "audio_ui/audio_output_settings.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/join_settings_dlg.h"
 #include "platform/combo_box.h"
 #include "res/sound/resource_ids.h"
 #include "tests/platform/qt_app.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/program_folder.h"
 
 namespace quandle {
@@ -129,8 +134,8 @@ TEST_F(JoinSettings, FirstOpeningWithoutSettingsShowsTheDefaults) {
                                                 "160 kbps", "192 kbps", "256 kbps", "320 kbps"}));
   EXPECT_EQ(lists[1], (std::vector<std::string>{"22050 Hz", "24000 Hz", "32000 Hz", "44100 Hz", "48000 Hz"}));
   EXPECT_EQ(lists[2], (std::vector<std::string>{"1 Channel Mono", "2 Channel Stereo"}));
-  // No setting.ini: no language file either, so the labels are empty.
-  EXPECT_EQ(labels, (std::vector<std::string>{"", "", "MP3 - MPEG Layer-3 Audio(*.MP3)"}));
+  // No setting.ini: English, whose file this folder holds.
+  EXPECT_EQ(labels, (std::vector<std::string>{"Join output", "Format", "MP3 - MPEG Layer-3 Audio(*.MP3)"}));
   EXPECT_TRUE(unusedEmptyAndDisabled);
   EXPECT_EQ(join, before);
   EXPECT_FALSE(std::filesystem::exists(folder.SettingsPath()));
@@ -278,6 +283,31 @@ class CutSettings : public QtTest {
   ProgramFolder folder;
 };
 
+// In every language both settings dialogs show every text whole.
+TEST_F(CutSettings, EveryTextOfBothDialogsFitsInEveryLanguage) {
+  const std::filesystem::path languages = std::filesystem::path(QUANDLE_SOURCE_DIR) / "res/sound/languages";
+  for (const std::string& file : LanguageFileNames(Program::Sound)) {
+    SCOPED_TRACE(file);
+    std::ifstream in(languages / file, std::ios::binary);
+    folder.WriteLanguage(file, std::string(std::istreambuf_iterator<char>(in), {}));
+    folder.WriteSettings("[LANGUAGE]\nfile=" + file + "\n");
+    AudioOutputSettings cut;
+    CCutSettings cutDialog(cut);
+    RunModal(cutDialog, [&] {
+      SCOPED_TRACE("cut settings");
+      ExpectEveryTextFits(*cutDialog.GetSafeHwnd());
+      cutDialog.EndDialog(kEndedByTest);
+    });
+    AudioOutputSettings join;
+    CSettings joinDialog(join);
+    RunModal(joinDialog, [&] {
+      SCOPED_TRACE("join settings");
+      ExpectEveryTextFits(*joinDialog.GetSafeHwnd());
+      joinDialog.EndDialog(kEndedByTest);
+    });
+  }
+}
+
 TEST_F(CutSettings, BeginCutGivesTheChosenMp3) {
   struct Case {
     std::optional<std::string> bitRate, sampleRate;  // nothing: keep what the dialog offers
@@ -303,7 +333,8 @@ TEST_F(CutSettings, BeginCutGivesTheChosenMp3) {
   EXPECT_FALSE(std::filesystem::exists(folder.SettingsPath()));  // nothing is stored
 }
 
-TEST_F(CutSettings, OpensWithTheTemplateTextsAndThePreferredValues) {
+// The format line is the template's; the button says the language's word (built-in English here).
+TEST_F(CutSettings, OpensWithTheTextsAndThePreferredValues) {
   AudioOutputSettings cut;
   CCutSettings dlg(cut);
   std::vector<std::string> selected, texts;
@@ -314,7 +345,7 @@ TEST_F(CutSettings, OpensWithTheTemplateTextsAndThePreferredValues) {
     dlg.EndDialog(kEndedByTest);
   });
   EXPECT_EQ(selected, (std::vector<std::string>{"MP3", "128 kbps", "44100 Hz", "2 Channel Stereo"}));
-  EXPECT_EQ(texts, (std::vector<std::string>{"MP3 - MPEG Layer-3 Audio(*.MP3)", "Begin Cut"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"MP3 - MPEG Layer-3 Audio(*.MP3)", "Start Cut"}));
 }
 
 TEST_F(CutSettings, CloseAndEscapeCancel) {

@@ -150,7 +150,9 @@ TEST(SoundWindowHostile, RangeWithNothingInItIsReportedAndNotOfferedAgain) {
   w.Click(IDC_CONVERT);
   ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty() && !w.dlg->JobRunning(); }));
   w.Pump(300);
-  EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("jqsb") + "\nnothing to cut in that range"});
+  // The reason names the file.
+  EXPECT_EQ(w.Messages(),
+            std::vector<std::string>{Lang("jqsb") + "\n" + FormatText(Lang("yywnr"), {"truncated.mp3"})});
   EXPECT_EQ(answer->answered, 0) << "a re-encoding of the same empty range was offered";
   EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
 }
@@ -171,8 +173,7 @@ TEST(SoundWindowHostile, JoinIntoAFullFolderIsRefusedBeforeItStarts) {
   const std::vector<std::string> shown = w.Messages();
   const std::vector<fs::path> left = FilesIn(small);
   umount(small.c_str());
-  EXPECT_EQ(shown, std::vector<std::string>{
-                       "Not enough disk space，Please click browse button to save as other directory!"});
+  EXPECT_EQ(shown, std::vector<std::string>{Lang("kjbz")});
   EXPECT_TRUE(left.empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <csignal>
@@ -15,11 +16,15 @@
 #include "app/time_text.h"
 #include "audio_ui/cut_settings_dlg.h"
 #include "audio_ui/join_settings_dlg.h"
+#include "platform/file_dialog.h"
+#include "platform/shell.h"
 #include "res/common_ids.h"
 #include "res/sound/resource_ids.h"
 #include "controls/control_messages.h"
 #include "tests/audio_ui/sound_window_harness.h"
 #include "tests/platform/list_fit.h"
+#include "tests/platform/mirror_check.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/media_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +70,9 @@ TEST(SoundWindow, StartsInCutModeAndSwitchesModes) {
   EXPECT_TRUE(w.Visible(IDC_ADD_FILE));
   EXPECT_FALSE(w.Visible(IDC_POSITION));
   EXPECT_FALSE(w.dlg->GetDlgItem(IDC_PLAY)->IsWindowEnabled());
+  // The program's icon, in the task bar's sizes and larger.
+  const QList<QSize> iconSizes = w.dlg->GetSafeHwnd()->windowIcon().availableSizes();
+  EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)));
 
   struct Expect {
     int id;
@@ -88,6 +96,7 @@ TEST(SoundWindow, OpenPlaysThenConvertCutsTheTypedRange) {
   EXPECT_TRUE(w.Visible(IDC_POSITION));
   EXPECT_FALSE(w.Visible(IDC_ADD_FILE));
   EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(w.dlg->LoadedEndMs()));
+  ExpectEveryTextFits(*w.dlg->GetSafeHwnd());  // the length whole, not only its "/"
   EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "zanting") + " (" + Lang("HINT", "kgj") + ")");
   // The position timer follows the player.
   ASSERT_TRUE(w.PumpUntil([&] { return w.Text(IDC_PLAY_TIME) != "00:00:00.000"; }));
@@ -303,7 +312,7 @@ TEST(SoundWindow, ProgressFollowsTheJobAndItsStopCancels) {
     progress.SendMessage(WM_COMMAND, MAKEWPARAM(quandle::common::IDC_PG_STOP, BN_CLICKED), 0);
   });
   w.Click(IDC_MERGE);
-  EXPECT_EQ(fileLine.rfind(longWav + "   ", 0), 0u) << fileLine;
+  EXPECT_EQ(fileLine.rfind("long.wav   ", 0), 0u) << fileLine;  // the name, not the path
   EXPECT_NE(fileLine.find("% " + Lang("TISHI", "wjwc")), std::string::npos) << fileLine;
   EXPECT_EQ(totalLine, "0 " + Lang("TISHI", "wjwczg") + " 2 " + Lang("TISHI", "wj1"));
   ASSERT_EQ(w.boxes.shown.size(), 1u);  // the stop question only
@@ -348,9 +357,9 @@ TEST(SoundWindow, SeveralFilesNameEveryRefusedOneInOneMessage) {
   w.AddToJoinList({Mp3(), notes, Wav(), w.outDir.file("missing.mp3"), Ogg()});
   EXPECT_EQ(w.dlg->JoinList().GetItemCount(), 3);
   ASSERT_EQ(w.Messages().size(), 1u);
+  // A file that is not there is said to be missing, not unsupported.
   EXPECT_EQ(w.Messages()[0], UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"), notes) + "\n" +
-                                 UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"),
-                                                       w.outDir.file("missing.mp3")));
+                                 FormatText(Lang("TISHI", "wjbcz"), {"missing.mp3"}));
 }
 
 // Pause, then move the slider (mouse or keys): the run seeks and stays paused; the time follows.
@@ -545,7 +554,7 @@ TEST(SoundWindow, ProgressDialogGoesWhenTheJobEnds) {
     progress.SendMessage(WM_COMMAND, MAKEWPARAM(quandle::common::IDC_PG_STOP, BN_CLICKED), 0);
   });
   w.Click(IDC_MERGE);
-  EXPECT_EQ(fileLine.rfind(longWav + "   ", 0), 0u) << fileLine;
+  EXPECT_EQ(fileLine.rfind("long.wav   ", 0), 0u) << fileLine;  // the name, not the path
   EXPECT_EQ(totalLine, "0 " + Lang("TISHI", "wjwczg") + " 2 " + Lang("TISHI", "wj1"));
 }
 
@@ -607,10 +616,7 @@ INSTANTIATE_TEST_SUITE_P(
                       w.TypeTime(IDC_END_TIME, 2.0);
                       w.Click(IDC_CONVERT);
                     },
-                    [](SoundWindow&) {
-                      return std::string("Set clip time is not correct! End Point must more than Start "
-                                         "Point, please reset clip time!");
-                    }},
+                    [](SoundWindow&) { return Lang("TISHI", "sjbd"); }},
         MessageCase{"missing_folder",
                     [](SoundWindow& w) {
                       ASSERT_TRUE(w.LoadAndPlay(Mp3()));
@@ -625,17 +631,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SetOutputBox(w, "/proc");
                       w.Click(IDC_MERGE);
                     },
-                    [](SoundWindow&) {
-                      return std::string("Can not create mp3 file, please click browse button to save as a "
-                                         "different folder!");
-                    }},
+                    [](SoundWindow&) { return Lang("TISHI", "mlbkx"); }},
         MessageCase{"unopenable_file",
                     [](SoundWindow& w) {
-                      const std::string text = w.outDir.file("../notes.mp3");
+                      const std::string text = w.programDir.file("notes.mp3");
                       WriteFile(text, "not audio");
                       w.files.Choose({text});
                       w.Click(IDC_OPEN);
-                      fs::remove(text);
                     },
                     [](SoundWindow&) { return Lang("TISHI", "wj") + "notes.mp3 " + Lang("TISHI", "wx"); }},
         MessageCase{"browse_unwritable",
@@ -644,16 +646,14 @@ INSTANTIATE_TEST_SUITE_P(
                       w.Click(IDC_BROWSE);
                       EXPECT_EQ(w.Text(IDC_OUTPUT_FOLDER), w.outDir.path().string());
                     },
-                    [](SoundWindow&) { return std::string("No write right, please save to other directory!"); }},
+                    [](SoundWindow&) { return Lang("TISHI", "mlwqx"); }},
         MessageCase{"browse_missing_asks_again",
                     [](SoundWindow& w) {
                       w.folders.answers.push_back(w.outDir.file("gone"));
                       w.Click(IDC_BROWSE);
                       EXPECT_EQ(w.folders.shown.size(), 2u);
                     },
-                    [](SoundWindow&) {
-                      return std::string("Invalid directory! please click browse button to save as other directory");
-                    }}),
+                    [](SoundWindow&) { return Lang("TISHI", "mlwx"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundWindow, BrowseTakesAndStoresAWritableFolder) {
@@ -681,6 +681,22 @@ TEST(SoundWindow, JoinListCommands) {
 
   // Down on row 0 moves it with its tick; Up on the first row does nothing.
   list.SetCheck(0, FALSE);
+  {
+    // An unticked box is outlined light on the dark row; a ticked one is drawn by the style.
+    auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd());
+    ASSERT_NE(view, nullptr);
+    const QImage rows = view->viewport()->grab().toImage();
+    const auto outlinePixels = [&](int row) {
+      const QRect cell = view->visualItemRect(view->topLevelItem(row));
+      int count = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x < cell.left() + 30; ++x) count += rows.pixelColor(x, y) == QColor(170, 178, 190);
+      }
+      return count;
+    };
+    EXPECT_GE(outlinePixels(0), 16);
+    EXPECT_EQ(outlinePixels(1), 0);
+  }
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   w.Click(IDC_DOWN);
   EXPECT_EQ(list.GetItemText(1, 1), Wav());
@@ -746,6 +762,71 @@ TEST(SoundWindow, OneCommandLineFileIsLoadedAndPlayed) {
   EXPECT_EQ(w.Text(IDC_FILE_NAME), Mp3());
 }
 
+// A file deep in long folders: the cut-mode label and the join list shorten the path in its
+// middle so that the file name stays in sight, and tell the whole path as a tool-tip.
+TEST(SoundWindow, LongPathsKeepTheFileNameInSight) {
+  SoundWindow w;
+  fs::path deep = w.outDir.path();
+  for (const char* folder : {"recordings of the spring concert season in the old town hall",
+                             "second half with the choir and the brass ensemble on stage",
+                             "raw takes straight from the recorder before any editing"}) {
+    deep /= folder;
+  }
+  fs::create_directories(deep);
+  const std::string path = (deep / "finale - encore.wav").string();
+  fs::copy_file(Wav(), path);
+
+  ASSERT_TRUE(w.LoadAndPlay(path));
+  const std::string shown = w.Text(IDC_FILE_NAME);
+  const QWidget* label = w.dlg->GetDlgItem(IDC_FILE_NAME)->GetSafeHwnd();
+  EXPECT_LT(shown.size(), path.size());
+  EXPECT_TRUE(shown.ends_with("/finale - encore.wav")) << shown;
+  EXPECT_TRUE(shown.starts_with(w.outDir.path().string().substr(0, 4))) << shown;
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(QString::fromStdString(shown)), label->contentsRect().width());
+  EXPECT_EQ(w.dlg->ToolTipText(IDC_FILE_NAME), path);
+
+  w.Click(IDC_STOP);
+  w.Click(IDC_JOIN_MODE);
+  w.AddToJoinList({path});
+  CCheckListCtrl& list = w.dlg->JoinList();
+  ASSERT_EQ(list.GetItemCount(), 1);
+  auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);
+  EXPECT_EQ(view->topLevelItem(0)->toolTip(1).toStdString(), path);
+}
+
+// The Open dialog starts in the Music folder, then in the folder the last files came from (kept
+// in setting.ini); its filters name each kind once and take .webm sound.
+TEST(SoundWindow, OpenDialogStartsWhereTheLastFilesCameFrom) {
+  SoundWindow w;
+  w.Click(IDC_OPEN);  // cancelled
+  ASSERT_EQ(w.files.shown.size(), 1u);
+  EXPECT_EQ(w.files.shown[0].initialFolder, UserMusicFolder());
+  bool webm = false;
+  for (const FileFilter& f : w.files.shown[0].filters) {
+    EXPECT_EQ(f.label.find('('), std::string::npos) << f.label;  // the dialog adds the patterns once
+    for (const std::string& pattern : f.patterns) webm = webm || pattern == "*.webm";
+  }
+  EXPECT_TRUE(webm);
+
+  const fs::path folder = w.outDir.path() / "from here";
+  fs::create_directories(folder);
+  const std::string path = (folder / "b.wav").string();
+  fs::copy_file(Wav(), path);
+  ASSERT_TRUE(w.LoadAndPlay(path));
+  EXPECT_EQ(w.Setting("PATH", "input"), folder.string());
+  w.Click(IDC_OPEN);
+  ASSERT_EQ(w.files.shown.size(), 3u);
+  EXPECT_EQ(w.files.shown[2].initialFolder, folder.string());
+
+  // A folder that has gone since: the Music folder again.
+  w.Click(IDC_STOP);
+  fs::remove_all(folder);
+  w.Click(IDC_OPEN);
+  EXPECT_EQ(w.files.shown.back().initialFolder, UserMusicFolder());
+}
+
 // A file whose name is not UTF-8 (ISO 8859-1 bytes), named on the command line: loaded and played
 // like any other (it was "not a supported file" when the name went through text).
 TEST(SoundWindow, ANameThatIsNotUtf8OpensAndPlays) {
@@ -783,6 +864,19 @@ TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
 TEST(SoundWindow, StatusColumnFitsItsWordsInEveryLanguage) {
   SoundWindow w;
   ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, kStatusColumn, 5);
+}
+
+// In Arabic the window is laid out right to left: every control mirrored across it; back in
+// English every control is where it was.
+TEST(SoundWindow, MirroredForRightToLeft) {
+  SoundWindow w;
+  ExpectMirroredInArabic(*w.dlg, IDC_LANGUAGE, Program::Sound);
+}
+
+// In every language each text of the window, in cut mode and in join mode, shows whole.
+TEST(SoundWindow, EveryTextFitsInEveryLanguage) {
+  SoundWindow w;
+  ExpectEveryTextFitsInEveryLanguage(*w.dlg, IDC_LANGUAGE, Program::Sound, {IDC_CUT_MODE, IDC_JOIN_MODE});
 }
 
 TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {

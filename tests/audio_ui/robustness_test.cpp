@@ -11,6 +11,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
+
+#include "app/language_table.h"
 #include "app/settings_file.h"
 #include "audio_ui/join_settings_dlg.h"
 #include "platform/drop_files.h"
@@ -45,11 +48,22 @@ std::string Binary(size_t bytes) {
   return out;
 }
 
-// The window is usable: a message for Convert without a file, both modes, the join settings
-// dialog confirmed with values the encoder takes.
+// How often the window said that `file` (in the languages folder) is missing or damaged.
+long LanguageReports(SoundWindow& w, const std::string& file) {
+  const std::string report = FormatText(LanguageTable(Program::Sound).Text("TISHI", "yywjsh"), {"languages/" + file});
+  const std::vector<std::string> shown = w.Messages();
+  return std::count(shown.begin(), shown.end(), report);
+}
+
+// The window is usable: a message with a text for Convert without a file, labels with texts, both
+// modes, the join settings dialog confirmed with values the encoder takes.
 void ExpectUsableWindow(SoundWindow& w) {
+  w.Pump(50);  // a language report shows once the window is up
+  const size_t before = w.boxes.shown.size();
   w.Click(IDC_CONVERT);
-  EXPECT_EQ(w.boxes.shown.size(), 1u);
+  ASSERT_EQ(w.boxes.shown.size(), before + 1);
+  EXPECT_FALSE(w.boxes.shown.back().text.empty());
+  EXPECT_FALSE(w.Text(IDC_START_LABEL).empty());
   w.Click(IDC_JOIN_MODE);
   EXPECT_EQ(w.dlg->GetMode(), CSoundTrimmerDlg::kJoinMode);
   auto answer = AnswerDialogs<CSettings>(IDOK);
@@ -75,6 +89,8 @@ TEST_P(BadSettingsFile, WindowWorksAndClosesWithoutLosingTheFile) {
   const SettingCase& c = GetParam();
   SoundWindow w({}, "english.ini", [&](const fs::path& dir) { c.make(dir / "setting.ini"); });
   ExpectUsableWindow(w);
+  // An empty, damaged or unreadable setting.ini means English, which is there: nothing to report.
+  EXPECT_EQ(LanguageReports(w, "english.ini"), 0);
   w.dlg->SendMessage(WM_CLOSE);
   w.dlg->DestroyWindow();
   c.after(w.programDir.path() / "setting.ini");
@@ -151,6 +167,7 @@ void RewriteLanguage(const fs::path& file, const std::function<std::optional<std
 struct LanguageCase {
   const char* name;
   std::function<void(const fs::path& file)> make;
+  bool reported = false;  // the file is missing or damaged: said once, and English shows
 };
 
 class BadLanguageFile : public ::testing::TestWithParam<LanguageCase> {};
@@ -161,12 +178,20 @@ TEST_P(BadLanguageFile, WindowWorksWithTheTextsItHas) {
   ExpectUsableWindow(w);
   for (const std::string& text : w.Messages()) EXPECT_LE(text.size(), kLongestText * 4);
   EXPECT_LE(w.Text(IDC_START_LABEL).size(), kLongestText * 4);
-  // Another language, then back.
+  EXPECT_EQ(LanguageReports(w, "english.ini"), GetParam().reported ? 1 : 0);
+  if (GetParam().reported) {
+    // The built-in English: the labels and the messages read as the shipped file has them.
+    EXPECT_EQ(w.Text(IDC_START_LABEL), Lang("JIEMIAN", "ksjq"));
+    EXPECT_EQ(w.Messages().back(), Lang("TISHI", "qxtjsp"));
+  }
+  // Another language, then back: the report is not repeated.
   CComboBox* languages = static_cast<CComboBox*>(w.dlg->GetDlgItem(IDC_LANGUAGE));
   for (int entry : {2, 0}) {
     languages->SetCurSel(entry);
     w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE, CBN_SELCHANGE), 0);
   }
+  w.Pump(50);
+  EXPECT_EQ(LanguageReports(w, "english.ini"), GetParam().reported ? 1 : 0);
   EXPECT_EQ(w.Setting("LANGUAGE", "file"), "english.ini");
   w.dlg->SendMessage(WM_CLOSE);
 }
@@ -189,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                          return out;
                        });
                      }},
-        LanguageCase{"binary", [](const fs::path& f) { WriteFile(f, Binary(8192)); }},
-        LanguageCase{"missing_file", [](const fs::path& f) { fs::remove(f); }}),
+        LanguageCase{"binary", [](const fs::path& f) { WriteFile(f, Binary(8192)); }, true},
+        LanguageCase{"missing_file", [](const fs::path& f) { fs::remove(f); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CloseCase {

@@ -81,6 +81,48 @@ TEST(ControlButton, PressedFaceOverTheCurrentFaceUntilRelease) {
   EXPECT_EQ(b.Face(), kNormalFace);
 }
 
+// The keyboard's focus (Tab) shows as a ring in the skin's accent round the face; focus from a
+// mouse click shows none.
+TEST(ControlButton, KeyboardFocusShowsARing) {
+  Button b;
+  QWidget* window = b.W()->window();
+  window->show();
+  QApplication::setActiveWindow(window);
+  b.W()->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.W()->hasFocus(); }, 2000));
+  QImage picture = b.W()->grab().toImage();
+  EXPECT_EQ(picture.pixelColor(0, 10), kNormalFace);
+
+  b.W()->clearFocus();
+  QTest::keyClick(window, Qt::Key_Tab);  // the only button takes the focus
+  ASSERT_TRUE(b.W()->hasFocus());
+  picture = b.W()->grab().toImage();
+  for (const QPoint edge : {QPoint(0, 10), QPoint(1, 10), QPoint(39, 10), QPoint(20, 0), QPoint(20, 19)}) {
+    EXPECT_EQ(picture.pixelColor(edge), QColor(255, 156, 0)) << edge.x() << "," << edge.y();
+  }
+  EXPECT_EQ(picture.pixelColor(20, 10), kNormalFace);
+}
+
+// A caption: the word beside the icon, after it left to right and before it right to left.
+TEST(ControlButton, CaptionBesideTheIcon) {
+  Button b;
+  b.button.MoveWindow(50, 50, 120, 36);  // 120 x 36, as the action buttons
+  const auto inkPixels = [&](bool leftHalf) {
+    const QImage picture = b.W()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = leftHalf ? 0 : 60; x < (leftHalf ? 60 : 120); ++x) count += picture.pixelColor(x, y) == Qt::white;
+    }
+    return count;
+  };
+  EXPECT_EQ(inkPixels(true) + inkPixels(false), 0);
+  b.button.SetCaption("Cut", RGB(255, 255, 255));
+  EXPECT_GT(inkPixels(false), 20);
+  b.W()->setLayoutDirection(Qt::RightToLeft);
+  EXPECT_GT(inkPixels(true), 20);
+  EXPECT_EQ(inkPixels(false), 0);
+}
+
 TEST(ControlButton, MissingBitmapLeavesThatFaceEmpty) {
   Button b;
   b.button.SetBitmaps(999, 998, 997, 996);  // none of them exists

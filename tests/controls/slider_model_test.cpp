@@ -155,6 +155,9 @@ TEST(SliderModel, ChannelPlanShowsTheSelection) {
       {2, 0, 800, true, true, {{157, 200, false}, {0, 157, true}}},
       {2, 200, 1000, true, true, {{0, 43, false}, {43, 200, true}}},
       {2, 0, 1000, true, true, {{0, 200, true}}},
+      // Swapped points (the end before the start): the same range shows.
+      {2, 800, 200, true, true, {{0, 43, false}, {157, 200, false}, {43, 157, true}}},
+      {2, 1000, 200, true, true, {{0, 43, false}, {43, 200, true}}},
   };
   for (const Case& c : cases) {
     SliderModel m = Model();

@@ -167,27 +167,40 @@ TEST(TimeCells, SteppingWrapsWithinTheCell) {
 
 TEST(TimeCells, KeysWithoutSelectionUseTheRememberedCell) {
   TimeCells t;
-  t.Select(5);
+  t.Select(2);
   t.ForgetSelection();
   EXPECT_EQ(t.Selected(), -1);
-  EXPECT_EQ(t.LastSelected(), 5);
+  EXPECT_EQ(t.LastSelected(), 2);
   t.Step(+1);
-  EXPECT_EQ(Shown(t), "00:00:01.000");
+  EXPECT_EQ(Shown(t), "00:10:00.000");
 
-  // Typing all nine cells clears the selection; the next step acts on the remembered cell.
+  // Losing the focus with nothing selected keeps the remembered cell.
+  t.ForgetSelection();
+  t.ForgetSelection();
+  EXPECT_EQ(t.LastSelected(), 2);
+}
+
+// With no cell selected and none remembered (a fresh editor, or a whole time just typed), the
+// spin arrows step the seconds, not the tens of hours; typing starts at the first cell.
+TEST(TimeCells, ArrowsWithoutAnyCellStepTheSeconds) {
+  TimeCells t;
+  t.SetRange(0, 600);
+  t.SetValue(65);
+  t.Step(+1);
+  EXPECT_EQ(Shown(t), "00:01:06.000");
+  t.Step(-1);
+  t.Step(-1);
+  EXPECT_EQ(Shown(t), "00:01:04.000");
+
   TimeCells u;
-  u.Select(0);
   for (int d : {0, 1, 2, 3, 4, 5, 6, 7, 8}) u.TypeDigit(d);
   EXPECT_EQ(Shown(u), "01:23:45.678");
   EXPECT_EQ(u.Selected(), -1);
   u.Step(+1);
-  EXPECT_EQ(u.Selected(), u.LastSelected());
-  EXPECT_EQ(Shown(u), "11:23:45.678");
-
-  // Losing the focus with nothing selected keeps the remembered cell.
-  u.ForgetSelection();
-  u.ForgetSelection();
-  EXPECT_EQ(u.LastSelected(), 0);
+  EXPECT_EQ(Shown(u), "01:23:46.678");
+  u.Select(-1);
+  u.TypeDigit(1);  // the first cell again
+  EXPECT_EQ(Shown(u), "11:23:46.678");
 }
 
 TEST(TimeCells, ArrowsMoveTheSelectionAround) {

@@ -116,9 +116,9 @@ TEST(TimeWnd, AfterTheLastCellTheNextKeyActsOnTheRememberedCell) {
   e.ClickCell(8);
   e.Key(Qt::Key_4);
   EXPECT_EQ(e.time.GetSelectedCell(), -1);
-  e.Key(Qt::Key_Up);  // the remembered cell: 0 (nothing was remembered yet)
-  EXPECT_EQ(e.time.GetTimeText(), "10:00:00.004");
-  EXPECT_EQ(e.Notified(), (std::vector<LPARAM>{0, 36000}));
+  e.Key(Qt::Key_Up);  // nothing was remembered yet: the seconds, not the tens of hours
+  EXPECT_EQ(e.time.GetTimeText(), "00:00:01.004");
+  EXPECT_EQ(e.Notified(), (std::vector<LPARAM>{0, 1}));
 }
 
 TEST(TimeWnd, KeypadDigitsArriveAsCharacters) {

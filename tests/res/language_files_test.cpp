@@ -1,9 +1,11 @@
 // The shipped language files and default settings of both programs: every language a program
-// offers has its file, the file holds every key that program reads with a non-empty text, and
-// the files are clean UTF-8 INI text without repeated keys.
+// offers has its file, the file holds every key that program reads with a non-empty text in the
+// language's own script (names apart) and with the placeholders of the English text, and the files
+// are clean UTF-8 INI text without repeated keys.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/language_table.h"
 #include "app/settings_file.h"
 #include "tests/res/language_keys.h"
 #include "tests/support/temp_dir.h"
@@ -140,6 +143,110 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Scripts: which writing system each letter belongs to.
+
+enum class Script { kNone, kLatin, kCyrillic, kArabic, kTamil, kKana, kHan, kOther };
+
+std::vector<char32_t> CodePoints(std::string_view text) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
+    out.push_back(code);
+    i += length;
+  }
+  return out;
+}
+
+// The script of a letter; kNone for digits, punctuation, symbols and spaces of any script.
+Script ScriptOf(char32_t c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return Script::kLatin;
+  if (c < 0xC0) return Script::kNone;
+  if (c == 0xD7 || c == 0xF7) return Script::kNone;  // multiplication and division signs
+  if (c <= 0x24F || (c >= 0x1E00 && c <= 0x1EFF)) return Script::kLatin;
+  if (c >= 0x2000 && c <= 0x2BFF) return Script::kNone;  // punctuation, arrows, symbols
+  if (c >= 0x400 && c <= 0x52F) return Script::kCyrillic;
+  if ((c >= 0x600 && c <= 0x6FF) || (c >= 0x750 && c <= 0x77F) || (c >= 0xFB50 && c <= 0xFDFF) ||
+      (c >= 0xFE70 && c <= 0xFEFF)) {
+    // Arabic punctuation and digits are not letters.
+    if (c == 0x60C || c == 0x61B || c == 0x61F || (c >= 0x660 && c <= 0x66D)) return Script::kNone;
+    return Script::kArabic;
+  }
+  if (c >= 0xB80 && c <= 0xBFF) return Script::kTamil;
+  if ((c >= 0x3040 && c <= 0x30FF && c != 0x30FB) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F)) {
+    return Script::kKana;
+  }
+  if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) return Script::kHan;
+  if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFF65) || c == 0x30FB) return Script::kNone;
+  if (c == 0x200C || c == 0x200D || c == 0x200E || c == 0x200F) return Script::kNone;  // joiners and marks
+  return Script::kOther;
+}
+
+// The scripts a language writes in.
+std::vector<Script> ScriptsOf(std::string_view languageFile) {
+  if (languageFile == "russian.ini") return {Script::kCyrillic};
+  if (languageFile == "arabic.ini") return {Script::kArabic};
+  if (languageFile == "tamil.ini") return {Script::kTamil};
+  if (languageFile == "japanese.ini") return {Script::kKana, Script::kHan};
+  if (languageFile == "chinese_tradition.ini") return {Script::kHan};
+  return {Script::kLatin};
+}
+
+// Names that keep their Latin letters in every language: formats, a key on the keyboard, the
+// product and the button word that Japanese keeps.
+constexpr std::string_view kNames[] = {"Quandle", "MP3", "RealMedia", "Shift", "OK"};
+
+// The words of `text` written in a script outside `scripts` (a word: a run of letters and the
+// digits after its first letter).
+std::vector<std::string> ForeignWords(std::string_view text, const std::vector<Script>& scripts) {
+  std::vector<std::string> foreign;
+  std::string word;
+  bool wordForeign = false;
+  const auto endWord = [&] {
+    bool name = false;
+    for (std::string_view n : kNames) name |= word == n;
+    if (wordForeign && !name) foreign.push_back(word);
+    word.clear();
+    wordForeign = false;
+  };
+  const std::vector<char32_t> points = CodePoints(text);
+  size_t byte = 0;
+  for (char32_t c : points) {
+    const size_t length = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    const Script script = ScriptOf(c);
+    // Marks and digits belong to the word they stand in ("MP3").
+    const bool inWord = (c >= 0x300 && c <= 0x36F) || (c >= 0x64B && c <= 0x65F) || c == 0x670 ||
+                        (c >= '0' && c <= '9' && !word.empty());
+    if (script == Script::kNone && !inWord) {
+      endWord();
+    } else {
+      word += text.substr(byte, length);
+      if (script != Script::kNone && std::find(scripts.begin(), scripts.end(), script) == scripts.end()) {
+        wordForeign = true;
+      }
+    }
+    byte += length;
+  }
+  endWord();
+  return foreign;
+}
+
+// The placeholders (%1 ... %9) a text holds, in increasing order.
+std::set<char> Placeholders(std::string_view text) {
+  std::set<char> found;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') found.insert(text[i + 1]);
+  }
+  return found;
+}
+
+// Words a language writes as English does (a translated text may equal the English one only if
+// it is one of these).
+constexpr std::string_view kSameAsEnglish[] = {"OK", "Pause", "Status", "Encoder:", "File:", "Total:", "No"};
+
+// ---------------------------------------------------------------------------------------------
 // Language files.
 
 struct LanguageFileCase {
@@ -214,6 +321,29 @@ TEST_P(LanguageFileTest, HoldsEveryKeyOfItsProgramOnce) {
       << path << ": [JIEMIAN] zb should be one word";
 }
 
+// Every text is written in the language's own script (names apart), holds the placeholders of the
+// English text, and differs from the English text unless the two languages share the word.
+TEST_P(LanguageFileTest, IsTranslatedIntoItsOwnScript) {
+  const ProgramCase& program = *GetParam().program;
+  const fs::path folder = ResFolder(program) / "languages";
+  const SettingsFile file((folder / std::string(GetParam().file)).string());
+  const SettingsFile english((folder / "english.ini").string());
+  const std::vector<Script> scripts = ScriptsOf(GetParam().file);
+  std::vector<std::string> problems;
+  for (const LanguageKey& entry : kLanguageKeys) {
+    if (!(entry.programs & program.mask) || entry.section == "APPLICATION") continue;
+    const std::string where = "[" + std::string(entry.section) + "] " + std::string(entry.key);
+    const std::string text = file.ReadString(entry.section, entry.key);
+    const std::string source = english.ReadString(entry.section, entry.key);
+    for (const std::string& word : ForeignWords(text, scripts)) problems.push_back(where + ": foreign word " + word);
+    if (Placeholders(text) != Placeholders(source)) problems.push_back(where + ": placeholders differ from English");
+    bool shared = false;
+    for (std::string_view word : kSameAsEnglish) shared |= text == word;
+    if (GetParam().file != "english.ini" && text == source && !shared) problems.push_back(where + ": not translated");
+  }
+  EXPECT_TRUE(problems.empty()) << GetParam().file << Join(problems);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shipped, LanguageFileTest, ::testing::ValuesIn(AllLanguageFiles()),
     [](const ::testing::TestParamInfo<LanguageFileCase>& info) {
@@ -285,6 +415,40 @@ TEST(LanguageFileCheckTest, FindsEachFault) {
     } else {
       ASSERT_EQ(raw.problems.size(), 1u) << Join(raw.problems);
       EXPECT_NE(raw.problems[0].find(c.problem), std::string::npos) << raw.problems[0];
+    }
+  }
+}
+
+TEST(LanguageFileCheckTest, FindsWordsOfAnotherScript) {
+  struct Case {
+    std::string_view text;
+    std::vector<Script> scripts;
+    std::vector<std::string> foreign;
+  };
+  const Case cases[] = {
+      {"Die Datei %1 ist fertig (100 %).", {Script::kLatin}, {}},
+      {"Fertig. 完成", {Script::kLatin}, {"完成"}},
+      {"Готово: MP3, 128 kbps", {Script::kCyrillic}, {"kbps"}},
+      {"Готово Done", {Script::kCyrillic}, {"Done"}},
+      {"اكتمل القص، Shift+عجلة؛ ١٢٣", {Script::kArabic}, {}},
+      {"تم Fertig", {Script::kArabic}, {"Fertig"}},
+      {"カットしました（00:00:01）。", {Script::kKana, Script::kHan}, {}},
+      {"已完成 Done", {Script::kHan}, {"Done"}},
+      {"வெட்டு முடிந்தது.", {Script::kTamil}, {}},
+      {"Quandle Sound", {Script::kHan}, {"Sound"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ForeignWords(c.text, c.scripts), c.foreign) << c.text;
+}
+
+// The names setting.ini gives the languages are the names the programs know them by when
+// setting.ini lacks them.
+TEST(LanguageNames, SettingsNameEachLanguageInItself) {
+  for (const ProgramCase& program : kPrograms) {
+    const SettingsFile settings((ResFolder(program) / "setting.ini").string());
+    for (size_t i = 0; i < program.languages.size(); ++i) {
+      EXPECT_EQ(settings.ReadString("LANGUAGE", "name" + std::to_string(i + 1)),
+                NativeLanguageName(program.languages[i]))
+          << program.name << " " << program.languages[i];
     }
   }
 }

@@ -68,8 +68,8 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"JIEMIAN", "ypzl", kBoth},     // settings: audio quality
     {"JIEMIAN", "cyl", kSound},     // join settings: sample rate
     {"JIEMIAN", "td", kSound},      // join settings: channels
-    {"JIEMIAN", "qd", kSound},      // join settings: OK
-    {"JIEMIAN", "qx", kSound},      // join settings: Cancel
+    {"JIEMIAN", "qd", kBoth},       // join settings and message boxes: OK
+    {"JIEMIAN", "qx", kBoth},       // join settings and message boxes: Cancel
     {"JIEMIAN", "cssz", kSound},    // join settings: caption
     {"JIEMIAN", "zjjq", kClip},     // cut settings: direct cut
     {"JIEMIAN", "jjjq", kClip},     // cut settings: indirect cut
@@ -83,10 +83,19 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"JIEMIAN", "scml", kClip},     // settings: output folder label
     {"JIEMIAN", "ll", kClip},       // settings: Browse
     {"JIEMIAN", "wjm", kClip},      // settings: file name label
-    {"JIEMIAN", "ksjq1", kClip},    // cut settings: start button
+    {"JIEMIAN", "ksjq1", kBoth},    // cut settings: start button
     {"JIEMIAN", "kshb", kClip},     // join settings: start button and its tool-tip
     {"JIEMIAN", "ywjyy", kClip},    // list entry: keep the source's value
     {"JIEMIAN", "hbhwj", kClip},    // join settings: default output name
+    {"JIEMIAN", "jq", kBoth},       // Convert: the word beside its icon
+    {"JIEMIAN", "hb", kBoth},       // Merge: the word beside its icon
+    {"JIEMIAN", "shi", kBoth},      // message boxes: Yes
+    {"JIEMIAN", "fou", kBoth},      // message boxes: No
+    {"JIEMIAN", "xzml", kBoth},     // folder browser: title
+    {"JIEMIAN", "jqsz", kSound},    // cut settings: caption
+    {"JIEMIAN", "fzsb", kSound},    // cut settings: why it appeared (the copy failed)
+    {"JIEMIAN", "dsd", kSound},     // join settings: one channel
+    {"JIEMIAN", "ssd", kSound},     // join settings: two channels
 
     // Messages and the words progress lines and messages are made of.
     {"TISHI", "wj", kBoth},      // unopenable file: text before the name
@@ -111,6 +120,51 @@ inline constexpr LanguageKey kLanguageKeys[] = {
     {"TISHI", "ybl", kBoth},     // an unfinished job's kept output: text before its name and length
     {"TISHI", "zzlb", kBoth},    // an action while files are still being listed
     {"TISHI", "gbzz", kBoth},    // closing the main window while a job runs
+    {"TISHI", "zdwj", kBoth},    // more than 9999 files ticked
+    {"TISHI", "sfqx", kBoth},    // progress dialog: stop the job?
+    {"TISHI", "sjbd", kBoth},    // Convert: the end point is not after the start point
+    {"TISHI", "sjkcw", kBoth},   // the time editors could not be made
+    {"TISHI", "mlbkx", kBoth},   // output folder: no file can be made there
+    {"TISHI", "kjbz", kBoth},    // output folder: not enough free space
+    {"TISHI", "mlwx", kBoth},    // folder browser: the folder does not exist
+    {"TISHI", "mlwqx", kBoth},   // folder browser: the folder cannot be written to
+    {"TISHI", "wjbcz", kBoth},   // a file opened or dropped does not exist (%1 its name)
+    {"TISHI", "wjbkd", kBoth},   // a file opened or dropped cannot be read (%1 its name)
+    {"TISHI", "yywjsh", kBoth},  // the language file is missing or damaged (%1 its name)
+    {"TISHI", "yysrgd", kBoth},  // job failures, one per failure step of the engine (%1 the file)
+    {"TISHI", "yydksb", kBoth},
+    {"TISHI", "yydlsb", kBoth},
+    {"TISHI", "yyjmq", kBoth},
+    {"TISHI", "yywgs", kBoth},
+    {"TISHI", "yybjl", kBoth},
+    {"TISHI", "yybmq", kBoth},
+    {"TISHI", "yycjsb", kBoth},
+    {"TISHI", "yybjls", kBoth},
+    {"TISHI", "yyzhsb", kBoth},
+    {"TISHI", "yybmsb", kBoth},
+    {"TISHI", "yyxrsb", kBoth},
+    {"TISHI", "yyncbz", kBoth},
+    {"TISHI", "yywnr", kBoth},
+    {"TISHI", "yywhb", kBoth},
+    {"TISHI", "yytqjs", kBoth},  // the input ended early (%2 where, %3 where its range ends)
+    {"TISHI", "yyjcsb", kBoth},
+    {"TISHI", "yywz", kBoth},
+    {"TISHI", "jsy", kBoth},     // join row status: the file ended early (%1 where)
+    {"TISHI", "wkzm", kSound},   // Convert: no extension to name the cut with
+    {"TISHI", "cylbzc", kClip},  // settings: the format cannot hold sound at that sample rate
+    {"TISHI", "zcbzc", kClip},   // join settings: the frame size cannot be read
+    {"TISHI", "zjrm", kClip},    // why a direct join is not possible, one per difference
+    {"TISHI", "zjlx", kClip},
+    {"TISHI", "zjdx", kClip},
+    {"TISHI", "zjpz", kClip},
+    {"TISHI", "zjll", kClip},
+    {"TISHI", "zjspbm", kClip},
+    {"TISHI", "zjxs", kClip},
+    {"TISHI", "zjspsz", kClip},
+    {"TISHI", "zjypbm", kClip},
+    {"TISHI", "zjcyl", kClip},
+    {"TISHI", "zjsd", kClip},
+    {"TISHI", "zjypsz", kClip},
 
     // Tool-tips of the main windows' buttons.
     {"HINT", "kgj", kBoth},      // the Space key, named in the Play button's tool-tip

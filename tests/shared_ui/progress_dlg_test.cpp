@@ -4,19 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/settings_file.h"
+#include "controls/control_button.h"
 #include "platform/button.h"
 #include "platform/test_answers.h"
 #include "res/common_ids.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/skinned_message_box.h"
 #include "tests/platform/qt_app.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/program_folder.h"
 
 namespace quandle::test {
@@ -125,7 +133,7 @@ TEST_F(ProgressDialog, StopAndCloseButtonsAskFirst) {
     EXPECT_EQ(stillShown, c.answer == IDNO);
     EXPECT_EQ(owner.calls, c.calls);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "The task is runing! Do you want to cancel it?");
+    EXPECT_EQ(boxes.shown[0].text, LanguageTable(Program::Sound).Text("TISHI", "sfqx"));
     EXPECT_EQ(boxes.shown[0].caption, "Quandle Sound Trimmer");
     EXPECT_EQ(boxes.shown[0].type, MB_YESNO | MB_ICONQUESTION);
     // The Sound Trimmer leaves the check box to the close routine.
@@ -146,7 +154,7 @@ TEST_F(ProgressDialog, ClipTrimmerStoresTheCheckBoxBeforeAConfirmedStop) {
   EXPECT_EQ(owner.calls, (std::vector<std::string>{"cancel", "kill timer"}));
   EXPECT_EQ(owner.dirOpenAtCancel, "0");
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "The task is runing! Do you want to cancel it\xEF\xBC\x9F");
+  EXPECT_EQ(boxes.shown[0].text, LanguageTable(Program::Clip).Text("TISHI", "sfqx"));
   EXPECT_EQ(boxes.shown[0].caption, "Quandle Clip Trimmer");
 }
 
@@ -237,6 +245,29 @@ TEST_F(ProgressDialog, ButtonsWearTheProgramsFaces) {
   }
 }
 
+// In every language of both programs the dialog's texts show whole (the check box's caption, the
+// labels) and the Stop button says its word.
+TEST_F(ProgressDialog, EveryTextFitsInEveryLanguage) {
+  for (Program program : {Program::Sound, Program::Clip}) {
+    const std::filesystem::path languages = std::filesystem::path(QUANDLE_SOURCE_DIR) / "res" /
+                                            (program == Program::Sound ? "sound" : "clip") / "languages";
+    for (const std::string& file : LanguageFileNames(program)) {
+      SCOPED_TRACE(file);
+      std::ifstream in(languages / file, std::ios::binary);
+      folder.WriteLanguage(file, std::string(std::istreambuf_iterator<char>(in), {}));
+      folder.WriteSettings("[LANGUAGE]\nfile=" + file + "\n");
+      CAVConvertDlg shown(program);
+      std::string stopWord;
+      RunModal(shown, [&] {
+        ExpectEveryTextFits(*shown.GetSafeHwnd());
+        stopWord = static_cast<CControlButton*>(shown.GetDlgItem(IDC_PG_STOP))->GetCaption();
+        shown.EndDialog(kEndedByTest);
+      });
+      EXPECT_EQ(stopWord, SettingsFile((languages / file).string()).ReadString("JIEMIAN", "tz"));
+    }
+  }
+}
+
 TEST_F(ProgressDialog, MainWindowWritesLinesAndBarsWhileItRuns) {
   std::vector<std::string> texts;
   std::vector<int> percents;
@@ -275,8 +306,9 @@ namespace {
 // The job ends while the stop question is open: the question goes with the dialog (answered as
 // not given), nothing is cancelled, and the check box is stored.
 TEST_F(ProgressDialog, JobEndEndsAnOpenStopQuestion) {
-  // The real box, not the test's answers: it stays open until something ends it.
-  MessageBoxHandler answers = SetMessageBoxHandler(nullptr);
+  // The program's own box, not the test's answers: it stays open until something ends it.
+  MessageBoxHandler answers =
+      SetMessageBoxHandler([](const MessageBoxRequest& r) { return ShowSkinnedMessageBox(r, Program::Sound); });
   bool questionWasOpen = false;
   const INT_PTR result = RunModal(dlg, [&] {
     QTimer::singleShot(300, [&] {
@@ -296,6 +328,106 @@ TEST_F(ProgressDialog, JobEndEndsAnOpenStopQuestion) {
   EXPECT_FALSE(dlg.IsRunning());
   EXPECT_TRUE(owner.calls.empty());
   EXPECT_NE(folder.Settings().ReadString("DIR", "open", "<missing>"), "<missing>");
+}
+
+}  // namespace
+}  // namespace quandle::test
+
+namespace quandle::test {
+namespace {
+
+// The skinned box as a user meets it: the caption, the icon, the buttons' words in the current
+// language without pictures, and the answer of the button pressed.
+class SkinnedMessageBox : public QtTest {
+ protected:
+  ProgramFolder folder;
+  CWnd owner;
+
+  void SetUp() override {
+    folder.WriteSettings("[LANGUAGE]\nfile=german.ini\n");
+    folder.WriteLanguage("german.ini", "[JIEMIAN]\nshi=Ja\nfou=Nein\nqd=OK\nqx=Abbrechen\n");
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED, CRect(0, 0, 300, 200), nullptr, 0));
+  }
+
+  // Shows a box of `type`; `press` (its word) is clicked once the box is up, or, when empty, the
+  // box is ended as the progress dialog ends it.
+  struct Seen {
+    int answer = 0;
+    QString caption;
+    QStringList words;
+    bool buttonPictures = false;
+    bool icon = false;
+  };
+  Seen Show(UINT type, const QString& press) {
+    Seen seen;
+    QTimer::singleShot(100, [&] {
+      const QList<QMessageBox*> boxes = owner.GetSafeHwnd()->window()->findChildren<QMessageBox*>();
+      ASSERT_EQ(boxes.size(), 1);
+      QMessageBox* box = boxes.front();
+      seen.caption = box->windowTitle();
+      seen.icon = !box->iconPixmap().isNull();
+      for (QAbstractButton* b : box->buttons()) {
+        seen.words << b->text();
+        if (!b->icon().isNull()) seen.buttonPictures = true;
+      }
+      seen.words.sort();
+      if (press.isEmpty()) {
+        EndMessageBoxes(&owner);
+        return;
+      }
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == press) QTest::mouseClick(b, Qt::LeftButton);
+      }
+    });
+    MessageBoxRequest r;
+    r.owner = owner.GetSafeHwnd();
+    r.text = "Die Aufgabe läuft.";
+    r.type = type;
+    seen.answer = ShowSkinnedMessageBox(r, Program::Sound);
+    return seen;
+  }
+};
+
+TEST_F(SkinnedMessageBox, ButtonsSpeakTheLanguageAndAnswer) {
+  struct Case {
+    UINT type;
+    QString press;
+    int answer;
+    QStringList words;
+  };
+  const Case cases[] = {
+      {MB_YESNO | MB_ICONQUESTION, "Nein", IDNO, {"Ja", "Nein"}},
+      {MB_YESNO | MB_ICONQUESTION, "Ja", IDYES, {"Ja", "Nein"}},
+      {MB_YESNO | MB_ICONQUESTION, "", IDNO, {"Ja", "Nein"}},  // ended: the "no" answer
+      {MB_OKCANCEL | MB_ICONWARNING, "Abbrechen", IDCANCEL, {"Abbrechen", "OK"}},
+      {MB_OK | MB_ICONERROR, "", IDOK, {"OK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press.toStdString() + " of " + c.words.join('/').toStdString());
+    const Seen seen = Show(c.type, c.press);
+    EXPECT_EQ(seen.answer, c.answer);
+    EXPECT_EQ(seen.words, c.words);
+    EXPECT_FALSE(seen.buttonPictures);
+    EXPECT_TRUE(seen.icon);
+    EXPECT_FALSE(seen.caption.isEmpty());  // the program's name in the caption band
+  }
+}
+
+// The four kinds of box are told apart at a glance: each icon has its own colour at its centre
+// ring, and a box without an icon shows none.
+TEST_F(SkinnedMessageBox, IconsDiffer) {
+  EXPECT_TRUE(MessageIcon(MB_OK, 40).isNull());
+  std::vector<QRgb> tones;
+  for (UINT kind : {MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR, MB_ICONQUESTION}) {
+    const QImage icon = MessageIcon(kind, 40);
+    ASSERT_FALSE(icon.isNull());
+    const QRgb tone = icon.pixel(12, 34);  // inside every shape, beside the mark
+    EXPECT_GT(qAlpha(tone), 200) << kind;
+    tones.push_back(tone);
+  }
+  for (size_t i = 0; i < tones.size(); ++i) {
+    for (size_t j = i + 1; j < tones.size(); ++j) EXPECT_NE(tones[i], tones[j]) << i << " " << j;
+  }
 }
 
 }  // namespace

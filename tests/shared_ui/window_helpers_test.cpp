@@ -54,7 +54,7 @@ TEST(WindowHelpers, FileSizeIsZeroForAMissingFile) {
 
 TEST(WindowHelpers, ProgressLines) {
   const LanguageTable none;  // texts it lacks are empty
-  EXPECT_EQ(FileProgressLine(none, "/v/a.mp4", 42), "/v/a.mp4   42% ");
+  EXPECT_EQ(FileProgressLine(none, "/v/a.mp4", 42), "a.mp4   42% ");
   EXPECT_EQ(TotalProgressLine(none, 1, 3), "1  3 ");
 }
 

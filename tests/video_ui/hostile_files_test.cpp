@@ -107,7 +107,9 @@ TEST_F(ClipHostile, RangeWithNothingInItIsReportedAndNotOfferedAgain) {
   w.Click(IDC_CONVERT);
   ASSERT_TRUE(w.PumpUntil([&] { return !w.boxes.shown.empty() && !w.dlg->JobRunning(); }));
   w.Pump(300);
-  EXPECT_EQ(w.Messages(), std::vector<std::string>{Lang("jqsb") + "\nnothing to cut in that range"});
+  // The reason names the file.
+  EXPECT_EQ(w.Messages(),
+            std::vector<std::string>{Lang("jqsb") + "\n" + FormatText(Lang("yywnr"), {"truncated.mp4"})});
   EXPECT_EQ(answer->answered, 1) << "the re-encoding cut of the same empty range was offered";
   EXPECT_TRUE(FilesIn(w.outDir.path()).empty());
 }

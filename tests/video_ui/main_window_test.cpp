@@ -15,6 +15,8 @@
 #include "controls/control_messages.h"
 #include "res/clip/resource_ids.h"
 #include "tests/platform/list_fit.h"
+#include "tests/platform/mirror_check.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/frame_number.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/video_ui/clip_window_harness.h"
@@ -493,7 +495,7 @@ INSTANTIATE_TEST_SUITE_P(
                       w.TypeTime(IDC_END_TIME, 1.0);
                       w.Click(IDC_CONVERT);
                     },
-                    "Set clip time is not correct! End Point must more than Start Point, please reset clip time!"},
+                    Lang("TISHI", "sjbd")},
         MessageCase{"RefusedFile", [](ClipWindow& w) { w.Open({NotVideo()}); },
                     UnopenableFileMessage(Lang("TISHI", "wj"), Lang("TISHI", "wx"), NotVideo())},
         MessageCase{"MergeEmptyList",
@@ -581,7 +583,7 @@ TEST_F(ClipWindowTest, JoinRowsShowTheirDataAndMoveWithIt) {
   EXPECT_EQ(list.GetItemText(0, 0), "1");
   EXPECT_EQ(list.GetItemText(0, 1), ClipA());
   EXPECT_EQ(list.GetItemText(0, 2), "mp4");
-  EXPECT_EQ(list.GetItemText(0, 4), "160*120");
+  EXPECT_EQ(list.GetItemText(0, 4), "160x120");
   EXPECT_EQ(list.GetItemText(0, 6), "25.00fps");
   EXPECT_EQ(list.GetItemText(0, 7), Lang("JIEMIAN", "zb"));
   EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 8);  // no hidden columns carrying data
@@ -680,6 +682,19 @@ TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
 TEST_F(ClipWindowTest, StatusColumnFitsItsWordsInEveryLanguage) {
   ClipWindow w;
   ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Clip, 7, 10);
+}
+
+// In Arabic the window is laid out right to left: every control mirrored across it; back in
+// English every control is where it was.
+TEST_F(ClipWindowTest, MirroredForRightToLeft) {
+  ClipWindow w;
+  ExpectMirroredInArabic(*w.dlg, IDC_LANGUAGE, Program::Clip);
+}
+
+// In every language each text of the window, in cut mode and in join mode, shows whole.
+TEST_F(ClipWindowTest, EveryTextFitsInEveryLanguage) {
+  ClipWindow w;
+  ExpectEveryTextFitsInEveryLanguage(*w.dlg, IDC_LANGUAGE, Program::Clip, {IDC_CUT_MODE, IDC_JOIN_MODE});
 }
 
 TEST_F(ClipWindowTest, ClosingDuringAJobStopsItAndWaits) {

@@ -53,15 +53,15 @@ TEST(OutputCatalogue, EveryListedFrameRateIsOneTheEngineKnows) {
   }
 }
 
-TEST(OutputCatalogue, FrameSizesSplitAtTheFirstStar) {
+TEST(OutputCatalogue, FrameSizesSplitAtTheFirstX) {
   struct Case {
     std::string_view text;
     std::optional<FrameSize> size;
   };
   const Case cases[] = {
-      {"640*480", FrameSize{640, 480}}, {"1080*1920", FrameSize{1080, 1920}}, {"0*0", FrameSize{0, 0}},
-      {"*480", std::nullopt},           {"640*", std::nullopt},                {"640x480", std::nullopt},
-      {"6*4*0", std::nullopt},          {"Same as source", std::nullopt},
+      {"640x480", FrameSize{640, 480}}, {"1080x1920", FrameSize{1080, 1920}}, {"0x0", FrameSize{0, 0}},
+      {"x480", std::nullopt},           {"640x", std::nullopt},                {"640*480", FrameSize{640, 480}},
+      {"6x4x0", std::nullopt},          {"Same as source", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(FrameSizeOfText(c.text), c.size) << c.text;
 }
@@ -155,7 +155,7 @@ struct EngineCase {
   int audioBitRate;
   int sampleRate;
   bool written = true;        // false: the engine refuses it (and the catalogue knows)
-  std::string_view size = "0*0";
+  std::string_view size = "0x0";
   std::string_view frameRate;  // "" keeps the source's
   int videoBitRate = 0;
 };
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, OfferedFormat, ::testing::ValuesIn(OfferedCo
                            return "format" + std::to_string(info.param.format) + "_" +
                                   std::to_string(info.param.audioBitRate / 1000) + "k_" +
                                   std::to_string(info.param.sampleRate) +
-                                  (info.param.size == "0*0" ? "" : "_" + std::to_string(info.index));
+                                  (info.param.size == "0x0" ? "" : "_" + std::to_string(info.index));
                          });
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include <algorithm>
+
+#include "app/language_table.h"
 #include "app/settings_file.h"
 #include "platform/drop_files.h"
 #include "res/clip/resource_ids.h"
@@ -40,11 +43,22 @@ class ClipRobustness : public ::testing::Test {
   static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
 
-// The window is usable: a message for Convert without a file, both modes, another language and
-// back.
-void ExpectUsableWindow(ClipWindow& w) {
+// The window is usable: a message with a text for Convert without a file, both modes, another
+// language and back. A missing or damaged language file is reported once, whatever the switches.
+void ExpectUsableWindow(ClipWindow& w, const std::string& reportedFile) {
+  w.Pump(50);  // the report shows once the window is up
+  const std::string report = FormatText(LanguageTable(Program::Clip).Text("TISHI", "yywjsh"), {reportedFile});
+  const auto reports = [&] {
+    const std::vector<std::string> shown = w.Messages();
+    return std::count(shown.begin(), shown.end(), report);
+  };
+  const long expectedReports = reportedFile.empty() ? 0 : 1;
+  EXPECT_EQ(reports(), expectedReports);
+  const size_t before = w.boxes.shown.size();
   w.Click(IDC_CONVERT);
-  EXPECT_EQ(w.boxes.shown.size(), 1u);
+  ASSERT_EQ(w.boxes.shown.size(), before + 1);
+  EXPECT_FALSE(w.boxes.shown.back().text.empty());
+  EXPECT_FALSE(w.Text(IDC_START_LABEL).empty());
   for (const std::string& text : w.Messages()) EXPECT_LE(text.size(), kLongestText * 4);
   w.Click(IDC_JOIN_MODE);
   EXPECT_EQ(w.dlg->GetMode(), CClipTrimmerDlg::kJoinMode);
@@ -55,6 +69,8 @@ void ExpectUsableWindow(ClipWindow& w) {
     languages->SetCurSel(entry);
     w.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE, CBN_SELCHANGE), 0);
   }
+  w.Pump(50);
+  EXPECT_EQ(reports(), expectedReports);
 }
 
 struct FileCase {
@@ -62,6 +78,8 @@ struct FileCase {
   const char* file;  // in the program folder
   std::function<void(const fs::path&)> make;
   std::function<void(const fs::path&)> after;  // what must hold of the file once the window closed
+  // The language file the window reports once as missing or damaged ("" none).
+  std::string reportedFile;
 };
 
 class BadProgramFile : public ClipRobustness, public ::testing::WithParamInterface<FileCase> {};
@@ -69,7 +87,7 @@ class BadProgramFile : public ClipRobustness, public ::testing::WithParamInterfa
 TEST_P(BadProgramFile, WindowWorksAndClosesWithoutLosingTheFile) {
   const FileCase& c = GetParam();
   ClipWindow w({}, "english.ini", [&](const fs::path& dir) { c.make(dir / c.file); });
-  ExpectUsableWindow(w);
+  ExpectUsableWindow(w, c.reportedFile);
   w.dlg->SendMessage(WM_CLOSE);
   w.dlg->DestroyWindow();
   c.after(w.programDir.path() / c.file);
@@ -109,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                    s.WriteString("LANGUAGE", "file", "../setting.ini");
                  },
-                 Nothing},
+                 Nothing, "languages/../setting.ini"},
         FileCase{"UnreadableSettings", "setting.ini",
                  [](const fs::path& f) {
                    fs::remove(f);
@@ -134,8 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  Nothing},
         FileCase{"LanguageBinary", "languages/english.ini", [](const fs::path& f) { WriteFile(f, Binary(8192)); },
-                 Nothing},
-        FileCase{"LanguageMissing", "languages/english.ini", [](const fs::path& f) { fs::remove(f); }, Nothing}),
+                 Nothing, "languages/english.ini"},
+        FileCase{"LanguageMissing", "languages/english.ini", [](const fs::path& f) { fs::remove(f); }, Nothing,
+                 "languages/english.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CloseCase {

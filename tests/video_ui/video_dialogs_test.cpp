@@ -6,16 +6,20 @@
 #include <QTimer>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/language_table.h"
 #include "platform/combo_box.h"
 #include "platform/dc.h"
 #include "platform/shell.h"
 #include "platform/test_answers.h"
 #include "res/clip/resource_ids.h"
 #include "tests/platform/qt_app.h"
+#include "tests/platform/text_fit.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/temp_dir.h"
 #include "video_ui/cut_settings_dlg.h"
@@ -38,6 +42,9 @@ void PrintTo(const JoinOutputSettings& s, std::ostream* os) {
 }
 
 namespace {
+
+// The built-in English texts, as the dialogs show them when no language file is there.
+std::string English(const char* section, const char* key) { return LanguageTable(Program::Clip).Text(section, key); }
 
 namespace fs = std::filesystem;
 using test::ProgramFolder;
@@ -204,13 +211,15 @@ TEST_F(CutDialog, OpensWithoutSettingsOnTheFirstEntriesInTheVideosFolder) {
     advice = TextColour(dlg, IDC_CS_ADVICE);
     dlg.EndDialog(kEndedByTest);
   });
-  // No language file: the "keep" entries have an empty text.
-  EXPECT_EQ(selected, (std::vector<std::string>{"MP4 - (H264 AAC) AVC(*.mp4)", "", "", "", "32 kbps", "22050 Hz"}));
+  // No language file: the "keep" entries in the built-in English.
+  const std::string keep = English("JIEMIAN", "ywjyy");
+  EXPECT_EQ(selected,
+            (std::vector<std::string>{"MP4 - (H264 AAC) AVC(*.mp4)", keep, keep, keep, "32 kbps", "22050 Hz"}));
   ASSERT_EQ(lists.size(), 6u);
   EXPECT_EQ(lists[0].size(), kOutputFormats.size());
   EXPECT_EQ(lists[1].size(), kCutVideoBitRates.size() + 1);
   EXPECT_EQ(lists[1][5], "4000 kbps");
-  EXPECT_EQ(lists[2].back(), "3840*2160");
+  EXPECT_EQ(lists[2].back(), "3840x2160");
   EXPECT_EQ(lists[3][4], "14.985 fps");
   EXPECT_EQ(lists[4].back(), "320 kbps");
   EXPECT_EQ(lists[5], (std::vector<std::string>{"22050 Hz", "32000 Hz", "44100 Hz", "48000 Hz"}));
@@ -243,7 +252,7 @@ TEST_F(CutDialog, StartStoresThePositionsAndFillsTheSettings) {
        "",
        {{IDC_CS_FORMAT, "WMV - (WMV2 WMA8) Windows Media Video(*.wmv)"},
         {IDC_CS_VIDEO_BITRATE, "100000 kbps"},
-        {IDC_CS_SIZE, "1920*1080"},
+        {IDC_CS_SIZE, "1920x1080"},
         {IDC_CS_FRAME_RATE, "29.97 fps"},
         {IDC_CS_AUDIO_BITRATE, "128 kbps"},
         {IDC_CS_SAMPLE_RATE, "48000 Hz"}},
@@ -343,10 +352,10 @@ TEST_F(CutDialog, StartRefusalsKeepTheDialogOpen) {
   };
   const Case cases[] = {
       {"missing", out.file("gone"), 0, "clip", mp4, "48000 Hz", "No such folder", "3"},
-      {"unwritable", "/proc", 0, "clip", mp4, "48000 Hz", kStartNotWritableText, "3"},
-      {"full", "", UINT64_MAX, "clip", mp4, "48000 Hz", kStartNoSpaceText, "3"},
+      {"unwritable", "/proc", 0, "clip", mp4, "48000 Hz", English("TISHI", "mlbkx"), "3"},
+      {"full", "", UINT64_MAX, "clip", mp4, "48000 Hz", English("TISHI", "kjbz"), "3"},
       {"empty_name", "", 0, "/:*", mp4, "48000 Hz", "Type a name", ""},
-      {"flash_video_at_32000_hz", "", 0, "clip", flv, "32000 Hz", kSampleRateRefusedText, "1"},
+      {"flash_video_at_32000_hz", "", 0, "clip", flv, "32000 Hz", English("TISHI", "cylbzc"), "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -462,9 +471,9 @@ TEST_F(ClipDialogs, BrowseTakesOnlyAnExistingWritableFolder) {
   };
   const Case cases[] = {
       {"taken", {chosen}, {}, 1, chosen},
-      {"missing_asks_again", {out.file("gone"), std::nullopt}, {kBrowseMissingText}, 2, ""},
-      {"missing_then_taken", {out.file("gone"), chosen}, {kBrowseMissingText}, 2, chosen},
-      {"unwritable", {std::string("/proc")}, {kBrowseNotWritableText}, 1, ""},
+      {"missing_asks_again", {out.file("gone"), std::nullopt}, {English("TISHI", "mlwx")}, 2, ""},
+      {"missing_then_taken", {out.file("gone"), chosen}, {English("TISHI", "mlwx")}, 2, chosen},
+      {"unwritable", {std::string("/proc")}, {English("TISHI", "mlwqx")}, 1, ""},
       {"cancelled", {std::nullopt}, {}, 1, ""},
   };
   for (bool join : {false, true}) {
@@ -486,7 +495,7 @@ TEST_F(ClipDialogs, BrowseTakesOnlyAnExistingWritableFolder) {
       EXPECT_EQ(messages, c.messages);
       EXPECT_EQ(folders.shown.size(), c.browsersShown);
       if (!folders.shown.empty()) {
-        EXPECT_EQ(folders.shown[0].title, kBrowseTitle);
+        EXPECT_EQ(folders.shown[0].title, English("JIEMIAN", "xzml"));
         EXPECT_EQ(folders.shown[0].initialFolder, out.path().string());
       }
       const std::string expected = c.folderAfter.empty() ? out.path().string() : c.folderAfter;
@@ -501,16 +510,41 @@ TEST_F(ClipDialogs, BrowseTakesOnlyAnExistingWritableFolder) {
 
 using JoinDialog = ClipDialogs;
 
+// In every language both settings dialogs show every text whole (choices, labels, advice).
+TEST_F(ClipDialogs, EveryTextFitsInEveryLanguage) {
+  const fs::path languages = fs::path(QUANDLE_SOURCE_DIR) / "res/clip/languages";
+  for (const std::string& file : LanguageFileNames(Program::Clip)) {
+    SCOPED_TRACE(file);
+    std::ifstream in(languages / file, std::ios::binary);
+    folder.WriteLanguage(file, std::string(std::istreambuf_iterator<char>(in), {}));
+    folder.WriteSettings("[LANGUAGE]\nfile=" + file + "\n[PATH]\nname=" + out.path().string() + "\n");
+    CutOutputSettings cut;
+    CFileInfomation cutDialog(cut);
+    RunModal(cutDialog, [&] {
+      SCOPED_TRACE("cut settings");
+      test::ExpectEveryTextFits(*cutDialog.GetSafeHwnd());
+      cutDialog.EndDialog(kEndedByTest);
+    });
+    JoinOutputSettings join;
+    CClipJoinSettings joinDialog(join);
+    RunModal(joinDialog, [&] {
+      SCOPED_TRACE("join settings");
+      test::ExpectEveryTextFits(*joinDialog.GetSafeHwnd());
+      joinDialog.EndDialog(kEndedByTest);
+    });
+  }
+}
+
 TEST_F(JoinDialog, OpensOnTheStoredPositionsWithTheLanguagesName) {
   struct Case {
     std::string stored;
     std::vector<std::string> selected;  // format, video bit rate, size, frame rate, audio, sample rate, channels
   };
   const Case cases[] = {
-      {"", {"MP4 - (H264 AAC) AVC(*.mp4)", "500 kbps", "640*480", "10.0 fps", "64 kbps", "44100 Hz",
+      {"", {"MP4 - (H264 AAC) AVC(*.mp4)", "500 kbps", "640x480", "10.0 fps", "64 kbps", "44100 Hz",
             "2 Channel Stereo"}},
       {"[JOIN]\nformat=5\nquality=5\nsize=12\nframerate=9\naudioquality=6\nsamplerate=3\n",
-       {"MOV - (MPEG4 AAC) QuickTime Video(*.mov)", "5000 kbps", "1080*1920", "60.0 fps", "320 kbps", "32000 Hz",
+       {"MOV - (MPEG4 AAC) QuickTime Video(*.mov)", "5000 kbps", "1080x1920", "60.0 fps", "320 kbps", "32000 Hz",
         "2 Channel Stereo"}},
       {"[JOIN]\nformat=6\nquality=19\nsize=13\nframerate=10\naudioquality=7\nsamplerate=4\n",
        {"<none>", "<none>", "<none>", "<none>", "<none>", "<none>", "2 Channel Stereo"}},
@@ -557,7 +591,7 @@ TEST_F(JoinDialog, StartJoinStoresThePositionsAndFillsTheSettings) {
        false,
        {{IDC_JS_FORMAT, "AVI - (MPEG4 MP3) MPEG-4 Video(*.avi)"},
         {IDC_JS_VIDEO_BITRATE, "5000 kbps"},
-        {IDC_JS_SIZE, "720*1280"},
+        {IDC_JS_SIZE, "720x1280"},
         {IDC_JS_FRAME_RATE, "23.975 fps"},
         {IDC_JS_AUDIO_BITRATE, "192 kbps"},
         {IDC_JS_SAMPLE_RATE, "22050 Hz"}},

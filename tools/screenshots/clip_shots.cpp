@@ -185,7 +185,7 @@ class ClipSession {
   std::vector<std::string> UnexpectedMessages() const {
     std::vector<std::string> texts;
     for (const MessageBoxRequest& r : boxes_.shown) {
-      if (r.text != dlg_->ProgressDialog().Look().stopQuestion) texts.push_back(r.text);
+      if (r.text != dlg_->ProgressDialog().StopQuestion()) texts.push_back(r.text);
     }
     return texts;
   }

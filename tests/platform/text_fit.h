@@ -1,0 +1,88 @@
+// Checks of a window's texts in window tests: every label, check box and button of the window
+// shows its text whole in the font it is drawn with (a label that wraps its words has the height
+// for its lines).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+#include <initializer_list>
+#include <string>
+
+#include "app/language_table.h"
+#include "platform/combo_box.h"
+#include "platform/wnd.h"
+
+namespace quandle::test {
+
+// Whether `text` shows whole in `label` (its words wrapped when the label wraps them).
+inline bool LabelShowsWhole(const QLabel& label, const QString& text) {
+  const QRect room = label.contentsRect();
+  const QFontMetrics metrics = label.fontMetrics();
+  if (!label.wordWrap()) return metrics.horizontalAdvance(text) <= room.width();
+  for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    if (metrics.horizontalAdvance(word) > room.width()) return false;
+  }
+  // Lines, each as high as the text's own line (a fallback font for another script may be higher
+  // than the label's font): as many as the label has room for, and one at least.
+  const int line = metrics.boundingRect(QRect(0, 0, 100000, 10000), 0, text).height();
+  const int lines = metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text).height() / std::max(line, 1);
+  return lines <= std::max(1, (room.height() + line / 3) / std::max(line, 1));
+}
+
+// Whether the text of a check box or radio button fits beside its indicator.
+inline bool ChoiceShowsWhole(const QAbstractButton& button) {
+  const bool radio = qobject_cast<const QRadioButton*>(&button) != nullptr;
+  const QStyle* style = button.style();
+  const int indicator = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
+                                           nullptr, &button) +
+                        style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                                           nullptr, &button);
+  return indicator + button.fontMetrics().horizontalAdvance(button.text()) <= button.width();
+}
+
+// Every text of `window` that a user sees (shown children with a text) shows whole.
+inline void ExpectEveryTextFits(const QWidget& window) {
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
+    EXPECT_TRUE(LabelShowsWhole(*label, label->text()))
+        << "\"" << label->text().toStdString() << "\" (" << label->objectName().toStdString() << ") is cut off in "
+        << label->width() << "x" << label->height() << " (needs "
+        << label->fontMetrics().horizontalAdvance(label->text()) << " px in one line)";
+  }
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
+    if (qobject_cast<const QCheckBox*>(button) == nullptr && qobject_cast<const QRadioButton*>(button) == nullptr) {
+      continue;
+    }
+    EXPECT_TRUE(ChoiceShowsWhole(*button)) << "\"" << button->text().toStdString() << "\" is cut off in "
+                                           << button->width();
+  }
+}
+
+// Picks each language of `program` in turn in the window's language box `languageBoxId` and, after
+// each click of `modeButtons` (the window's modes), checks that every text of the window fits.
+inline void ExpectEveryTextFitsInEveryLanguage(CWnd& window, int languageBoxId, Program program,
+                                               std::initializer_list<int> modeButtons) {
+  auto* languages = static_cast<CComboBox*>(window.GetDlgItem(languageBoxId));
+  const std::vector<std::string>& files = LanguageFileNames(program);
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    languages->SetCurSel(static_cast<int>(i));
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(languageBoxId, CBN_SELCHANGE), 0);
+    for (int mode : modeButtons) {
+      SCOPED_TRACE(mode);
+      window.SendMessage(WM_COMMAND, MAKEWPARAM(mode, BN_CLICKED), 0);
+      ExpectEveryTextFits(*window.GetSafeHwnd());
+    }
+  }
+}
+
+}  // namespace quandle::test
