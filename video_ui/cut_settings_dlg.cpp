@@ -42,7 +42,7 @@ BEGIN_MESSAGE_MAP(CFileInfomation, CSkinnedDialog)
 END_MESSAGE_MAP()
 
 CFileInfomation::CFileInfomation(CutOutputSettings& cutSettings, CWnd* parent)
-    : CSkinnedDialog(IDD_CUT_SETTINGS, parent, kSettingsSkin), m_cutSettings(cutSettings) {}
+    : CSkinnedDialog(IDD_CUT_SETTINGS, parent, kCutSettingsSkin), m_cutSettings(cutSettings) {}
 
 void CFileInfomation::DoDataExchange(CDataExchange* dx) {
   CSkinnedDialog::DoDataExchange(dx);

@@ -37,7 +37,7 @@ BEGIN_MESSAGE_MAP(CClipJoinSettings, CSkinnedDialog)
 END_MESSAGE_MAP()
 
 CClipJoinSettings::CClipJoinSettings(JoinOutputSettings& joinSettings, CWnd* parent)
-    : CSkinnedDialog(IDD_JOIN_SETTINGS, parent, kSettingsSkin), m_joinSettings(joinSettings) {}
+    : CSkinnedDialog(IDD_JOIN_SETTINGS, parent, kJoinSettingsSkin), m_joinSettings(joinSettings) {}
 
 void CClipJoinSettings::DoDataExchange(CDataExchange* dx) {
   CSkinnedDialog::DoDataExchange(dx);

@@ -15,8 +15,11 @@
 
 namespace quandle::clip {
 
-inline constexpr CSkinnedDialog::Skin kSettingsSkin{"images/cliptrim_bk.png", RGB(255, 255, 255), RGB(51, 59, 70),
-                                                    quandle::Program::Clip};
+// The two dialogs differ in height (the cut's third choice), so each has a picture of its own.
+inline constexpr CSkinnedDialog::Skin kCutSettingsSkin{"images/cliptrim_bk.png", RGB(255, 255, 255),
+                                                       RGB(51, 59, 70), quandle::Program::Clip};
+inline constexpr CSkinnedDialog::Skin kJoinSettingsSkin{"images/clipjoin_bk.png", RGB(255, 255, 255),
+                                                        RGB(51, 59, 70), quandle::Program::Clip};
 inline constexpr COLORREF kAdviceColour = RGB(255, 156, 0);
 // The direct choice's text while the inputs allow no direct cut or join.
 inline constexpr COLORREF kUnavailableColour = RGB(150, 150, 150);

@@ -150,6 +150,31 @@ TEST_F(PlayerSound, SeekPlaysAndReportsFromTheNewPlace) {
   }
 }
 
+// A run that starts at a position (Play Selection from stopped) plays nothing of what lies before
+// it: the first sound heard is the second tone's, and the first position reported is the start.
+TEST_F(PlayerSound, RunFromAPositionPlaysNothingBeforeIt) {
+  const std::string twoTones =
+      MakeMedia("two_tones.m4a", TwoTones(1.5, 500, 1500) + Args{"-c:a", "aac"});
+  for (Program program : {Program::Sound, Program::Clip}) {
+    SCOPED_TRACE(program == Program::Sound ? "sound program" : "clip program");
+    SetUp();
+    RecordingWindow window;
+    PlayerRunOptions options{twoTones, program, 0};
+    options.startMs = 2000;
+    auto run = StartRun(window, options);
+    EXPECT_EQ(Finish(run), 0);
+    const std::vector<double> positions = window.Positions();
+    ASSERT_FALSE(positions.empty());
+    EXPECT_GE(positions.front(), 1950);
+
+    const DeviceOutput out = Output();
+    const auto [first, last] = out.AudibleSpan();
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(out.FrequencyHz(first, first + 882), 1500, 30) << "the run began with sound from before its start";
+    EXPECT_NEAR((last - first) * kFrameMs, 1000, 50);
+  }
+}
+
 TEST_F(PlayerSound, SeekWherePicturesHaveEndedPlaysTheSoundFromTheTarget) {
   // Pictures for 1 s; sound for 4 s, 500 Hz then 1500 Hz from 2 s on. The seek goes to 2.5 s,
   // where there is no picture to land on.
