@@ -99,6 +99,7 @@ class ReadBack {
     // read on from where the last window ended.
     const bool seek = from > 0 || windows_ > 0;
     ++windows_;
+    windowFrom_ = from;
     if (seek) {
       const int64_t start = input_->start_time != AV_NOPTS_VALUE ? input_->start_time : 0;
       const int64_t target = from > 0 ? static_cast<int64_t>(from * AV_TIME_BASE) : start;
@@ -168,8 +169,14 @@ class ReadBack {
 
   void DecodePacket(ReadStream& s, const AVPacket* packet, AVRational timeBase, int index) {
     const bool warmingUp = s.audio && s.packetsSinceSeek <= kSoundWarmUpPackets;
-    const int sent = avcodec_send_packet(s.decoder.get(), packet);
     const double seconds = packet->pts != AV_NOPTS_VALUE ? packet->pts * av_q2d(timeBase) : NAN;
+    if (!s.audio && expected_.empty()) {
+      // The pictures from the key frame up to the window are decoded only for the pictures in it
+      // that refer to them: one that no other picture refers to need not be decoded at all (on a
+      // long group of pictures, most of the check's time).
+      s.decoder->skip_frame = seconds < windowFrom_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    }
+    const int sent = avcodec_send_packet(s.decoder.get(), packet);
     if (sent < 0 && sent != AVERROR(EAGAIN)) {
       if (!warmingUp) Count(seconds);
       return;
@@ -226,6 +233,7 @@ class ReadBack {
   int errors_ = 0;
   double firstError_ = NAN;
   int windows_ = 0;  // windows decoded so far
+  double windowFrom_ = 0;  // where the window being decoded begins, seconds of the file
   bool guessedDts_ = false;  // the container stores no decoding times
 };
 

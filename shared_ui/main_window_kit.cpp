@@ -151,10 +151,23 @@ void SetChildPath(CWnd& parent, int id, const std::string& path) {
 namespace {
 
 // Draws a row's cells as the style does, then outlines a check box left unticked, which the dark
-// skin's style draws dark on dark.
+// skin's style draws dark on dark. In a right-to-left list, a cell whose text reads left to right
+// (a path, a time) is laid out left to right at the right of its column: laid out right to left,
+// a path's leading "/" would stand at its end.
 class OutlinedCheckBoxes : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->direction != Qt::RightToLeft || option->text.isEmpty() || option->text.isRightToLeft()) return;
+    if (index.data(Qt::CheckStateRole).isValid()) return;  // the box stays on the reading side
+    option->direction = Qt::LeftToRight;
+    option->displayAlignment = Qt::AlignRight | Qt::AlignAbsolute | (option->displayAlignment & Qt::AlignVertical_Mask);
+  }
+
+ public:
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyledItemDelegate::paint(painter, option, index);
