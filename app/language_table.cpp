@@ -24,38 +24,6 @@ std::string TableKey(std::string_view section, std::string_view key) {
   return out;
 }
 
-// Well-formed UTF-8 without NUL bytes: what a text file in any of the languages is.
-bool IsUtf8Text(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead == 0) return false;
-    size_t length = 1;
-    char32_t code = lead;
-    char32_t smallest = 0;
-    if (lead >= 0x80) {
-      if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, smallest = 0x80;
-      } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, smallest = 0x800;
-      } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, smallest = 0x10000;
-      } else {
-        return false;
-      }
-      if (i + length > bytes.size()) return false;
-      for (size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(bytes[i + k]);
-        if ((next & 0xC0) != 0x80) return false;
-        code = (code << 6) | (next & 0x3F);
-      }
-      if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 struct LanguageInfo {
   std::string_view file;
   std::string_view nativeName;
@@ -89,10 +57,42 @@ const LanguageInfo* InfoOf(std::string_view fileName) {
 
 }  // namespace
 
-LanguageTable::LanguageTable(Program program) : program_(program) { LoadText(BuiltInEnglishText(program)); }
+bool IsUtf8Text(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead == 0) return false;
+    size_t length = 1;
+    char32_t code = lead;
+    char32_t smallest = 0;
+    if (lead >= 0x80) {
+      if ((lead & 0xE0) == 0xC0) {
+        length = 2, code = lead & 0x1F, smallest = 0x80;
+      } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, code = lead & 0x0F, smallest = 0x800;
+      } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, code = lead & 0x07, smallest = 0x10000;
+      } else {
+        return false;
+      }
+      if (i + length > bytes.size()) return false;
+      for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if ((next & 0xC0) != 0x80) return false;
+        code = (code << 6) | (next & 0x3F);
+      }
+      if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
 
-void LanguageTable::LoadText(std::string_view bytes) {
-  const ini::IniDocument doc = ini::IniDocument::Parse(bytes);
+LanguageTable::LanguageTable(Program program) : program_(program) {
+  LoadText(ini::IniDocument::Parse(BuiltInEnglishText(program)));
+}
+
+void LanguageTable::LoadText(const ini::IniDocument& doc) {
   for (std::string_view section : kSections) {
     // The first of two equal keys wins, as for a single read; an empty text keeps the English one.
     std::unordered_map<std::string, bool> seen;
@@ -106,7 +106,7 @@ void LanguageTable::LoadText(std::string_view bytes) {
 
 LanguageFileState LanguageTable::Load(const std::string& path) {
   texts_.clear();
-  if (program_) LoadText(BuiltInEnglishText(*program_));
+  if (program_) LoadText(ini::IniDocument::Parse(BuiltInEnglishText(*program_)));
   std::string bytes;
   if (ReadFileBytes(path, bytes) != FileRead::kOk) return LanguageFileState::kMissing;
   std::string_view text = bytes;
@@ -118,7 +118,7 @@ LanguageFileState LanguageTable::Load(const std::string& path) {
     doc.ForEachKey(section, [&](std::string_view, std::string) { anySection = true; });
   }
   if (!anySection) return LanguageFileState::kDamaged;
-  LoadText(bytes);
+  LoadText(doc);
   return LanguageFileState::kRead;
 }
 

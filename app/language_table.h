@@ -24,6 +24,10 @@
 
 #include "app/program.h"
 
+namespace quandle::ini {
+class IniDocument;
+}
+
 namespace quandle {
 
 class SettingsFile;
@@ -53,7 +57,7 @@ class LanguageTable {
   std::string Text(std::string_view section, std::string_view key) const;
 
  private:
-  void LoadText(std::string_view bytes);
+  void LoadText(const ini::IniDocument& doc);
 
   std::optional<Program> program_;
   // Key: section upper-cased + '\n' + key lower-cased. Value: the text.
@@ -63,6 +67,11 @@ class LanguageTable {
 // `pattern` with each %1 ... %9 replaced by the matching entry of `args` (a number past the list
 // stays as written); "%%" gives one '%'.
 std::string FormatText(std::string_view pattern, const std::vector<std::string>& args);
+
+// Whether `bytes` is well-formed UTF-8 without NUL bytes (no stray continuation bytes, no overlong
+// forms, no UTF-16 surrogates, nothing above U+10FFFF): what a text file in any of the languages
+// is. A language file that is not is damaged.
+bool IsUtf8Text(std::string_view bytes);
 
 // The languages a program offers, by drop-down index: "english.ini", "spanish.ini", ... (11 for
 // the audio program, 12 for the video program). The entry's visible text is LANGUAGE/name<i+1>.

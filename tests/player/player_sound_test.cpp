@@ -59,6 +59,9 @@ Args TwoTones(double seconds, int firstHz, int secondHz) {
           "-ac", "2"};
 }
 
+// 500 Hz for 1.5 s, then 1500 Hz for 1.5 s, as AAC.
+std::string TwoTonesM4a() { return MakeMedia("two_tones.m4a", TwoTones(1.5, 500, 1500) + Args{"-c:a", "aac"}); }
+
 TEST_F(PlayerSound, ToneReachesTheDeviceAsStereo44100AtItsPitchForItsLength) {
   struct Case {
     const char* file;
@@ -110,9 +113,7 @@ TEST_F(PlayerSound, PauseGivesSilenceAndStopsTheClock) {
 }
 
 TEST_F(PlayerSound, SeekPlaysAndReportsFromTheNewPlace) {
-  // 500 Hz for 1.5 s, then 1500 Hz for 1.5 s.
-  const std::string twoTones =
-      MakeMedia("two_tones.m4a", TwoTones(1.5, 500, 1500) + Args{"-c:a", "aac"});
+  const std::string twoTones = TwoTonesM4a();
   for (Program program : {Program::Sound, Program::Clip}) {
     SCOPED_TRACE(program == Program::Sound ? "sound program" : "clip program");
     SetUp();
@@ -153,8 +154,7 @@ TEST_F(PlayerSound, SeekPlaysAndReportsFromTheNewPlace) {
 // A run that starts at a position (Play Selection from stopped) plays nothing of what lies before
 // it: the first sound heard is the second tone's, and the first position reported is the start.
 TEST_F(PlayerSound, RunFromAPositionPlaysNothingBeforeIt) {
-  const std::string twoTones =
-      MakeMedia("two_tones.m4a", TwoTones(1.5, 500, 1500) + Args{"-c:a", "aac"});
+  const std::string twoTones = TwoTonesM4a();
   for (Program program : {Program::Sound, Program::Clip}) {
     SCOPED_TRACE(program == Program::Sound ? "sound program" : "clip program");
     SetUp();

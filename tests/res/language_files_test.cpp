@@ -43,39 +43,6 @@ fs::path ResFolder(const ProgramCase& program) {
   return fs::path(QUANDLE_SOURCE_DIR) / "res" / std::string(program.folder);
 }
 
-// Whether `bytes` is well-formed UTF-8: no stray continuation bytes, no overlong forms, no
-// UTF-16 surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    size_t length = 0;
-    char32_t code = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2, code = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, code = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, code = lead & 0x07, smallest = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
-
 std::string_view Trim(std::string_view s) {
   constexpr std::string_view kBlanks = " \t\r";
   const size_t first = s.find_first_not_of(kBlanks);
@@ -104,7 +71,7 @@ RawIni ParseRaw(std::string_view text) {
     ini.problems.push_back("starts with a byte-order mark");
     text.remove_prefix(3);
   }
-  if (!IsValidUtf8(text)) ini.problems.push_back("is not valid UTF-8");
+  if (!IsUtf8Text(text)) ini.problems.push_back("is not valid UTF-8");
   std::string section;
   std::map<std::string, std::set<std::string>> seen;  // lower-cased section -> keys
   int lineNo = 0;
