@@ -397,6 +397,40 @@ TEST(SoundWindow, SeekingWhilePausedStaysPausedAndKeysSeekToo) {
   EXPECT_EQ(w.dlg->Playback().state(), PlayState::Playing);
 }
 
+// The play controls' round faces are one size and stand on one line (their centres as high).
+TEST(SoundWindow, PlayControlsShareTheirSizeAndLine) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  w.Click(IDC_PLAY);  // paused: the faces hold still
+  w.Pump(50);
+  struct Face {
+    int top, bottom;  // rows in the window
+  };
+  auto face = [&](int id) {
+    QWidget* button = w.dlg->GetDlgItem(id)->GetSafeHwnd();
+    const QImage picture = button->grab().toImage();
+    const QRgb ground = picture.pixel(0, 0);
+    Face f{-1, -1};
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixel(x, y) == ground) continue;
+        if (f.top < 0) f.top = y;
+        f.bottom = y;
+        break;
+      }
+    }
+    const int offset = button->mapTo(w.dlg->GetSafeHwnd(), QPoint(0, 0)).y();
+    return Face{f.top + offset, f.bottom + offset};
+  };
+  const Face play = face(IDC_PLAY);
+  ASSERT_GT(play.bottom - play.top, 20);
+  for (int id : {IDC_OPEN, IDC_STOP, IDC_PLAY_SELECTION}) {
+    const Face other = face(id);
+    EXPECT_NEAR(other.bottom - other.top, play.bottom - play.top, 1) << id;
+    EXPECT_NEAR(other.top + other.bottom, play.top + play.bottom, 2) << id;
+  }
+}
+
 // Play Selection then Stop at once: the stopped face, nothing playing, and it stays so.
 TEST(SoundWindow, StopWinsOverAPendingPlaySelection) {
   SoundWindow w;
