@@ -738,6 +738,7 @@ TEST(SoundWindow, JoinListCommands) {
   EXPECT_EQ(list.GetItemText(1, 0), "2");
   list.SetItemState(1, 0, LVIS_SELECTED);
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  ExpectSelectedRowReadable(list, 0, *w.dlg->GetDlgItem(IDC_MERGE));
   w.Click(IDC_UP);
   EXPECT_EQ(list.GetItemText(0, 1), Ogg());
 

@@ -590,6 +590,8 @@ TEST_F(ClipWindowTest, JoinRowsShowTheirDataAndMoveWithIt) {
   EXPECT_EQ(w.dlg->JoinRows().Row(0).bytes, fs::file_size(ClipA()));  // for the space check
   EXPECT_FALSE(w.dlg->JoinRows().Row(0).pcmInMp4);
   EXPECT_TRUE(list.GetCheck(2));
+  ExpectSelectedRowReadable(list, 2, *w.dlg->GetDlgItem(IDC_MERGE));
+  list.SetItemState(2, 0, LVIS_SELECTED);
   list.SetCheck(1, FALSE);
   list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
   w.Click(IDC_UP);
