@@ -280,7 +280,7 @@ void CSoundTrimmerDlg::ApplyLanguage() {
   NameJoinColumns();
   WaveformPanel().ApplyLanguage(m_texts);
   quandle::LayOutForDirection(*this);
-  if (m_playback.HasFile()) ShowLength();
+  ShowTimesForDirection();
   Invalidate();
 }
 

@@ -567,7 +567,7 @@ void CMainWindowBase::ShowCutControls() {
       quandle::SetButtonFaces(*m_cut.play, m_cut.playHoverFace, m_cut.playFace, m_cut.playFace, m_cut.playHoverFace);
     }
   }
-  quandle::SetChildText(*this, m_cut.playTimeId, quandle::FormatTimeMs(m_playback.PositionMs()));
+  quandle::SetChildText(*this, m_cut.playTimeId, ShownTime(m_playback.PositionMs()));
   m_waveform->SetPosition(m_playback.PositionMs());
   const int value = m_playback.PositionPermille();
   if (value != m_cut.slider->GetPos() && !m_cut.slider->IsDragging()) m_cut.slider->SetPos(value);
@@ -580,15 +580,30 @@ void CMainWindowBase::ResetPlayFace() {
 }
 
 void CMainWindowBase::ShowClipLength(int64_t startMs, int64_t endMs) {
-  quandle::SetChildText(*this, m_cut.clipTimeId, quandle::FormatTimeMs(startMs < endMs ? endMs - startMs : 0));
+  quandle::SetChildText(*this, m_cut.clipTimeId, ShownTime(startMs < endMs ? endMs - startMs : 0));
   OnRangeShown(startMs, endMs);
+}
+
+namespace {
+constexpr const char* kRightToLeftMark = "\u200F";
+}  // namespace
+
+std::string CMainWindowBase::ShownTime(int64_t ms) const {
+  return (quandle::IsMirrored(*this) ? kRightToLeftMark : "") + quandle::FormatTimeMs(ms);
 }
 
 void CMainWindowBase::ShowLength() {
   const std::string length = quandle::FormatTimeMs(m_playback.LengthMs());
   // Right to left, an isolated left-to-right run keeps the slash after the time it follows.
   quandle::SetChildText(*this, m_cut.lengthId,
-                        quandle::IsMirrored(*this) ? "\u2066" + length + " /\u2069" : "/ " + length);
+                        quandle::IsMirrored(*this) ? kRightToLeftMark + ("\u2066" + length + " /\u2069") : "/ " + length);
+}
+
+void CMainWindowBase::ShowTimesForDirection() {
+  if (!m_playback.HasFile()) return;
+  ShowLength();
+  ShowCutControls();
+  ShowClipLength(m_playback.StartMs(), m_playback.EndMs());
 }
 
 void CMainWindowBase::ShowRange() {

@@ -223,8 +223,15 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   void ShowClipLength(int64_t startMs, int64_t endMs);
   // The loaded file's length in the label after the position: "/ 00:01:02.000"; right to left,
   // where that label sits left of the position, "00:01:02.000 /", so the slash stays between the
-  // two times. Again after a language switch, which may turn the direction.
+  // two times.
   void ShowLength();
+  // The position, the length and the clip length again, after a language switch that may have
+  // turned the direction.
+  void ShowTimesForDirection();
+  // A time as the position and clip length labels show it: right to left, behind a right-to-left
+  // mark, so that the label (Qt aligns a label's text by the text's own direction) puts it at its
+  // leading edge, beside the text it belongs to.
+  std::string ShownTime(int64_t ms) const;
   // The marked range as shown (also while a time is typed): a program's own lines follow it.
   virtual void OnRangeShown(int64_t /*startMs*/, int64_t /*endMs*/) {}
   // Start Point: the start at the position (with Shift: at the key frame at or before it), the end

@@ -233,7 +233,7 @@ void CClipTrimmerDlg::ApplyLanguage() {
   NameJoinColumns();
   WaveformPanel().ApplyLanguage(m_texts);
   quandle::LayOutForDirection(*this);
-  if (m_playback.HasFile()) ShowLength();
+  ShowTimesForDirection();
   Invalidate();
 }
 

@@ -97,6 +97,7 @@ TEST(SoundWindow, OpenPlaysThenConvertCutsTheTypedRange) {
   EXPECT_FALSE(w.Visible(IDC_ADD_FILE));
   EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(w.dlg->LoadedEndMs()));
   ExpectEveryTextFits(*w.dlg->GetSafeHwnd());  // the length whole, not only its "/"
+  ExpectTimeLabelsHaveRoom(*w.dlg, {IDC_PLAY_TIME, IDC_LENGTH, IDC_CLIP_TIME});
   EXPECT_EQ(w.dlg->ToolTipText(IDC_PLAY), Lang("HINT", "zanting") + " (" + Lang("HINT", "kgj") + ")");
   // The position timer follows the player.
   ASSERT_TRUE(w.PumpUntil([&] { return w.Text(IDC_PLAY_TIME) != "00:00:00.000"; }));
@@ -953,9 +954,11 @@ TEST(SoundWindow, InArabicTheSliderAndTheWaveformRunFromTheRight) {
   EXPECT_EQ(w.dlg->Playback().PositionMs(), at + 100);
   QTest::keyClick(slider, Qt::Key_Right);
   EXPECT_EQ(w.dlg->Playback().PositionMs(), at);
-  EXPECT_EQ(w.Text(IDC_LENGTH), "\u2066" + FormatTimeMs(length) + " /\u2069");
+  EXPECT_EQ(w.Text(IDC_LENGTH), "\u200F\u2066" + FormatTimeMs(length) + " /\u2069");
+  EXPECT_EQ(w.Text(IDC_CLIP_TIME), "\u200F" + FormatTimeMs(2000));
   PickLanguage(*w.dlg, IDC_LANGUAGE, Program::Sound, "english.ini");
   EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(length));
+  EXPECT_EQ(w.Text(IDC_CLIP_TIME), FormatTimeMs(2000));
 }
 
 // In every language each text of the window, in cut mode and in join mode, shows whole.

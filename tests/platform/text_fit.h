@@ -37,6 +37,18 @@ inline bool LabelShowsWhole(const QLabel& label, const QString& text) {
   return lines <= std::max(1, (room.height() + line / 3) / std::max(line, 1));
 }
 
+// The time labels (position, length, clip length) hold their one line with a sixth to spare, so
+// that a desktop font wider than ours does not wrap "/ 00:01:02.000" after its "/".
+inline void ExpectTimeLabelsHaveRoom(CWnd& window, std::initializer_list<int> ids) {
+  for (int id : ids) {
+    const auto* label = qobject_cast<const QLabel*>(window.GetDlgItem(id)->GetSafeHwnd());
+    ASSERT_NE(label, nullptr) << id;
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_GE(label->contentsRect().width() * 6, needed * 7)
+        << id << ": \"" << label->text().toStdString() << "\" needs " << needed << " px of " << label->contentsRect().width();
+  }
+}
+
 // Whether the text of a check box or radio button fits beside its indicator.
 inline bool ChoiceShowsWhole(const QAbstractButton& button) {
   const bool radio = qobject_cast<const QRadioButton*>(&button) != nullptr;

@@ -97,6 +97,7 @@ TEST_F(ClipWindowTest, LoadShowsTheStillInMemoryAndTheTimes) {
   EXPECT_EQ(w.Text(IDC_START_TEXT), "00:00:00.000");
   EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + w.Text(IDC_END_TEXT));
   EXPECT_EQ(w.Text(IDC_CLIP_TIME), w.Text(IDC_END_TEXT));
+  ExpectTimeLabelsHaveRoom(*w.dlg, {IDC_PLAY_TIME, IDC_LENGTH, IDC_CLIP_TIME});
   EXPECT_EQ(w.Text(IDC_END_TEXT).substr(0, 8), "00:00:03");
   ASSERT_FALSE(w.dlg->Still().isNull());
   EXPECT_EQ(w.dlg->Still().size(), QSize(160, 120));
