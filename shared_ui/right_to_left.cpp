@@ -13,36 +13,49 @@ namespace {
 
 constexpr const char* kMirroredProperty = "quandleMirrored";
 
-// The rows of a picture's title band: from the top, those whose middle pixel has the colour of the
-// second row's middle (the first is the outline).
+// The colour of a picture's title band: its second row's middle (the first is the outline).
+QRgb BandColour(const QImage& image) { return image.pixel(image.width() / 2, 1); }
+
+// The rows of a picture's title band: from the top, those at least half of whose pixels have the
+// band's colour (a row through the title's letters still has more band than letters; the seam
+// under the band has none).
 int BandRows(const QImage& image) {
-  const QRgb band = image.pixel(image.width() / 2, 1);
+  const QRgb band = BandColour(image);
   int rows = 1;
-  while (rows < image.height() && image.pixel(image.width() / 2, rows) == band) ++rows;
+  for (; rows < image.height(); ++rows) {
+    int bandPixels = 0;
+    for (int x = 0; x < image.width(); ++x) bandPixels += image.pixel(x, rows) == band;
+    if (bandPixels * 2 < image.width()) break;
+  }
   return rows;
 }
 
-// The columns of the logo at the left end of the band: from the first to past the last column of
-// the band's left half that differs from the band's colour in any of its rows. Empty when none.
+// The columns of the logo and the title at the left end of the band: from the first column that
+// differs from the band's colour in any of its rows to past the last one before a stretch of
+// band wider than a title's gaps. Empty when none.
 struct LogoColumns {
   int first = 0;
   int end = 0;
 };
 
 LogoColumns FindLogo(const QImage& image) {
+  // Wider than the gap between the logo and the title or between two words (pixels).
+  constexpr int kGapAfterTitle = 32;
   const int w = image.width();
   if (w < 4 || image.height() < 4) return {};
-  const QRgb band = image.pixel(w / 2, 1);
+  const QRgb band = BandColour(image);
   const int bandRows = BandRows(image);
-  LogoColumns logo{w, 0};
-  for (int y = 1; y < bandRows - 1; ++y) {
-    for (int x = 1; x < w / 2; ++x) {
+  LogoColumns logo{0, 0};
+  for (int x = 1; x < w - 1; ++x) {
+    if (logo.end > 0 && x - logo.end > kGapAfterTitle) break;
+    for (int y = 1; y < bandRows; ++y) {
       if (image.pixel(x, y) == band) continue;
-      logo.first = std::min(logo.first, x);
-      logo.end = std::max(logo.end, x + 1);
+      if (logo.end == 0) logo.first = x;
+      logo.end = x + 1;
+      break;
     }
   }
-  return logo.end > logo.first ? logo : LogoColumns{};
+  return logo;
 }
 
 }  // namespace
@@ -108,7 +121,7 @@ void DrawSkinBackground(CDC* dc, const CImage& background, const CRect& client, 
     // The logo and its name read as drawn, at the right end of the band, as far from the right
     // edge as they were from the left one.
     QPainter painter(&flipped);
-    const QRect source(logo.first, 1, logo.end - logo.first, BandRows(image) - 2);
+    const QRect source(logo.first, 1, logo.end - logo.first, BandRows(image) - 1);
     painter.drawImage(QPoint(image.width() - logo.end, 1), image, source);
   }
   dc->DrawImage(client.left, client.top, flipped, client.Width(), client.Height());

@@ -1,16 +1,20 @@
-// The helpers both main windows share: output-name pieces of a path, the progress lines, and
-// the join list's row moves and renumbering.
+// The helpers both main windows share: output-name pieces of a path, the progress lines, the
+// join list's row moves and renumbering, and the mirrored background.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cstdlib>
 #include <fstream>
 
 #include "app/language_table.h"
 #include "controls/check_list_ctrl.h"
+#include "platform/dc.h"
+#include "platform/image.h"
 #include "platform/wnd.h"
 #include "shared_ui/job_progress_text.h"
 #include "shared_ui/join_rows.h"
 #include "shared_ui/output_folder_check.h"
+#include "shared_ui/right_to_left.h"
 #include "tests/platform/qt_app.h"
 #include "tests/support/temp_dir.h"
 
@@ -106,6 +110,47 @@ TEST(OutputFolder, RelativeFoldersAreTakenFromHome) {
   EXPECT_EQ(FolderFromTypedText("cuts"), h + sep + "cuts");
   EXPECT_EQ(FolderFromTypedText("~/cuts"), h + sep + "cuts");
   EXPECT_EQ(FolderFromTypedText("~"), h);
+}
+
+// Right to left, a background is flipped but its logo and title read as drawn, at the right end as
+// far from the edge as they were from the left one, even a title reaching past the middle of a
+// narrow dialog; what lies under the band is flipped.
+class RightToLeft : public QtTest {};
+
+TEST_F(RightToLeft, BackgroundKeepsItsTitleReadableAtTheRightEnd) {
+  constexpr int kWidth = 100, kHeight = 40, kBand = 16;
+  const QColor band(40, 50, 60), title(250, 160, 0), body(20, 20, 20), mark(0, 200, 0);
+  QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+  picture.fill(body);
+  for (int y = 1; y < kBand; ++y) {
+    for (int x = 1; x < kWidth - 1; ++x) picture.setPixelColor(x, y, band);
+  }
+  // The "title", letters as strokes every third column from x 5 to 68 (past the middle), with a
+  // line under its first eleven columns that shows which end is its start.
+  for (int x = 5; x < 70; x += 3) {
+    for (int y = 4; y < 12; ++y) picture.setPixelColor(x, y, title);
+  }
+  for (int x = 5; x < 16; ++x) picture.setPixelColor(x, 12, title);
+  picture.setPixelColor(10, 30, mark);  // under the band, left
+  TempDir dir;
+  ASSERT_TRUE(picture.save(QString::fromStdString(dir.file("bk.png"))));
+  CImage background;
+  ASSERT_EQ(background.Load(dir.file("bk.png")), S_OK);
+
+  QImage shown(kWidth, kHeight, QImage::Format_RGB32);
+  shown.fill(Qt::black);
+  CDC dc;
+  ASSERT_TRUE(dc.AttachImage(&shown));
+  DrawSkinBackground(&dc, background, CRect(0, 0, kWidth, kHeight), true);
+  // The title's columns 5..68 drawn as they are at 31..94 (5 from the right edge).
+  constexpr int kShift = kWidth - 69 - 5;
+  for (int x = 1; x < kWidth - 1; ++x) {
+    const bool stroke = x - kShift >= 5 && x - kShift < 70 && (x - kShift - 5) % 3 == 0;
+    EXPECT_EQ(shown.pixelColor(x, 8), stroke ? title : band) << "column " << x;
+    const bool line = x - kShift >= 5 && x - kShift < 16;
+    EXPECT_EQ(shown.pixelColor(x, 12), line ? title : band) << "column " << x;
+  }
+  EXPECT_EQ(shown.pixelColor(kWidth - 1 - 10, 30), mark);
 }
 
 }  // namespace
