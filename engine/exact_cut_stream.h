@@ -1,8 +1,9 @@
 // What the exact cut reads in a compressed picture stream without decoding it: the H.264
-// parameter sets of an avcC record and the NAL units of a packet, whether a key packet starts a
-// closed group of pictures (an H.264 IDR picture, an MPEG-1/2 I picture with its sequence header
-// and a closed GOP), and the avcC record that holds the source's parameter sets beside those of
-// the re-encoded pictures. Pure functions on bytes; any thread.
+// parameter sets of an avcC record, the HEVC ones of an hvcC record and the NAL units of a
+// packet, whether a key packet starts a closed group of pictures (an H.264 or HEVC IDR picture,
+// an MPEG-1/2 I picture with its sequence header and a closed GOP), the quantiser of an HEVC IDR
+// picture, and the avcC record that holds the source's parameter sets beside those of the
+// re-encoded pictures. Pure functions on bytes; any thread.
 #pragma once
 
 #include <cstdint>
@@ -67,5 +68,35 @@ struct Mpeg12Picture {
   bool intra = false;           // the first picture is an I picture
 };
 Mpeg12Picture ReadMpeg12Picture(const uint8_t* data, int size);
+
+// An HEVC decoder configuration record (ISO/IEC 14496-15 hvcC), as MP4, MOV and Matroska keep it.
+struct HevcConfig {
+  int nalLengthSize = 4;  // bytes of each NAL unit's length in the samples (1, 2 or 4)
+  std::string header;     // the record's fixed fields before its arrays (profile, level, formats)
+  struct Array {
+    bool complete = false;  // every NAL unit of the type is here and none is in the samples
+    int type = 0;           // NAL unit type
+    std::vector<std::string> nals;  // header bytes included
+  };
+  std::vector<Array> arrays;
+};
+// Nothing when `data` is not an hvcC record.
+std::optional<HevcConfig> ParseHevcConfig(const uint8_t* data, int size);
+std::string WriteHevcConfig(const HevcConfig& config);
+
+constexpr int kHevcNalVps = 32;
+constexpr int kHevcNalSps = 33;
+constexpr int kHevcNalPps = 34;
+constexpr int kHevcNalAud = 35;
+inline int HevcNalType(std::string_view nal) { return nal.empty() ? -1 : (static_cast<uint8_t>(nal[0]) >> 1) & 0x3F; }
+
+// An HEVC key packet: Closed when its first picture is an IDR picture; Open for the other key
+// pictures (CRA, BLA: their leading pictures may refer to pictures before them).
+KeyStart HevcKeyStart(const uint8_t* data, int size, int lengthSize);
+
+// The quantiser (SliceQpY) the first slice of an HEVC IDR picture was coded with, read from the
+// slice's header with the PPS and SPS it names among `parameterSets` (NAL units); NaN when the
+// packet holds no IDR slice or a header cannot be read.
+double HevcIdrQuantiser(const std::vector<std::string_view>& nals, const std::vector<std::string_view>& parameterSets);
 
 }  // namespace quandle::exact

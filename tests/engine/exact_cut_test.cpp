@@ -64,7 +64,19 @@ std::string Flv1() {
   return MakeMedia("exact-flv1.flv", Clip(44100) + kGop2s + Args{"-c:v", "flv1", "-q:v", "4", "-c:a", "libmp3lame",
                                                                    "-shortest"});
 }
-// Fall-backs: key pictures that are not IDR pictures; MPEG-4 Part 2; WMV.
+// HEVC with closed groups: every key picture an IDR picture.
+Args Hevc(const char* pixelFormat, const char* openGop = "0") {
+  const std::string x265 = std::string("keyint=50:min-keyint=50:scenecut=0:bframes=3:open-gop=") + openGop +
+                           ":log-level=error";
+  return {"-c:v", "libx265", "-preset", "veryfast", "-x265-params", x265, "-pix_fmt", pixelFormat,
+          "-c:a", "aac", "-shortest"};
+}
+std::string HevcThreeBFrames() { return MakeMedia("exact-hevc-3b.mp4", Clip() + Hevc("yuv420p")); }
+std::string HevcTenBit() { return MakeMedia("exact-hevc-10.mp4", Clip() + Hevc("yuv420p10le")); }
+std::string HevcThreeBFramesMkv() { return MakeMedia("exact-hevc-3b.mkv", Clip() + Hevc("yuv420p")); }
+// Fall-backs: key pictures that are not IDR pictures (H.264 recovery points, HEVC CRA pictures
+// with leading pictures that refer to the group before); MPEG-4 Part 2; WMV.
+std::string HevcOpenGop() { return MakeMedia("exact-hevc-open.mp4", Clip() + Hevc("yuv420p", "1")); }
 std::string H264OpenGop() {
   return MakeMedia("exact-h264-open.mp4", Clip() + Args{"-c:v", "libx264", "-bf", "3", "-x264-params",
                                                           "open-gop=1:keyint=50:min-keyint=50:scenecut=0", "-pix_fmt",
@@ -220,7 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"phone_vfr_rotated", PhoneVfrRotated, "mp4", 1.5, 4.7, true},
         ExactCase{"mpeg2_closed_gop", Mpeg2ClosedGop, "mpg", 1.52, 4.72, true},
         ExactCase{"flv1", Flv1, "flv", 1.52, 4.72, true},
+        ExactCase{"hevc_three_b_frames", HevcThreeBFrames, "mp4", 1.52, 4.72, true},
+        ExactCase{"hevc_ten_bit", HevcTenBit, "mp4", 1.52, 4.72, true, "yuv420p10le"},
+        ExactCase{"hevc_matroska", HevcThreeBFramesMkv, "mkv", 1.52, 4.72, true},
+        ExactCase{"hevc_within_one_group", HevcThreeBFrames, "mov", 2.4, 3.6, true},
         ExactCase{"h264_open_gop_falls_back", H264OpenGop, "mp4", 1.52, 4.72, false},
+        ExactCase{"hevc_open_gop_falls_back", HevcOpenGop, "mp4", 1.52, 4.72, false},
         ExactCase{"mpeg4_part2_falls_back", Mpeg4Mp4, "mp4", 1.52, 4.72, false},
         ExactCase{"wmv_falls_back", Wmv2Asf, "wmv", 1.52, 4.72, false}),
     [](const auto& info) { return std::string(info.param.name); });
