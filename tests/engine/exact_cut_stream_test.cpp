@@ -1,0 +1,111 @@
+// What the exact cut reads in HEVC streams without decoding them: the quantiser of an IDR picture
+// (the quality its re-encoded parts are made at), whether a key picture starts a closed group,
+// and the hvcC record it rewrites. Read from small streams x265 makes with known settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/exact_cut_stream.h"
+#include "engine/ffmpeg_ptr.h"
+#include "tests/support/media_fixtures.h"
+
+namespace quandle::test {
+namespace {
+
+struct HevcStream {
+  std::string extradata;
+  std::vector<std::string> keyPackets;  // in decoding order
+};
+
+HevcStream ReadHevcStream(const std::string& path) {
+  HevcStream stream;
+  AVFormatContext* opened = nullptr;
+  if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return stream;
+  ff::InputFormatPtr input(opened);
+  if (avformat_find_stream_info(input.get(), nullptr) < 0) return stream;
+  const int video = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (video < 0) return stream;
+  const AVCodecParameters* parameters = input->streams[video]->codecpar;
+  stream.extradata.assign(reinterpret_cast<const char*>(parameters->extradata),
+                          static_cast<size_t>(std::max(0, parameters->extradata_size)));
+  ff::PacketPtr packet(av_packet_alloc());
+  while (av_read_frame(input.get(), packet.get()) >= 0) {
+    if (packet->stream_index == video && (packet->flags & AV_PKT_FLAG_KEY)) {
+      stream.keyPackets.emplace_back(reinterpret_cast<const char*>(packet->data), static_cast<size_t>(packet->size));
+    }
+    av_packet_unref(packet.get());
+  }
+  return stream;
+}
+
+const uint8_t* Bytes(const std::string& data) { return reinterpret_cast<const uint8_t*>(data.data()); }
+
+struct HevcCase {
+  const char* name;
+  const char* pixelFormat;
+  const char* x265;   // settings beside a constant quantiser and no quantiser step for I pictures
+  int quantiser;
+};
+void PrintTo(const HevcCase& c, std::ostream* os) { *os << c.name; }
+
+class HevcStreamReading : public ::testing::TestWithParam<HevcCase> {};
+
+TEST_P(HevcStreamReading, FindsTheIdrQuantiserTheClosedGroupsAndKeepsTheRecord) {
+  const HevcCase& c = GetParam();
+  // Key pictures every 4 pictures: IDR pictures, then CRA pictures (an open group).
+  const std::string x265 = std::string("qp=") + std::to_string(c.quantiser) +
+                           ":ipratio=1:keyint=4:min-keyint=4:scenecut=0:bframes=2:log-level=error" + c.x265;
+  const std::string closed = MakeMedia(std::string("hevc-stream-") + c.name + ".mp4",
+                                       {"-f", "lavfi", "-i", "testsrc2=s=96x64:r=25:d=0.32", "-c:v", "libx265",
+                                        "-x265-params", x265 + ":open-gop=0", "-pix_fmt", c.pixelFormat});
+  const std::string open = MakeMedia(std::string("hevc-stream-open-") + c.name + ".mp4",
+                                     {"-f", "lavfi", "-i", "testsrc2=s=96x64:r=25:d=0.32", "-c:v", "libx265",
+                                      "-x265-params", x265 + ":open-gop=1", "-pix_fmt", c.pixelFormat});
+  const HevcStream closedStream = ReadHevcStream(closed);
+  const HevcStream openStream = ReadHevcStream(open);
+  ASSERT_GE(closedStream.keyPackets.size(), 2u);
+  ASSERT_GE(openStream.keyPackets.size(), 2u);
+
+  const auto config = exact::ParseHevcConfig(Bytes(closedStream.extradata), static_cast<int>(closedStream.extradata.size()));
+  ASSERT_TRUE(config.has_value());
+  EXPECT_EQ(exact::WriteHevcConfig(*config), closedStream.extradata);
+  std::vector<std::string_view> sets;
+  for (const auto& array : config->arrays) {
+    for (const std::string& nal : array.nals) {
+      EXPECT_EQ(exact::HevcNalType(nal), array.type);
+      sets.push_back(nal);
+    }
+  }
+  EXPECT_EQ(sets.size(), 4u) << "VPS, SPS, PPS and x265's banner";
+
+  for (const std::string& key : closedStream.keyPackets) {
+    EXPECT_EQ(exact::HevcKeyStart(Bytes(key), static_cast<int>(key.size()), config->nalLengthSize),
+              exact::KeyStart::Closed);
+    const auto nals = exact::SplitLengthPrefixed(Bytes(key), static_cast<int>(key.size()), config->nalLengthSize);
+    ASSERT_TRUE(nals.has_value());
+    EXPECT_EQ(exact::HevcIdrQuantiser(*nals, sets), c.quantiser);
+  }
+  // The open group's later key pictures are CRA pictures; none has an IDR quantiser.
+  const std::string& cra = openStream.keyPackets[1];
+  EXPECT_EQ(exact::HevcKeyStart(Bytes(cra), static_cast<int>(cra.size()), config->nalLengthSize), exact::KeyStart::Open);
+  const auto craNals = exact::SplitLengthPrefixed(Bytes(cra), static_cast<int>(cra.size()), config->nalLengthSize);
+  ASSERT_TRUE(craNals.has_value());
+  EXPECT_TRUE(std::isnan(exact::HevcIdrQuantiser(*craNals, sets)));
+  // A packet cut short cannot be read.
+  EXPECT_EQ(exact::HevcKeyStart(Bytes(cra), 3, config->nalLengthSize), exact::KeyStart::Unreadable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, HevcStreamReading,
+    ::testing::Values(HevcCase{"main", "yuv420p", "", 31},
+                      HevcCase{"without_sao", "yuv420p", ":sao=0", 22},
+                      HevcCase{"scaling_lists", "yuv420p", ":scaling-list=default", 35},
+                      HevcCase{"ten_bit", "yuv420p10le", "", 27},
+                      HevcCase{"four_four_four", "yuv444p", "", 30},
+                      HevcCase{"grey", "gray", "", 33}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quandle::test
