@@ -176,6 +176,12 @@ TEST_P(ExactCut, HoldsTheSourcesPicturesOfTheRangeInStepWithItsSound) {
     return;
   }
   ASSERT_EQ(written.size(), range.size()) << "pictures of the range";
+  EXPECT_EQ(ProbeValue(out, "stream=index", "v"), "0") << "one picture stream";
+  const std::string extension = c.extension;
+  if (ProbeValue(input, "stream=codec_name", "v:0") == "hevc" && (extension == "mp4" || extension == "mov")) {
+    // Its pictures carry parameter sets of their own: the sample description must allow that.
+    EXPECT_EQ(ProbeValue(out, "stream=codec_tag_string", "v:0"), "hev1");
+  }
   EXPECT_EQ(ProbeValue(out, "stream_side_data=rotation", "v:0"), ProbeValue(input, "stream_side_data=rotation", "v:0"))
       << "the picture's turn";
 
