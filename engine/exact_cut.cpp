@@ -148,12 +148,13 @@ Status SetUpH264(ConversionJob& job, EngineState& state, AVStream* out) {
   return SetExtradata(out->codecpar, exact::WriteAvcConfig(merged));
 }
 
+bool IsMatroska(const AVOutputFormat* format) {
+  return std::strstr(format->name, "matroska") != nullptr || std::strstr(format->name, "webm") != nullptr;
+}
+
 // The output containers that keep HEVC parameter sets in an hvcC record and take more in band.
 bool KeepsHevcConfig(const AVOutputFormat* format) {
-  for (const char* name : {"mov", "mp4", "matroska", "webm"}) {
-    if (std::strstr(format->name, name) != nullptr) return true;
-  }
-  return false;
+  return IsMatroska(format) || std::strstr(format->name, "mov") != nullptr || std::strstr(format->name, "mp4") != nullptr;
 }
 
 Status SetExtradata(AVCodecParameters* parameters, const std::string& record) {
@@ -527,6 +528,7 @@ Status Decode(ConversionJob& job, EngineState& state, const AVPacket* packet, He
 exact::KeyStart KeyStartOf(const ExactWork& work, const AVStream& stream, const AVPacket* packet) {
   if (work.h264) return exact::H264KeyStart(packet->data, packet->size, work.nalLengthSize);
   if (work.hevc) return exact::HevcKeyStart(packet->data, packet->size, work.nalLengthSize);
+  if (stream.codecpar->codec_id == AV_CODEC_ID_VP9) return exact::Vp9KeyStart(packet->data, packet->size);
   if (stream.codecpar->codec_id == AV_CODEC_ID_FLV1) return exact::KeyStart::Closed;
   const exact::Mpeg12Picture picture = exact::ReadMpeg12Picture(packet->data, packet->size);
   if (!picture.intra) return exact::KeyStart::Unreadable;
@@ -843,6 +845,9 @@ Status SetUpExactCutStreams(ConversionJob& job, EngineState& state) {
   if (std::string reason = exact::UnsupportedPictures(*video); !reason.empty()) return Refuse(job, reason);
   if (avformat_query_codec(state.output.get()->oformat, video->codecpar->codec_id, FF_COMPLIANCE_NORMAL) == 0) {
     return Refuse(job, "the output's container does not take the source's pictures");
+  }
+  if (video->codecpar->codec_id == AV_CODEC_ID_VP9 && !IsMatroska(state.output.get()->oformat)) {
+    return Refuse(job, "VP9 pictures are cut exactly only into WebM and Matroska files");
   }
   work.timeBase = video->time_base;
   work.h264 = video->codecpar->codec_id == AV_CODEC_ID_H264;

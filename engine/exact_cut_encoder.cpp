@@ -42,6 +42,7 @@ const char* X265Profile(int profile) {
 const AVCodec* MatchingEncoder(AVCodecID codec) {
   if (codec == AV_CODEC_ID_H264) return avcodec_find_encoder_by_name("libx264");
   if (codec == AV_CODEC_ID_HEVC) return avcodec_find_encoder_by_name("libx265");
+  if (codec == AV_CODEC_ID_VP9) return avcodec_find_encoder_by_name("libvpx-vp9");
   return avcodec_find_encoder(codec);
 }
 
@@ -75,6 +76,9 @@ AVRational FrameTimeBase(const AVStream& stream) {
 // H.263 take x264's, as a quantiser scale of 12).
 constexpr double kX264UsualCrf = 23;
 constexpr double kX265UsualCrf = 28;
+constexpr int kVp9UsualCrf = 32;
+// A VP9 frame's quantiser index (0-255) is about four times libvpx's quality scale (0-63).
+constexpr double kVp9IndexPerStep = 4;
 // How much finer x265 and similar encoders code an IDR picture than the pictures that refer to it
 // (their I/P quantiser ratio of 1.4: 6 * log2(1.4)).
 constexpr double kIdrQuantiserStep = 3;
@@ -97,6 +101,7 @@ std::string UnsupportedPictures(const AVStream& stream) {
     case AV_CODEC_ID_MPEG1VIDEO:
     case AV_CODEC_ID_MPEG2VIDEO:
     case AV_CODEC_ID_FLV1:
+    case AV_CODEC_ID_VP9:
       break;
     case AV_CODEC_ID_MPEG4:
       return "MPEG-4 Part 2 pictures cannot be matched: a re-encoded part would need the source's own VOL "
@@ -214,6 +219,21 @@ ff::CodecContextPtr OpenMatchingEncoder(const AVStream& stream, const MatchingEn
     // general_level_idc is thirty times the level; x265 takes ten times it.
     if (source.level > 0) x265 += ":level-idc=" + std::to_string(source.level / 3);
     av_dict_set(&options.value, "x265-params", x265.c_str(), 0);
+  } else if (source.codec_id == AV_CODEC_ID_VP9) {
+    encoder->time_base = stream.time_base;
+    if (rate.num > 0 && rate.den > 0) encoder->framerate = rate;
+    // Only the first frame is a key frame; no hidden frames (every packet shows its frame).
+    encoder->gop_size = 1 << 30;
+    encoder->bit_rate = 0;  // constant quality
+    const int crf = std::isnan(settings.quantiser)
+                        ? kVp9UsualCrf
+                        : static_cast<int>(std::clamp(std::round(settings.quantiser / kVp9IndexPerStep), 0.0, 63.0));
+    av_dict_set(&options.value, "crf", std::to_string(crf).c_str(), 0);
+    av_dict_set(&options.value, "deadline", "good", 0);
+    av_dict_set(&options.value, "cpu-used", "4", 0);
+    av_dict_set(&options.value, "row-mt", "1", 0);
+    av_dict_set(&options.value, "lag-in-frames", "0", 0);
+    av_dict_set(&options.value, "auto-alt-ref", "0", 0);
   } else {
     encoder->time_base = source.codec_id == AV_CODEC_ID_FLV1 && stream.time_base.den <= 65535 ? stream.time_base
                                                                                                : FrameTimeBase(stream);

@@ -330,6 +330,19 @@ KeyStart H264KeyStart(const uint8_t* data, int size, int lengthSize) {
   return KeyStart::Unreadable;
 }
 
+KeyStart Vp9KeyStart(const uint8_t* data, int size) {
+  if (data == nullptr || size < 1) return KeyStart::Unreadable;
+  // frame_marker (2 bits, binary 10), the profile's low and high bits, a reserved bit in profile
+  // 3, show_existing_frame, frame_type (0: a key frame).
+  const uint8_t byte = data[0];
+  if ((byte >> 6) != 2) return KeyStart::Unreadable;
+  const int profile = ((byte >> 5) & 1) | (((byte >> 4) & 1) << 1);
+  int bit = profile == 3 ? 2 : 3;  // of show_existing_frame, counted from the byte's low end
+  if ((byte >> bit) & 1) return KeyStart::Open;  // shows an earlier frame again
+  --bit;
+  return ((byte >> bit) & 1) == 0 ? KeyStart::Closed : KeyStart::Open;
+}
+
 Mpeg12Picture ReadMpeg12Picture(const uint8_t* data, int size) {
   Mpeg12Picture picture;
   for (int i = 0; i + 5 < size; ++i) {

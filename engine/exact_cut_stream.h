@@ -1,7 +1,7 @@
 // What the exact cut reads in a compressed picture stream without decoding it: the H.264
 // parameter sets of an avcC record, the HEVC ones of an hvcC record and the NAL units of a
 // packet, whether a key packet starts a closed group of pictures (an H.264 or HEVC IDR picture,
-// an MPEG-1/2 I picture with its sequence header and a closed GOP), the quantiser of an HEVC IDR
+// an MPEG-1/2 I picture with its sequence header and a closed GOP, a VP9 key frame), the quantiser of an HEVC IDR
 // picture, and the avcC record that holds the source's parameter sets beside those of the
 // re-encoded pictures. Pure functions on bytes; any thread.
 #pragma once
@@ -56,6 +56,10 @@ enum class KeyStart {
 // An H.264 key packet: Closed when its first picture is an IDR picture. `lengthSize` 0 for Annex
 // B data.
 KeyStart H264KeyStart(const uint8_t* data, int size, int lengthSize);
+
+// A VP9 key packet (a frame, or a superframe of several): Closed when its first frame is a key
+// frame, which every later frame's references start from.
+KeyStart Vp9KeyStart(const uint8_t* data, int size);
 
 // What an MPEG-1/2 video packet starts with.
 struct Mpeg12Picture {

@@ -74,8 +74,19 @@ Args Hevc(const char* pixelFormat, const char* openGop = "0") {
 std::string HevcThreeBFrames() { return MakeMedia("exact-hevc-3b.mp4", Clip() + Hevc("yuv420p")); }
 std::string HevcTenBit() { return MakeMedia("exact-hevc-10.mp4", Clip() + Hevc("yuv420p10le")); }
 std::string HevcThreeBFramesMkv() { return MakeMedia("exact-hevc-3b.mkv", Clip() + Hevc("yuv420p")); }
+// VP9 with hidden reference frames (the encoder's usual), key frames 2 s apart.
+Args Vp9(const char* pixelFormat) {
+  return kGop2s + Args{"-c:v", "libvpx-vp9", "-crf", "32", "-b:v", "0", "-deadline", "good", "-cpu-used", "4",
+                       "-row-mt", "1", "-pix_fmt", pixelFormat, "-c:a", "libopus", "-shortest"};
+}
+std::string Vp9Webm() { return MakeMedia("exact-vp9.webm", Clip() + Vp9("yuv420p")); }
+std::string Vp9TenBitWebm() { return MakeMedia("exact-vp9-10.webm", Clip() + Vp9("yuv420p10le")); }
+std::string Vp8Webm() {
+  return MakeMedia("exact-vp8.webm", Clip() + kGop2s + Args{"-c:v", "libvpx", "-crf", "10", "-b:v", "1M", "-c:a",
+                                                            "libvorbis", "-shortest"});
+}
 // Fall-backs: key pictures that are not IDR pictures (H.264 recovery points, HEVC CRA pictures
-// with leading pictures that refer to the group before); MPEG-4 Part 2; WMV.
+// with leading pictures that refer to the group before); MPEG-4 Part 2; WMV; VP8.
 std::string HevcOpenGop() { return MakeMedia("exact-hevc-open.mp4", Clip() + Hevc("yuv420p", "1")); }
 std::string H264OpenGop() {
   return MakeMedia("exact-h264-open.mp4", Clip() + Args{"-c:v", "libx264", "-bf", "3", "-x264-params",
@@ -176,7 +187,7 @@ TEST_P(ExactCut, HoldsTheSourcesPicturesOfTheRangeInStepWithItsSound) {
     return;
   }
   ASSERT_EQ(written.size(), range.size()) << "pictures of the range";
-  EXPECT_EQ(ProbeValue(out, "stream=index", "v"), "0") << "one picture stream";
+  EXPECT_EQ(ProbeValue(out, "stream=codec_type", "v"), "video") << "one picture stream";
   const std::string extension = c.extension;
   if (ProbeValue(input, "stream=codec_name", "v:0") == "hevc" && (extension == "mp4" || extension == "mov")) {
     // Its pictures carry parameter sets of their own: the sample description must allow that.
@@ -242,10 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"hevc_ten_bit", HevcTenBit, "mp4", 1.52, 4.72, true, "yuv420p10le"},
         ExactCase{"hevc_matroska", HevcThreeBFramesMkv, "mkv", 1.52, 4.72, true},
         ExactCase{"hevc_within_one_group", HevcThreeBFrames, "mov", 2.4, 3.6, true},
+        ExactCase{"vp9_webm", Vp9Webm, "webm", 1.52, 4.72, true},
+        ExactCase{"vp9_ten_bit_webm", Vp9TenBitWebm, "webm", 1.52, 4.72, true, "yuv420p10le"},
         ExactCase{"h264_open_gop_falls_back", H264OpenGop, "mp4", 1.52, 4.72, false},
         ExactCase{"hevc_open_gop_falls_back", HevcOpenGop, "mp4", 1.52, 4.72, false},
         ExactCase{"mpeg4_part2_falls_back", Mpeg4Mp4, "mp4", 1.52, 4.72, false},
-        ExactCase{"wmv_falls_back", Wmv2Asf, "wmv", 1.52, 4.72, false}),
+        ExactCase{"wmv_falls_back", Wmv2Asf, "wmv", 1.52, 4.72, false},
+        ExactCase{"vp8_falls_back", Vp8Webm, "webm", 1.52, 4.72, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
