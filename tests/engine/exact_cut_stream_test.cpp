@@ -1,6 +1,7 @@
-// What the exact cut reads in HEVC streams without decoding them: the quantiser of an IDR picture
-// (the quality its re-encoded parts are made at), whether a key picture starts a closed group,
-// and the hvcC record it rewrites. Read from small streams x265 makes with known settings.
+// What the exact cut reads in HEVC and VP9 streams without decoding them: the quantiser of an HEVC
+// IDR picture (the quality its re-encoded parts are made at), whether a key picture starts a
+// closed group, and the hvcC record it rewrites. Read from small streams x265 and libvpx make with
+// known settings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,13 +15,14 @@
 namespace quandle::test {
 namespace {
 
-struct HevcStream {
+struct PictureStream {
   std::string extradata;
   std::vector<std::string> keyPackets;  // in decoding order
+  std::vector<std::string> otherPackets;
 };
 
-HevcStream ReadHevcStream(const std::string& path) {
-  HevcStream stream;
+PictureStream ReadPictureStream(const std::string& path) {
+  PictureStream stream;
   AVFormatContext* opened = nullptr;
   if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return stream;
   ff::InputFormatPtr input(opened);
@@ -32,8 +34,9 @@ HevcStream ReadHevcStream(const std::string& path) {
                           static_cast<size_t>(std::max(0, parameters->extradata_size)));
   ff::PacketPtr packet(av_packet_alloc());
   while (av_read_frame(input.get(), packet.get()) >= 0) {
-    if (packet->stream_index == video && (packet->flags & AV_PKT_FLAG_KEY)) {
-      stream.keyPackets.emplace_back(reinterpret_cast<const char*>(packet->data), static_cast<size_t>(packet->size));
+    if (packet->stream_index == video) {
+      auto& packets = (packet->flags & AV_PKT_FLAG_KEY) ? stream.keyPackets : stream.otherPackets;
+      packets.emplace_back(reinterpret_cast<const char*>(packet->data), static_cast<size_t>(packet->size));
     }
     av_packet_unref(packet.get());
   }
@@ -63,8 +66,8 @@ TEST_P(HevcStreamReading, FindsTheIdrQuantiserTheClosedGroupsAndKeepsTheRecord) 
   const std::string open = MakeMedia(std::string("hevc-stream-open-") + c.name + ".mp4",
                                      {"-f", "lavfi", "-i", "testsrc2=s=96x64:r=25:d=0.32", "-c:v", "libx265",
                                       "-x265-params", x265 + ":open-gop=1", "-pix_fmt", c.pixelFormat});
-  const HevcStream closedStream = ReadHevcStream(closed);
-  const HevcStream openStream = ReadHevcStream(open);
+  const PictureStream closedStream = ReadPictureStream(closed);
+  const PictureStream openStream = ReadPictureStream(open);
   ASSERT_GE(closedStream.keyPackets.size(), 2u);
   ASSERT_GE(openStream.keyPackets.size(), 2u);
 
@@ -106,6 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
                       HevcCase{"four_four_four", "yuv444p", "", 30},
                       HevcCase{"grey", "gray", "", 33}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// VP9 with hidden frames (superframes) and frames shown again: only the key frames start groups.
+TEST(Vp9StreamReading, FindsTheKeyFrames) {
+  for (const char* pixelFormat : {"yuv420p", "yuv420p10le", "yuv444p"}) {
+    const std::string path =
+        MakeMedia(std::string("vp9-stream-") + pixelFormat + ".webm",
+                  {"-f", "lavfi", "-i", "testsrc2=s=96x64:r=25:d=0.6", "-c:v", "libvpx-vp9", "-g", "5", "-crf", "40",
+                   "-b:v", "0", "-lag-in-frames", "10", "-auto-alt-ref", "1", "-pix_fmt", pixelFormat});
+    const PictureStream stream = ReadPictureStream(path);
+    ASSERT_GE(stream.keyPackets.size(), 3u) << pixelFormat;
+    ASSERT_GE(stream.otherPackets.size(), 8u) << pixelFormat;
+    for (const std::string& key : stream.keyPackets) {
+      EXPECT_EQ(exact::Vp9KeyStart(Bytes(key), static_cast<int>(key.size())), exact::KeyStart::Closed) << pixelFormat;
+    }
+    for (const std::string& other : stream.otherPackets) {
+      EXPECT_EQ(exact::Vp9KeyStart(Bytes(other), static_cast<int>(other.size())), exact::KeyStart::Open) << pixelFormat;
+    }
+  }
+  const uint8_t notAFrame[] = {0x00, 0x00, 0x01};
+  EXPECT_EQ(exact::Vp9KeyStart(notAFrame, 3), exact::KeyStart::Unreadable);
+  EXPECT_EQ(exact::Vp9KeyStart(notAFrame, 0), exact::KeyStart::Unreadable);
+}
 
 }  // namespace
 }  // namespace quandle::test
