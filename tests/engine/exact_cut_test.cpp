@@ -64,16 +64,19 @@ std::string Flv1() {
   return MakeMedia("exact-flv1.flv", Clip(44100) + kGop2s + Args{"-c:v", "flv1", "-q:v", "4", "-c:a", "libmp3lame",
                                                                    "-shortest"});
 }
-// HEVC with closed groups: every key picture an IDR picture.
-Args Hevc(const char* pixelFormat, const char* openGop = "0") {
-  const std::string x265 = std::string("keyint=50:min-keyint=50:scenecut=0:bframes=3:open-gop=") + openGop +
-                           ":log-level=error";
+// HEVC with closed groups: every key picture an IDR picture; `more` x265 settings.
+Args Hevc(const char* pixelFormat, const std::string& more = ":open-gop=0") {
+  const std::string x265 = "keyint=50:min-keyint=50:scenecut=0:bframes=3:log-level=error" + more;
   return {"-c:v", "libx265", "-preset", "veryfast", "-x265-params", x265, "-pix_fmt", pixelFormat,
           "-c:a", "aac", "-shortest"};
 }
 std::string HevcThreeBFrames() { return MakeMedia("exact-hevc-3b.mp4", Clip() + Hevc("yuv420p")); }
 std::string HevcTenBit() { return MakeMedia("exact-hevc-10.mp4", Clip() + Hevc("yuv420p10le")); }
 std::string HevcThreeBFramesMkv() { return MakeMedia("exact-hevc-3b.mkv", Clip() + Hevc("yuv420p")); }
+// IDR pictures followed by two leading pictures shown before them (RADL).
+std::string HevcLeadingPictures() {
+  return MakeMedia("exact-hevc-radl.mp4", Clip() + Hevc("yuv420p", ":open-gop=0:radl=2"));
+}
 // VP9 with hidden reference frames (the encoder's usual), key frames 2 s apart.
 Args Vp9(const char* pixelFormat) {
   return kGop2s + Args{"-c:v", "libvpx-vp9", "-crf", "32", "-b:v", "0", "-deadline", "good", "-cpu-used", "4",
@@ -87,7 +90,7 @@ std::string Vp8Webm() {
 }
 // Fall-backs: key pictures that are not IDR pictures (H.264 recovery points, HEVC CRA pictures
 // with leading pictures that refer to the group before); MPEG-4 Part 2; WMV; VP8.
-std::string HevcOpenGop() { return MakeMedia("exact-hevc-open.mp4", Clip() + Hevc("yuv420p", "1")); }
+std::string HevcOpenGop() { return MakeMedia("exact-hevc-open.mp4", Clip() + Hevc("yuv420p", ":open-gop=1")); }
 std::string H264OpenGop() {
   return MakeMedia("exact-h264-open.mp4", Clip() + Args{"-c:v", "libx264", "-bf", "3", "-x264-params",
                                                           "open-gop=1:keyint=50:min-keyint=50:scenecut=0", "-pix_fmt",
@@ -252,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"hevc_three_b_frames", HevcThreeBFrames, "mp4", 1.52, 4.72, true},
         ExactCase{"hevc_ten_bit", HevcTenBit, "mp4", 1.52, 4.72, true, "yuv420p10le"},
         ExactCase{"hevc_matroska", HevcThreeBFramesMkv, "mkv", 1.52, 4.72, true},
+        ExactCase{"hevc_leading_pictures", HevcLeadingPictures, "mp4", 1.52, 4.72, true},
         ExactCase{"hevc_within_one_group", HevcThreeBFrames, "mov", 2.4, 3.6, true},
         ExactCase{"vp9_webm", Vp9Webm, "webm", 1.52, 4.72, true},
         ExactCase{"vp9_ten_bit_webm", Vp9TenBitWebm, "webm", 1.52, 4.72, true, "yuv420p10le"},
