@@ -529,6 +529,7 @@ exact::KeyStart KeyStartOf(const ExactWork& work, const AVStream& stream, const 
   if (work.h264) return exact::H264KeyStart(packet->data, packet->size, work.nalLengthSize);
   if (work.hevc) return exact::HevcKeyStart(packet->data, packet->size, work.nalLengthSize);
   if (stream.codecpar->codec_id == AV_CODEC_ID_VP9) return exact::Vp9KeyStart(packet->data, packet->size);
+  if (stream.codecpar->codec_id == AV_CODEC_ID_VP8) return exact::Vp8KeyStart(packet->data, packet->size);
   if (stream.codecpar->codec_id == AV_CODEC_ID_FLV1) return exact::KeyStart::Closed;
   const exact::Mpeg12Picture picture = exact::ReadMpeg12Picture(packet->data, packet->size);
   if (!picture.intra) return exact::KeyStart::Unreadable;
@@ -537,14 +538,20 @@ exact::KeyStart KeyStartOf(const ExactWork& work, const AVStream& stream, const 
   return picture.closedGop || !work.reordered ? exact::KeyStart::Closed : exact::KeyStart::Open;
 }
 
-// HEVC: the decoder exports no quantisers; the key picture's own (its first slice's) stands for
-// them. Counted with the decoded pictures' quantisers in `sum` and `count`.
-void NoteKeyPictureQuantiser(const ExactWork& work, const AVPacket* packet, double& sum, int& count) {
-  if (!work.hevc) return;
-  const auto nals = exact::SplitLengthPrefixed(packet->data, packet->size, work.nalLengthSize);
-  if (!nals) return;
-  const std::vector<std::string_view> sets(work.sourceParameterSets.begin(), work.sourceParameterSets.end());
-  const double quantiser = exact::HevcIdrQuantiser(*nals, sets);
+// HEVC and VP8: the decoders export no quantisers; the packets' headers give them (HEVC: an IDR
+// picture's first slice, standing for its group; VP8: every frame's). Counted with the decoded
+// pictures' quantisers in `sum` and `count`.
+void NotePacketQuantiser(const ExactWork& work, const AVPacket* packet, double& sum, int& count) {
+  double quantiser = NAN;
+  if (work.hevc && (packet->flags & AV_PKT_FLAG_KEY)) {
+    const auto nals = exact::SplitLengthPrefixed(packet->data, packet->size, work.nalLengthSize);
+    if (!nals) return;
+    const std::vector<std::string_view> sets(work.sourceParameterSets.begin(), work.sourceParameterSets.end());
+    quantiser = exact::HevcIdrQuantiser(*nals, sets);
+  } else if (work.vp8) {
+    const exact::Vp8Frame frame = exact::ReadVp8Frame(packet->data, packet->size);
+    if (frame.readable) quantiser = frame.quantiserIndex;
+  }
   if (std::isnan(quantiser)) return;
   sum += quantiser;
   ++count;
@@ -663,7 +670,7 @@ Status FinishTail(ConversionJob& job, EngineState& state) {
   }
 
   const int64_t seamPts = missing.front()->best_effort_timestamp;
-  NoteKeyPictureQuantiser(work, work.group.front().get(), quantiserSum, quantiserCount);
+  for (const ff::PacketPtr& packet : work.group) NotePacketQuantiser(work, packet.get(), quantiserSum, quantiserCount);
   work.quantiserSum = quantiserSum;
   work.quantiserCount = quantiserCount;
   for (ff::FramePtr& picture : missing) {
@@ -741,8 +748,8 @@ Status HeadPacket(ConversionJob& job, EngineState& state, AVPacket* packet) {
       return Ok();
     }
     work.sawKey = true;
-    NoteKeyPictureQuantiser(work, packet, work.quantiserSum, work.quantiserCount);
   }
+  if (!work.encoder) NotePacketQuantiser(work, packet, work.quantiserSum, work.quantiserCount);
   const bool copying = work.firstCopiedPts != INT64_MAX;
   if (key && !copying && BeforeEnd(work, packet->pts)) {
     const exact::KeyStart start = KeyStartOf(work, stream, packet);
@@ -846,12 +853,14 @@ Status SetUpExactCutStreams(ConversionJob& job, EngineState& state) {
   if (avformat_query_codec(state.output.get()->oformat, video->codecpar->codec_id, FF_COMPLIANCE_NORMAL) == 0) {
     return Refuse(job, "the output's container does not take the source's pictures");
   }
-  if (video->codecpar->codec_id == AV_CODEC_ID_VP9 && !IsMatroska(state.output.get()->oformat)) {
-    return Refuse(job, "VP9 pictures are cut exactly only into WebM and Matroska files");
+  const bool vpx = video->codecpar->codec_id == AV_CODEC_ID_VP8 || video->codecpar->codec_id == AV_CODEC_ID_VP9;
+  if (vpx && !IsMatroska(state.output.get()->oformat)) {
+    return Refuse(job, "VP8 and VP9 pictures are cut exactly only into WebM and Matroska files");
   }
   work.timeBase = video->time_base;
   work.h264 = video->codecpar->codec_id == AV_CODEC_ID_H264;
   work.hevc = video->codecpar->codec_id == AV_CODEC_ID_HEVC;
+  work.vp8 = video->codecpar->codec_id == AV_CODEC_ID_VP8;
   work.mpeg12 = video->codecpar->codec_id == AV_CODEC_ID_MPEG1VIDEO || video->codecpar->codec_id == AV_CODEC_ID_MPEG2VIDEO;
   const AVRational rate = video->r_frame_rate.num > 0 ? video->r_frame_rate : video->avg_frame_rate;
   work.frameTs = rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), work.timeBase) : 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -43,6 +45,7 @@ const AVCodec* MatchingEncoder(AVCodecID codec) {
   if (codec == AV_CODEC_ID_H264) return avcodec_find_encoder_by_name("libx264");
   if (codec == AV_CODEC_ID_HEVC) return avcodec_find_encoder_by_name("libx265");
   if (codec == AV_CODEC_ID_VP9) return avcodec_find_encoder_by_name("libvpx-vp9");
+  if (codec == AV_CODEC_ID_VP8) return avcodec_find_encoder_by_name("libvpx");
   return avcodec_find_encoder(codec);
 }
 
@@ -77,11 +80,28 @@ AVRational FrameTimeBase(const AVStream& stream) {
 constexpr double kX264UsualCrf = 23;
 constexpr double kX265UsualCrf = 28;
 constexpr int kVp9UsualCrf = 32;
+constexpr double kVp8UsualQuantiser = 20;
+// VP8 at a fixed quantiser still takes a bit rate: one no picture reaches (bits per second).
+constexpr int64_t kVp8RateCeiling = 200'000'000;
 // A VP9 frame's quantiser index (0-255) is about four times libvpx's quality scale (0-63).
 constexpr double kVp9IndexPerStep = 4;
 // How much finer x265 and similar encoders code an IDR picture than the pictures that refer to it
 // (their I/P quantiser ratio of 1.4: 6 * log2(1.4)).
 constexpr double kIdrQuantiserStep = 3;
+
+// libvpx's VP8 quantiser (0-63) for a frame's quantiser index (0-127): the indices libvpx codes
+// at a few fixed quantisers (measured), joined by straight lines.
+double Vp8Quantiser(double index) {
+  constexpr std::pair<double, double> kMeasured[] = {{0, 0}, {4, 4}, {25, 20}, {45, 33}, {73, 45}, {118, 60}, {127, 63}};
+  for (size_t i = 1; i < std::size(kMeasured); ++i) {
+    const auto [lowIndex, lowQuantiser] = kMeasured[i - 1];
+    const auto [highIndex, highQuantiser] = kMeasured[i];
+    if (index <= highIndex) {
+      return lowQuantiser + (std::max(index, lowIndex) - lowIndex) * (highQuantiser - lowQuantiser) / (highIndex - lowIndex);
+    }
+  }
+  return 63;
+}
 
 std::string Text(double value) {
   char text[32];
@@ -101,6 +121,7 @@ std::string UnsupportedPictures(const AVStream& stream) {
     case AV_CODEC_ID_MPEG1VIDEO:
     case AV_CODEC_ID_MPEG2VIDEO:
     case AV_CODEC_ID_FLV1:
+    case AV_CODEC_ID_VP8:
     case AV_CODEC_ID_VP9:
       break;
     case AV_CODEC_ID_MPEG4:
@@ -232,6 +253,18 @@ ff::CodecContextPtr OpenMatchingEncoder(const AVStream& stream, const MatchingEn
     av_dict_set(&options.value, "deadline", "good", 0);
     av_dict_set(&options.value, "cpu-used", "4", 0);
     av_dict_set(&options.value, "row-mt", "1", 0);
+    av_dict_set(&options.value, "lag-in-frames", "0", 0);
+    av_dict_set(&options.value, "auto-alt-ref", "0", 0);
+  } else if (source.codec_id == AV_CODEC_ID_VP8) {
+    encoder->time_base = stream.time_base;
+    if (rate.num > 0 && rate.den > 0) encoder->framerate = rate;
+    encoder->gop_size = 1 << 30;
+    // The source's quantiser, fixed: the rate may not pull it either way.
+    const double quantiser = std::isnan(settings.quantiser) ? kVp8UsualQuantiser : Vp8Quantiser(settings.quantiser);
+    encoder->qmin = encoder->qmax = static_cast<int>(std::clamp(std::round(quantiser), 0.0, 63.0));
+    encoder->bit_rate = kVp8RateCeiling;
+    av_dict_set(&options.value, "deadline", "good", 0);
+    av_dict_set(&options.value, "cpu-used", "4", 0);
     av_dict_set(&options.value, "lag-in-frames", "0", 0);
     av_dict_set(&options.value, "auto-alt-ref", "0", 0);
   } else {

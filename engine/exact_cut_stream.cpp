@@ -211,6 +211,63 @@ std::optional<HevcPps> ReadHevcPps(std::string_view nal) {
   return pps;
 }
 
+// The boolean entropy decoder of VP8 frame headers: each bit coded with a probability (of 256) of
+// being 0; literals are bits at even odds, most significant first.
+class BoolDecoder {
+ public:
+  BoolDecoder(const uint8_t* data, size_t size) : at_(data), end_(data + size) {
+    value_ = Next() << 8;
+    value_ |= Next();
+  }
+
+  int Bool(uint32_t probability) {
+    const uint32_t split = 1 + (((range_ - 1) * probability) >> 8);
+    const uint32_t scaledSplit = split << 8;
+    int bit = 0;
+    if (value_ >= scaledSplit) {
+      bit = 1;
+      range_ -= split;
+      value_ -= scaledSplit;
+    } else {
+      range_ = split;
+    }
+    while (range_ < 128) {
+      value_ <<= 1;
+      range_ <<= 1;
+      if (++shifted_ == 8) {
+        shifted_ = 0;
+        value_ |= Next();
+      }
+    }
+    return bit;
+  }
+
+  uint32_t Literal(int bits) {
+    uint32_t value = 0;
+    while (bits-- > 0) value = (value << 1) | static_cast<uint32_t>(Bool(128));
+    return value;
+  }
+  bool Flag() { return Bool(128) != 0; }
+  // Skips a flag and, when it is set, `bits` more (a value, with a sign bit when `sign`).
+  void SkipOptional(int bits, bool sign) {
+    if (Flag()) Literal(bits + (sign ? 1 : 0));
+  }
+  bool overran() const { return overran_; }
+
+ private:
+  uint32_t Next() {
+    if (at_ < end_) return *at_++;
+    overran_ = true;
+    return 0;
+  }
+  const uint8_t* at_;
+  const uint8_t* end_;
+  uint32_t value_ = 0;
+  uint32_t range_ = 255;
+  int shifted_ = 0;
+  bool overran_ = false;
+};
+
 constexpr int kHevcIdrWithLeading = 19;
 constexpr int kHevcIdrAlone = 20;
 
@@ -341,6 +398,50 @@ KeyStart Vp9KeyStart(const uint8_t* data, int size) {
   if ((byte >> bit) & 1) return KeyStart::Open;  // shows an earlier frame again
   --bit;
   return ((byte >> bit) & 1) == 0 ? KeyStart::Closed : KeyStart::Open;
+}
+
+Vp8Frame ReadVp8Frame(const uint8_t* data, int size) {
+  Vp8Frame frame;
+  if (data == nullptr || size < 3) return frame;
+  // The frame tag: key frame (0), version (3 bits), shown (1 bit), the first partition's size.
+  const uint32_t tag = data[0] | (data[1] << 8) | (data[2] << 16);
+  frame.key = (tag & 1) == 0;
+  const int partitionSize = static_cast<int>(tag >> 5);
+  int start = 3;
+  if (frame.key) {
+    // A start code and the frame's size (two 16-bit fields).
+    if (size < 10 || data[3] != 0x9D || data[4] != 0x01 || data[5] != 0x2A) return frame;
+    start = 10;
+  }
+  BoolDecoder header(data + start, static_cast<size_t>(std::min(partitionSize, size - start)));
+  if (frame.key) header.Literal(2);  // colour space, clamping
+  if (header.Flag()) {               // segmentation
+    const bool newMap = header.Flag();
+    const bool newFeatures = header.Flag();
+    frame.keepsSegmentation = !newMap || !newFeatures;
+    if (newFeatures) {
+      header.Literal(1);  // absolute values or changes
+      for (int i = 0; i < 4; ++i) header.SkipOptional(7, true);  // quantisers
+      for (int i = 0; i < 4; ++i) header.SkipOptional(6, true);  // loop filter levels
+    }
+    if (newMap) {
+      for (int i = 0; i < 3; ++i) header.SkipOptional(8, false);  // the map's probabilities
+    }
+  }
+  header.Literal(1 + 6 + 3);  // filter type, level, sharpness
+  if (header.Flag() && header.Flag()) {  // loop filter changes by reference and mode, updated
+    for (int i = 0; i < 8; ++i) header.SkipOptional(6, true);
+  }
+  header.Literal(2);  // partitions
+  frame.quantiserIndex = static_cast<int>(header.Literal(7));
+  frame.readable = !header.overran();
+  return frame;
+}
+
+KeyStart Vp8KeyStart(const uint8_t* data, int size) {
+  const Vp8Frame frame = ReadVp8Frame(data, size);
+  if (!frame.readable) return KeyStart::Unreadable;
+  return frame.key && !frame.keepsSegmentation ? KeyStart::Closed : KeyStart::Open;
 }
 
 Mpeg12Picture ReadMpeg12Picture(const uint8_t* data, int size) {

@@ -1,7 +1,8 @@
 // What the exact cut reads in a compressed picture stream without decoding it: the H.264
 // parameter sets of an avcC record, the HEVC ones of an hvcC record and the NAL units of a
 // packet, whether a key packet starts a closed group of pictures (an H.264 or HEVC IDR picture,
-// an MPEG-1/2 I picture with its sequence header and a closed GOP, a VP9 key frame), the quantiser of an HEVC IDR
+// an MPEG-1/2 I picture with its sequence header and a closed GOP, a VP8 or VP9 key frame), the
+// quantiser of a VP8 frame, the quantiser of an HEVC IDR
 // picture, and the avcC record that holds the source's parameter sets beside those of the
 // re-encoded pictures. Pure functions on bytes; any thread.
 #pragma once
@@ -60,6 +61,19 @@ KeyStart H264KeyStart(const uint8_t* data, int size, int lengthSize);
 // A VP9 key packet (a frame, or a superframe of several): Closed when its first frame is a key
 // frame, which every later frame's references start from.
 KeyStart Vp9KeyStart(const uint8_t* data, int size);
+
+// What a VP8 frame's header says, as far as the exact cut needs it.
+struct Vp8Frame {
+  bool readable = false;
+  bool key = false;
+  // Segmentation is on and the frame takes over parts of it from the frames before (its map or
+  // its features): a key frame that does so does not start a closed group.
+  bool keepsSegmentation = false;
+  int quantiserIndex = -1;  // y_ac_qi, 0-127
+};
+Vp8Frame ReadVp8Frame(const uint8_t* data, int size);
+// A VP8 key packet: Closed when it is a key frame that takes nothing from the frames before it.
+KeyStart Vp8KeyStart(const uint8_t* data, int size);
 
 // What an MPEG-1/2 video packet starts with.
 struct Mpeg12Picture {

@@ -48,6 +48,7 @@ struct ExactWork {
   // use the same ids as the source's). The source's VPS, SPS and PPS from its hvcC record, as NAL
   // units and as length-prefixed data put before each copied key picture.
   bool hevc = false;
+  bool vp8 = false;  // its quantisers are read from the packets (the decoder exports none)
   std::vector<std::string> sourceParameterSets;
   std::string sourceParameterSetData;
   bool reordered = false;   // the source codes pictures out of presentation order

@@ -132,5 +132,38 @@ TEST(Vp9StreamReading, FindsTheKeyFrames) {
   EXPECT_EQ(exact::Vp9KeyStart(notAFrame, 0), exact::KeyStart::Unreadable);
 }
 
+// VP8 at a constant quantiser: every frame's header names it, the finer the higher; the key
+// frames start closed groups.
+TEST(Vp8StreamReading, FindsTheQuantiserAndTheKeyFrames) {
+  int previous = -1;
+  for (int quantiser : {4, 20, 33, 45, 60}) {
+    const std::string q = std::to_string(quantiser);
+    const std::string path = MakeMedia("vp8-stream-" + q + ".webm",
+                                       {"-f", "lavfi", "-i", "testsrc2=s=96x64:r=25:d=0.4", "-c:v", "libvpx", "-g",
+                                        "5", "-qmin", q, "-qmax", q, "-b:v", "50M", "-auto-alt-ref", "0"});
+    const PictureStream stream = ReadPictureStream(path);
+    ASSERT_GE(stream.keyPackets.size(), 2u);
+    ASSERT_GE(stream.otherPackets.size(), 6u);
+    int index = -1;
+    for (const auto* packets : {&stream.keyPackets, &stream.otherPackets}) {
+      for (const std::string& packet : *packets) {
+        const exact::Vp8Frame frame = exact::ReadVp8Frame(Bytes(packet), static_cast<int>(packet.size()));
+        ASSERT_TRUE(frame.readable);
+        EXPECT_EQ(frame.key, packets == &stream.keyPackets);
+        if (index < 0) index = frame.quantiserIndex;
+        EXPECT_EQ(frame.quantiserIndex, index) << "quantiser " << quantiser;
+        EXPECT_EQ(exact::Vp8KeyStart(Bytes(packet), static_cast<int>(packet.size())),
+                  frame.key ? exact::KeyStart::Closed : exact::KeyStart::Open);
+      }
+    }
+    EXPECT_GT(index, previous) << "quantiser " << quantiser;
+    previous = index;
+  }
+  const uint8_t notAKeyFrame[] = {0x10, 0x02, 0x00, 0x9D, 0x01, 0x2A, 0x60, 0x00, 0x40, 0x00};
+  EXPECT_EQ(exact::Vp8KeyStart(notAKeyFrame, 2), exact::KeyStart::Unreadable);
+  const uint8_t brokenStartCode[] = {0x10, 0x02, 0x00, 0x9D, 0x01, 0x2B, 0x60, 0x00, 0x40, 0x00, 0x00};
+  EXPECT_EQ(exact::Vp8KeyStart(brokenStartCode, sizeof brokenStartCode), exact::KeyStart::Unreadable);
+}
+
 }  // namespace
 }  // namespace quandle::test

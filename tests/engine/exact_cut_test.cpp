@@ -84,12 +84,13 @@ Args Vp9(const char* pixelFormat) {
 }
 std::string Vp9Webm() { return MakeMedia("exact-vp9.webm", Clip() + Vp9("yuv420p")); }
 std::string Vp9TenBitWebm() { return MakeMedia("exact-vp9-10.webm", Clip() + Vp9("yuv420p10le")); }
+// VP8 at a constrained quality, key frames 2 s apart.
 std::string Vp8Webm() {
   return MakeMedia("exact-vp8.webm", Clip() + kGop2s + Args{"-c:v", "libvpx", "-crf", "10", "-b:v", "1M", "-c:a",
                                                             "libvorbis", "-shortest"});
 }
 // Fall-backs: key pictures that are not IDR pictures (H.264 recovery points, HEVC CRA pictures
-// with leading pictures that refer to the group before); MPEG-4 Part 2; WMV; VP8.
+// with leading pictures that refer to the group before); MPEG-4 Part 2; WMV.
 std::string HevcOpenGop() { return MakeMedia("exact-hevc-open.mp4", Clip() + Hevc("yuv420p", ":open-gop=1")); }
 std::string H264OpenGop() {
   return MakeMedia("exact-h264-open.mp4", Clip() + Args{"-c:v", "libx264", "-bf", "3", "-x264-params",
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"hevc_open_gop_falls_back", HevcOpenGop, "mp4", 1.52, 4.72, false},
         ExactCase{"mpeg4_part2_falls_back", Mpeg4Mp4, "mp4", 1.52, 4.72, false},
         ExactCase{"wmv_falls_back", Wmv2Asf, "wmv", 1.52, 4.72, false},
-        ExactCase{"vp8_falls_back", Vp8Webm, "webm", 1.52, 4.72, false}),
+        ExactCase{"vp8_webm", Vp8Webm, "webm", 1.52, 4.72, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
