@@ -370,16 +370,20 @@ std::string LengthPrefixed(const std::vector<std::string_view>& nals, int length
   return out;
 }
 
+namespace {
+
+// The NAL units of a packet: Annex B when `lengthSize` is 0, else length-prefixed.
+std::optional<std::vector<std::string_view>> SplitNals(const uint8_t* data, int size, int lengthSize) {
+  if (lengthSize == 0) return SplitAnnexB(data, size);
+  return SplitLengthPrefixed(data, size, lengthSize);
+}
+
+}  // namespace
+
 KeyStart H264KeyStart(const uint8_t* data, int size, int lengthSize) {
-  std::vector<std::string_view> nals;
-  if (lengthSize == 0) {
-    nals = SplitAnnexB(data, size);
-  } else if (auto split = SplitLengthPrefixed(data, size, lengthSize)) {
-    nals = std::move(*split);
-  } else {
-    return KeyStart::Unreadable;
-  }
-  for (std::string_view nal : nals) {
+  const auto nals = SplitNals(data, size, lengthSize);
+  if (!nals) return KeyStart::Unreadable;
+  for (std::string_view nal : *nals) {
     const int type = NalType(nal);
     if (type == 5) return KeyStart::Closed;  // IDR slice
     if (type >= 1 && type <= 4) return KeyStart::Open;  // a key picture that is not an IDR picture
@@ -512,15 +516,9 @@ std::string WriteHevcConfig(const HevcConfig& config) {
 }
 
 KeyStart HevcKeyStart(const uint8_t* data, int size, int lengthSize) {
-  std::vector<std::string_view> nals;
-  if (lengthSize == 0) {
-    nals = SplitAnnexB(data, size);
-  } else if (auto split = SplitLengthPrefixed(data, size, lengthSize)) {
-    nals = std::move(*split);
-  } else {
-    return KeyStart::Unreadable;
-  }
-  for (std::string_view nal : nals) {
+  const auto nals = SplitNals(data, size, lengthSize);
+  if (!nals) return KeyStart::Unreadable;
+  for (std::string_view nal : *nals) {
     const int type = HevcNalType(nal);
     if (type == kHevcIdrWithLeading || type == kHevcIdrAlone) return KeyStart::Closed;
     if (type >= 0 && type < kHevcNalVps) return KeyStart::Open;  // another picture: BLA, CRA or none at all
