@@ -112,7 +112,16 @@ bool SameParameterSets(const ExactWork& work, const AVCodecContext& encoder) {
          work.parameterSets;
 }
 
-Status SetExtradata(AVCodecParameters* parameters, const std::string& record);
+// Replaces an output stream's codec record (avcC, hvcC) with `record`.
+Status SetExtradata(AVCodecParameters* parameters, const std::string& record) {
+  av_freep(&parameters->extradata);
+  parameters->extradata_size = 0;
+  parameters->extradata = static_cast<uint8_t*>(av_mallocz(record.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+  if (parameters->extradata == nullptr) return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
+  std::memcpy(parameters->extradata, record.data(), record.size());
+  parameters->extradata_size = static_cast<int>(record.size());
+  return Ok();
+}
 
 // The output's H.264 record: the source's parameter sets and those of the re-encoded pictures.
 Status SetUpH264(ConversionJob& job, EngineState& state, AVStream* out) {
@@ -155,16 +164,6 @@ bool IsMatroska(const AVOutputFormat* format) {
 // The output containers that keep HEVC parameter sets in an hvcC record and take more in band.
 bool KeepsHevcConfig(const AVOutputFormat* format) {
   return IsMatroska(format) || std::strstr(format->name, "mov") != nullptr || std::strstr(format->name, "mp4") != nullptr;
-}
-
-Status SetExtradata(AVCodecParameters* parameters, const std::string& record) {
-  av_freep(&parameters->extradata);
-  parameters->extradata_size = 0;
-  parameters->extradata = static_cast<uint8_t*>(av_mallocz(record.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-  if (parameters->extradata == nullptr) return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
-  std::memcpy(parameters->extradata, record.data(), record.size());
-  parameters->extradata_size = static_cast<int>(record.size());
-  return Ok();
 }
 
 // HEVC: x265 gives its VPS, SPS and PPS the ids the source's have, so each part carries its own
