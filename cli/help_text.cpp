@@ -49,10 +49,11 @@ std::vector<OptionDoc> VideoOptions(bool join) {
       {"--indirect", "Decode and re-encode, by default to H.264 and AAC in an .mp4 file."},
       {"--exact", "Cut only: start and end at the exact frames, re-encoding only the pictures from the start "
                   "to the next key frame (and, where the end splits a group of pictures, those before the "
-                  "end) to match the source, copying the rest and the sound. H.264, MPEG-1/2 and FLV1 "
+                  "end) to match the source, copying the rest and the sound. H.264, HEVC (Main and Main 10, "
+                  "into MP4, MOV and Matroska), VP8 and VP9 (into WebM and Matroska), MPEG-1/2 and FLV1 "
                   "pictures whose key frames start closed groups; anything else (open GOPs, MPEG-4 Part 2, "
-                  "WMV, HEVC) is re-encoded whole, said in one line on standard error. The output keeps "
-                  "the source's container."},
+                  "WMV) is re-encoded whole, said in one line on standard error. The output keeps the "
+                  "source's container."},
       {"--video-codec C", "Video codec of a re-encoding: " + video::VideoCodecNameList() + "."},
       {"--audio-codec C", "Sound codec of a re-encoding of a video: " + video::AudioCodecNameList() + "."},
       {"--video-bitrate N", "Video bit rate of a re-encoding (default: the source's)."},

@@ -107,9 +107,20 @@ bool EncoderParameterSets(const AVCodecContext& encoder, int id, std::string& sp
 }
 
 bool SameParameterSets(const ExactWork& work, const AVCodecContext& encoder) {
-  if (work.nalLengthSize == 0) return true;  // in band: every part brings its own
+  if (work.nalLengthSize == 0 || work.hevc) return true;  // in band: every part brings its own
   return std::string(reinterpret_cast<const char*>(encoder.extradata), std::max(0, encoder.extradata_size)) ==
          work.parameterSets;
+}
+
+// Replaces an output stream's codec record (avcC, hvcC) with `record`.
+Status SetExtradata(AVCodecParameters* parameters, const std::string& record) {
+  av_freep(&parameters->extradata);
+  parameters->extradata_size = 0;
+  parameters->extradata = static_cast<uint8_t*>(av_mallocz(record.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+  if (parameters->extradata == nullptr) return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
+  std::memcpy(parameters->extradata, record.data(), record.size());
+  parameters->extradata_size = static_cast<int>(record.size());
+  return Ok();
 }
 
 // The output's H.264 record: the source's parameter sets and those of the re-encoded pictures.
@@ -143,13 +154,50 @@ Status SetUpH264(ConversionJob& job, EngineState& state, AVStream* out) {
   exact::AvcConfig merged = *config;
   merged.sps.push_back(sps);
   merged.pps.push_back(pps);
-  const std::string record = exact::WriteAvcConfig(merged);
-  av_freep(&out->codecpar->extradata);
-  out->codecpar->extradata_size = 0;
-  out->codecpar->extradata = static_cast<uint8_t*>(av_mallocz(record.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-  if (out->codecpar->extradata == nullptr) return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
-  std::memcpy(out->codecpar->extradata, record.data(), record.size());
-  out->codecpar->extradata_size = static_cast<int>(record.size());
+  return SetExtradata(out->codecpar, exact::WriteAvcConfig(merged));
+}
+
+bool IsMatroska(const AVOutputFormat* format) {
+  return std::strstr(format->name, "matroska") != nullptr || std::strstr(format->name, "webm") != nullptr;
+}
+
+// The output containers that keep HEVC parameter sets in an hvcC record and take more in band.
+bool KeepsHevcConfig(const AVOutputFormat* format) {
+  return IsMatroska(format) || std::strstr(format->name, "mov") != nullptr || std::strstr(format->name, "mp4") != nullptr;
+}
+
+// HEVC: x265 gives its VPS, SPS and PPS the ids the source's have, so each part carries its own
+// in band: the re-encoded parts at their IDR pictures, the copied part at each key picture (the
+// source's from its record). The output's record keeps the source's sets but no longer claims
+// they are the only ones, and an MP4 or MOV sample description says so ('hev1').
+Status SetUpHevc(ConversionJob& job, EngineState& state, AVStream* out) {
+  ExactWork& work = state.exact;
+  const AVCodecParameters* source = InputVideo(state)->codecpar;
+  std::optional<exact::HevcConfig> config = exact::ParseHevcConfig(source->extradata, source->extradata_size);
+  if (!config) return Refuse(job, "HEVC pictures without an hvcC record are not cut exactly");
+  const AVOutputFormat* format = state.output.get()->oformat;
+  if (!KeepsHevcConfig(format)) return Refuse(job, "HEVC pictures are cut exactly only into MP4, MOV and Matroska files");
+  work.nalLengthSize = config->nalLengthSize;
+  std::vector<std::string_view> sets;
+  for (exact::HevcConfig::Array& array : config->arrays) {
+    array.complete = false;
+    if (array.type != exact::kHevcNalVps && array.type != exact::kHevcNalSps && array.type != exact::kHevcNalPps) continue;
+    for (const std::string& nal : array.nals) work.sourceParameterSets.push_back(nal);
+  }
+  // VPS, SPS, PPS: each after those it refers to, whatever the record's order.
+  for (int type : {exact::kHevcNalVps, exact::kHevcNalSps, exact::kHevcNalPps}) {
+    for (const std::string& nal : work.sourceParameterSets) {
+      if (exact::HevcNalType(nal) == type) sets.push_back(nal);
+    }
+  }
+  if (sets.empty()) return Refuse(job, "the HEVC record holds no parameter sets");
+  work.sourceParameterSetData = exact::LengthPrefixed(sets, work.nalLengthSize);
+  const Status set = SetExtradata(out->codecpar, exact::WriteHevcConfig(*config));
+  if (!set.ok()) return set;
+  const uint32_t inBand = MKTAG('h', 'e', 'v', '1');
+  if (format->codec_tag != nullptr && av_codec_get_id(format->codec_tag, inBand) == AV_CODEC_ID_HEVC) {
+    out->codecpar->codec_tag = inBand;
+  }
   return Ok();
 }
 
@@ -324,7 +372,7 @@ Status OpenEncoder(ConversionJob& job, EngineState& state) {
   exact::MatchingEncoderSettings settings;
   if (work.quantiserCount > 0) settings.quantiser = work.quantiserSum / work.quantiserCount;
   settings.parameterSetId = work.parameterSetId;
-  settings.globalHeader = work.nalLengthSize > 0;
+  settings.globalHeader = work.h264 && work.nalLengthSize > 0;
   std::string reason;
   work.encoder = exact::OpenMatchingEncoder(*InputVideo(state), settings, &reason);
   if (!work.encoder) return Refuse(job, reason);
@@ -365,16 +413,8 @@ Status FinishEncoder(ConversionJob& job, EngineState& state) {
   return received;
 }
 
-// A packet of the matching encoder as the output's packets are: NAL units with the source's
-// length prefix in an avcC stream.
-Status AsSourcePacket(ExactWork& work, AVPacket* packet) {
-  if (!work.h264 || work.nalLengthSize == 0) return Ok();
-  std::vector<std::string_view> nals;
-  for (std::string_view nal : exact::SplitAnnexB(packet->data, packet->size)) {
-    const int type = exact::NalType(nal);
-    if (type != exact::kNalSps && type != exact::kNalPps) nals.push_back(nal);
-  }
-  const std::string data = exact::LengthPrefixed(nals, work.nalLengthSize);
+// Gives `packet` the bytes `data`, its times and flags kept.
+Status ReplacePacketData(AVPacket* packet, const std::string& data) {
   ff::PacketPtr converted(av_packet_alloc());
   if (!converted || av_new_packet(converted.get(), static_cast<int>(data.size())) < 0) {
     return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
@@ -385,6 +425,35 @@ Status AsSourcePacket(ExactWork& work, AVPacket* packet) {
   av_packet_unref(packet);
   av_packet_move_ref(packet, converted.get());
   return Ok();
+}
+
+// A packet of the matching encoder as the output's packets are: NAL units with the source's
+// length prefix in an avcC or hvcC stream (H.264: without the parameter sets the record holds).
+Status AsSourcePacket(ExactWork& work, AVPacket* packet) {
+  if (!(work.h264 || work.hevc) || work.nalLengthSize == 0) return Ok();
+  std::vector<std::string_view> nals;
+  for (std::string_view nal : exact::SplitAnnexB(packet->data, packet->size)) {
+    const int type = exact::NalType(nal);
+    if (!work.h264 || (type != exact::kNalSps && type != exact::kNalPps)) nals.push_back(nal);
+  }
+  return ReplacePacketData(packet, exact::LengthPrefixed(nals, work.nalLengthSize));
+}
+
+// HEVC: a copied key picture gets the source's parameter sets in band, after its access unit
+// delimiter; its own, if it has any, follow and hold.
+Status WithSourceParameterSets(ExactWork& work, AVPacket* packet) {
+  const auto nals = exact::SplitLengthPrefixed(packet->data, packet->size, work.nalLengthSize);
+  if (!nals) return Ok();  // unreadable: copied as it is (KeyStartOf lets no such packet start the copy)
+  const char* data = reinterpret_cast<const char*>(packet->data);
+  size_t delimiters = 0;
+  for (std::string_view nal : *nals) {
+    if (exact::HevcNalType(nal) != exact::kHevcNalAud) break;
+    delimiters = static_cast<size_t>(nal.data() + nal.size() - data);
+  }
+  std::string combined(data, delimiters);
+  combined += work.sourceParameterSetData;
+  combined.append(data + delimiters, static_cast<size_t>(packet->size) - delimiters);
+  return ReplacePacketData(packet, combined);
 }
 
 // Writes the re-encoded pictures, their decoding times lowered by `dtsShift`.
@@ -457,12 +526,34 @@ Status Decode(ConversionJob& job, EngineState& state, const AVPacket* packet, He
 
 exact::KeyStart KeyStartOf(const ExactWork& work, const AVStream& stream, const AVPacket* packet) {
   if (work.h264) return exact::H264KeyStart(packet->data, packet->size, work.nalLengthSize);
+  if (work.hevc) return exact::HevcKeyStart(packet->data, packet->size, work.nalLengthSize);
+  if (stream.codecpar->codec_id == AV_CODEC_ID_VP9) return exact::Vp9KeyStart(packet->data, packet->size);
+  if (stream.codecpar->codec_id == AV_CODEC_ID_VP8) return exact::Vp8KeyStart(packet->data, packet->size);
   if (stream.codecpar->codec_id == AV_CODEC_ID_FLV1) return exact::KeyStart::Closed;
   const exact::Mpeg12Picture picture = exact::ReadMpeg12Picture(packet->data, packet->size);
   if (!picture.intra) return exact::KeyStart::Unreadable;
   // Without its sequence header a copied group would be read with the re-encoded part's.
   if (!picture.sequenceHeader) return exact::KeyStart::Open;
   return picture.closedGop || !work.reordered ? exact::KeyStart::Closed : exact::KeyStart::Open;
+}
+
+// HEVC and VP8: the decoders export no quantisers; the packets' headers give them (HEVC: an IDR
+// picture's first slice, standing for its group; VP8: every frame's). Counted with the decoded
+// pictures' quantisers in `sum` and `count`.
+void NotePacketQuantiser(const ExactWork& work, const AVPacket* packet, double& sum, int& count) {
+  double quantiser = NAN;
+  if (work.hevc && (packet->flags & AV_PKT_FLAG_KEY)) {
+    const auto nals = exact::SplitLengthPrefixed(packet->data, packet->size, work.nalLengthSize);
+    if (!nals) return;
+    const std::vector<std::string_view> sets(work.sourceParameterSets.begin(), work.sourceParameterSets.end());
+    quantiser = exact::HevcIdrQuantiser(*nals, sets);
+  } else if (work.vp8) {
+    const exact::Vp8Frame frame = exact::ReadVp8Frame(packet->data, packet->size);
+    if (frame.readable) quantiser = frame.quantiserIndex;
+  }
+  if (std::isnan(quantiser)) return;
+  sum += quantiser;
+  ++count;
 }
 
 // ---- Copying ----
@@ -578,6 +669,7 @@ Status FinishTail(ConversionJob& job, EngineState& state) {
   }
 
   const int64_t seamPts = missing.front()->best_effort_timestamp;
+  for (const ff::PacketPtr& packet : work.group) NotePacketQuantiser(work, packet.get(), quantiserSum, quantiserCount);
   work.quantiserSum = quantiserSum;
   work.quantiserCount = quantiserCount;
   for (ff::FramePtr& picture : missing) {
@@ -631,6 +723,10 @@ Status CopyPacket(ConversionJob& job, EngineState& state, AVPacket* packet, bool
   if (!status.ok()) return status;
   if (packet->dts <= work.lastWrittenDts) return Refuse(job, "the copied pictures' decoding times run backwards");
   work.groupWritten.push_back(packet->pts);
+  if (work.hevc && key) {
+    status = WithSourceParameterSets(work, packet);
+    if (!status.ok()) return status;
+  }
   return WriteVideo(state, packet);
 }
 
@@ -652,6 +748,7 @@ Status HeadPacket(ConversionJob& job, EngineState& state, AVPacket* packet) {
     }
     work.sawKey = true;
   }
+  if (!work.encoder) NotePacketQuantiser(work, packet, work.quantiserSum, work.quantiserCount);
   const bool copying = work.firstCopiedPts != INT64_MAX;
   if (key && !copying && BeforeEnd(work, packet->pts)) {
     const exact::KeyStart start = KeyStartOf(work, stream, packet);
@@ -755,22 +852,27 @@ Status SetUpExactCutStreams(ConversionJob& job, EngineState& state) {
   if (avformat_query_codec(state.output.get()->oformat, video->codecpar->codec_id, FF_COMPLIANCE_NORMAL) == 0) {
     return Refuse(job, "the output's container does not take the source's pictures");
   }
+  const bool vpx = video->codecpar->codec_id == AV_CODEC_ID_VP8 || video->codecpar->codec_id == AV_CODEC_ID_VP9;
+  if (vpx && !IsMatroska(state.output.get()->oformat)) {
+    return Refuse(job, "VP8 and VP9 pictures are cut exactly only into WebM and Matroska files");
+  }
   work.timeBase = video->time_base;
   work.h264 = video->codecpar->codec_id == AV_CODEC_ID_H264;
+  work.hevc = video->codecpar->codec_id == AV_CODEC_ID_HEVC;
+  work.vp8 = video->codecpar->codec_id == AV_CODEC_ID_VP8;
   work.mpeg12 = video->codecpar->codec_id == AV_CODEC_ID_MPEG1VIDEO || video->codecpar->codec_id == AV_CODEC_ID_MPEG2VIDEO;
   const AVRational rate = video->r_frame_rate.num > 0 ? video->r_frame_rate : video->avg_frame_rate;
   work.frameTs = rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), work.timeBase) : 0;
-  work.reordered = video->codecpar->video_delay > 0 || (work.h264 && video->codecpar->profile != FF_PROFILE_H264_BASELINE &&
+  work.reordered = video->codecpar->video_delay > 0 || work.hevc || (work.h264 && video->codecpar->profile != FF_PROFILE_H264_BASELINE &&
                                                         video->codecpar->profile != FF_PROFILE_H264_CONSTRAINED_BASELINE);
 
   Status status = SetUpCopyStreams(job, state, true);
   if (!status.ok()) return status;
   work.outputVideo = state.slots[work.videoStream].outputIndex;
   if (work.outputVideo < 0) return Refuse(job, "the output does not carry the pictures");
-  if (work.h264) {
-    status = SetUpH264(job, state, OutputStream(state, work.outputVideo));
-    if (!status.ok()) return status;
-  }
+  if (work.h264) status = SetUpH264(job, state, OutputStream(state, work.outputVideo));
+  if (work.hevc) status = SetUpHevc(job, state, OutputStream(state, work.outputVideo));
+  if (!status.ok()) return status;
   int error = 0;
   work.decoder = exact::OpenPictureDecoder(*video, &error);
   if (!work.decoder) return Fail(FailureStep::PrepareDecoder, error);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -29,9 +31,29 @@ const char* X264Profile(int profile) {
   }
 }
 
+// HEVC profiles x265 codes.
+const char* X265Profile(int profile) {
+  switch (profile) {
+    case FF_PROFILE_HEVC_MAIN: return "main";
+    case FF_PROFILE_HEVC_MAIN_10: return "main10";
+    default: return nullptr;
+  }
+}
+
 // The encoder that codes `codec` the way the exact cut needs.
 const AVCodec* MatchingEncoder(AVCodecID codec) {
-  return codec == AV_CODEC_ID_H264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(codec);
+  if (codec == AV_CODEC_ID_H264) return avcodec_find_encoder_by_name("libx264");
+  if (codec == AV_CODEC_ID_HEVC) return avcodec_find_encoder_by_name("libx265");
+  if (codec == AV_CODEC_ID_VP9) return avcodec_find_encoder_by_name("libvpx-vp9");
+  if (codec == AV_CODEC_ID_VP8) return avcodec_find_encoder_by_name("libvpx");
+  return avcodec_find_encoder(codec);
+}
+
+// The decoder reports QP on the scale of the source's bit depth; x264's CRF is on the 8-bit scale
+// at every depth.
+double DepthOffset(AVPixelFormat pixelFormat) {
+  const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(pixelFormat);
+  return format != nullptr ? 6 * std::max(0, format->comp[0].depth - 8) : 0;
 }
 
 bool TakesPixelFormat(const AVCodec* encoder, int format) {
@@ -53,6 +75,34 @@ AVRational FrameTimeBase(const AVStream& stream) {
   return av_inv_q(rate);
 }
 
+// The quality each encoder codes at when the source's is unknown (their own defaults; MPEG and
+// H.263 take x264's, as a quantiser scale of 12).
+constexpr double kX264UsualCrf = 23;
+constexpr double kX265UsualCrf = 28;
+constexpr int kVp9UsualCrf = 32;
+constexpr double kVp8UsualQuantiser = 20;
+// VP8 at a fixed quantiser still takes a bit rate: one no picture reaches (bits per second).
+constexpr int64_t kVp8RateCeiling = 200'000'000;
+// A VP9 frame's quantiser index (0-255) is about four times libvpx's quality scale (0-63).
+constexpr double kVp9IndexPerStep = 4;
+// How much finer x265 and similar encoders code an IDR picture than the pictures that refer to it
+// (their I/P quantiser ratio of 1.4: 6 * log2(1.4)).
+constexpr double kIdrQuantiserStep = 3;
+
+// libvpx's VP8 quantiser (0-63) for a frame's quantiser index (0-127): the indices libvpx codes
+// at a few fixed quantisers (measured), joined by straight lines.
+double Vp8Quantiser(double index) {
+  constexpr std::pair<double, double> kMeasured[] = {{0, 0}, {4, 4}, {25, 20}, {45, 33}, {73, 45}, {118, 60}, {127, 63}};
+  for (size_t i = 1; i < std::size(kMeasured); ++i) {
+    const auto [lowIndex, lowQuantiser] = kMeasured[i - 1];
+    const auto [highIndex, highQuantiser] = kMeasured[i];
+    if (index <= highIndex) {
+      return lowQuantiser + (std::max(index, lowIndex) - lowIndex) * (highQuantiser - lowQuantiser) / (highIndex - lowIndex);
+    }
+  }
+  return 63;
+}
+
 std::string Text(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
@@ -71,12 +121,15 @@ std::string UnsupportedPictures(const AVStream& stream) {
     case AV_CODEC_ID_MPEG1VIDEO:
     case AV_CODEC_ID_MPEG2VIDEO:
     case AV_CODEC_ID_FLV1:
+    case AV_CODEC_ID_VP8:
+    case AV_CODEC_ID_VP9:
       break;
     case AV_CODEC_ID_MPEG4:
       return "MPEG-4 Part 2 pictures cannot be matched: a re-encoded part would need the source's own VOL "
              "header, and a mismatch decodes without any error but wrong";
     case AV_CODEC_ID_HEVC:
-      return "HEVC pictures cannot take a second set of parameter sets beside the source's";
+      if (X265Profile(parameters.profile) == nullptr) return "the HEVC profile of the pictures has no matching encoder";
+      break;
     case AV_CODEC_ID_WMV1:
     case AV_CODEC_ID_WMV2:
     case AV_CODEC_ID_WMV3:
@@ -154,6 +207,7 @@ ff::CodecContextPtr OpenMatchingEncoder(const AVStream& stream, const MatchingEn
   AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
 
   ff::Dictionary options;
+  const double sourceQuantiser = std::isnan(settings.quantiser) ? kX264UsualCrf : settings.quantiser;
   if (source.codec_id == AV_CODEC_ID_H264) {
     encoder->time_base = stream.time_base;
     if (rate.num > 0 && rate.den > 0) encoder->framerate = rate;
@@ -163,15 +217,56 @@ ff::CodecContextPtr OpenMatchingEncoder(const AVStream& stream, const MatchingEn
     if (settings.globalHeader) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_dict_set(&options.value, "preset", "veryfast", 0);
     av_dict_set(&options.value, "profile", X264Profile(source.profile), 0);
-    // The decoder reports QP on the scale of the source's bit depth; x264's CRF is on the 8-bit
-    // scale at every depth.
-    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(encoder->pix_fmt);
-    const int depthOffset = format != nullptr ? 6 * std::max(0, format->comp[0].depth - 8) : 0;
-    const double crf = std::clamp(settings.quantiser - depthOffset, 0.0, 51.0);
+    const double crf = std::clamp(sourceQuantiser - DepthOffset(encoder->pix_fmt), 0.0, 51.0);
     av_dict_set(&options.value, "crf", Text(crf).c_str(), 0);
     // stitchable: the same parameter sets whatever the quality, so head and tail share them.
     const std::string x264 = "sps-id=" + std::to_string(settings.parameterSetId) + ":stitchable=1:scenecut=0";
     av_dict_set(&options.value, "x264-params", x264.c_str(), 0);
+  } else if (source.codec_id == AV_CODEC_ID_HEVC) {
+    encoder->time_base = stream.time_base;
+    if (rate.num > 0 && rate.den > 0) encoder->framerate = rate;
+    av_dict_set(&options.value, "preset", "veryfast", 0);
+    av_dict_set(&options.value, "profile", X265Profile(source.profile), 0);
+    // An IDR picture is coded a few steps finer than the pictures around it: its quantiser less
+    // that is the quality of the whole. Slice quantisers are on the 8-bit scale at every depth,
+    // like x265's CRF.
+    const double crf = std::isnan(settings.quantiser) ? kX265UsualCrf
+                                                      : std::clamp(settings.quantiser - kIdrQuantiserStep, 0.0, 51.0);
+    av_dict_set(&options.value, "crf", Text(crf).c_str(), 0);
+    av_dict_set(&options.value, "forced-idr", "1", 0);
+    // One IDR picture, then pictures in presentation order; its VPS, SPS and PPS in band (the
+    // output's record keeps the source's); no encoder banner in the pictures.
+    std::string x265 = "keyint=-1:scenecut=0:bframes=0:open-gop=0:repeat-headers=1:info=0:log-level=error";
+    // general_level_idc is thirty times the level; x265 takes ten times it.
+    if (source.level > 0) x265 += ":level-idc=" + std::to_string(source.level / 3);
+    av_dict_set(&options.value, "x265-params", x265.c_str(), 0);
+  } else if (source.codec_id == AV_CODEC_ID_VP9) {
+    encoder->time_base = stream.time_base;
+    if (rate.num > 0 && rate.den > 0) encoder->framerate = rate;
+    // Only the first frame is a key frame; no hidden frames (every packet shows its frame).
+    encoder->gop_size = 1 << 30;
+    encoder->bit_rate = 0;  // constant quality
+    const int crf = std::isnan(settings.quantiser)
+                        ? kVp9UsualCrf
+                        : static_cast<int>(std::clamp(std::round(settings.quantiser / kVp9IndexPerStep), 0.0, 63.0));
+    av_dict_set(&options.value, "crf", std::to_string(crf).c_str(), 0);
+    av_dict_set(&options.value, "deadline", "good", 0);
+    av_dict_set(&options.value, "cpu-used", "4", 0);
+    av_dict_set(&options.value, "row-mt", "1", 0);
+    av_dict_set(&options.value, "lag-in-frames", "0", 0);
+    av_dict_set(&options.value, "auto-alt-ref", "0", 0);
+  } else if (source.codec_id == AV_CODEC_ID_VP8) {
+    encoder->time_base = stream.time_base;
+    if (rate.num > 0 && rate.den > 0) encoder->framerate = rate;
+    encoder->gop_size = 1 << 30;
+    // The source's quantiser, fixed: the rate may not pull it either way.
+    const double quantiser = std::isnan(settings.quantiser) ? kVp8UsualQuantiser : Vp8Quantiser(settings.quantiser);
+    encoder->qmin = encoder->qmax = static_cast<int>(std::clamp(std::round(quantiser), 0.0, 63.0));
+    encoder->bit_rate = kVp8RateCeiling;
+    av_dict_set(&options.value, "deadline", "good", 0);
+    av_dict_set(&options.value, "cpu-used", "4", 0);
+    av_dict_set(&options.value, "lag-in-frames", "0", 0);
+    av_dict_set(&options.value, "auto-alt-ref", "0", 0);
   } else {
     encoder->time_base = source.codec_id == AV_CODEC_ID_FLV1 && stream.time_base.den <= 65535 ? stream.time_base
                                                                                                : FrameTimeBase(stream);
@@ -184,7 +279,7 @@ ff::CodecContextPtr OpenMatchingEncoder(const AVStream& stream, const MatchingEn
       av_dict_set(&options.value, "sc_threshold", "1000000000", 0);
     }
     // The decoders report MPEG and H.263 quantisers doubled (the quantiser scale).
-    const double scale = std::clamp(std::round(settings.quantiser / 2), 1.0, 31.0);
+    const double scale = std::clamp(std::round(sourceQuantiser / 2), 1.0, 31.0);
     encoder->global_quality = static_cast<int>(scale * FF_QP2LAMBDA);
     if (source.profile >= 0) encoder->profile = source.profile;
     if (source.bit_rate > 0) encoder->bit_rate = source.bit_rate;

@@ -4,6 +4,7 @@
 // Conversion thread; the caller owns what is returned.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "engine/ffmpeg_ptr.h"
@@ -23,14 +24,19 @@ ff::CodecContextPtr OpenPictureDecoder(const AVStream& stream, int* error);
 double PictureQuantiser(const AVFrame* frame);
 
 struct MatchingEncoderSettings {
-  double quantiser = 23;      // PictureQuantiser's scale; the encoder codes at this quality
+  // PictureQuantiser's scale (HEVC: the quantiser of the source's IDR pictures; VP9: the quantiser
+  // index); the encoder codes
+  // at this quality. NaN: unknown, the encoder's usual quality.
+  double quantiser = NAN;
   int parameterSetId = 0;     // H.264: the SPS and PPS id of the new pictures
   bool globalHeader = false;  // H.264: parameter sets out of band (extradata), not in the pictures
 };
 
 // Opens an encoder for pictures of `stream` (its codec parameters as read; time base: the
-// stream's for H.264, one frame for the others) that starts with a key picture and codes no
-// picture out of order. Null with a sentence in `reason` when it does not open.
+// stream's for H.264, HEVC and VP9, one frame for the others) that starts with a key picture
+// (HEVC: an IDR picture with its VPS, SPS and PPS in band) and codes no picture out of order (VP9:
+// no hidden frames either). Null with a
+// sentence in `reason` when it does not open.
 ff::CodecContextPtr OpenMatchingEncoder(const AVStream& stream, const MatchingEncoderSettings& settings,
                                         std::string* reason);
 

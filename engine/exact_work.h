@@ -41,9 +41,16 @@ struct ExactWork {
   int outputVideo = -1;
   AVRational timeBase{0, 1};  // the input video stream's
   bool h264 = false;
-  int nalLengthSize = 0;    // H.264 with an avcC record: bytes of a NAL unit's length; 0: Annex B
+  int nalLengthSize = 0;    // H.264 or HEVC with an avcC or hvcC record: bytes of a NAL unit's length; 0: Annex B
   int parameterSetId = 0;   // H.264: SPS and PPS id of the re-encoded pictures
   std::string parameterSets;  // H.264 with avcC: the encoder's SPS and PPS (Annex B), as the output's record has them
+  // HEVC: every part carries the parameter sets it is decoded with in band (the re-encoded ones
+  // use the same ids as the source's). The source's VPS, SPS and PPS from its hvcC record, as NAL
+  // units and as length-prefixed data put before each copied key picture.
+  bool hevc = false;
+  std::vector<std::string> sourceParameterSets;
+  std::string sourceParameterSetData;
+  bool vp8 = false;  // its quantisers are read from the packets (the decoder exports none)
   bool reordered = false;   // the source codes pictures out of presentation order
   bool mpeg12 = false;      // MPEG-1/2 pictures (a program stream leaves some without a time)
   int64_t frameTs = 0;      // one picture, input time base

@@ -64,7 +64,34 @@ std::string Flv1() {
   return MakeMedia("exact-flv1.flv", Clip(44100) + kGop2s + Args{"-c:v", "flv1", "-q:v", "4", "-c:a", "libmp3lame",
                                                                    "-shortest"});
 }
-// Fall-backs: key pictures that are not IDR pictures; MPEG-4 Part 2; WMV.
+// HEVC with closed groups: every key picture an IDR picture; `more` x265 settings.
+Args Hevc(const char* pixelFormat, const std::string& more = ":open-gop=0") {
+  const std::string x265 = "keyint=50:min-keyint=50:scenecut=0:bframes=3:log-level=error" + more;
+  return {"-c:v", "libx265", "-preset", "veryfast", "-x265-params", x265, "-pix_fmt", pixelFormat,
+          "-c:a", "aac", "-shortest"};
+}
+std::string HevcThreeBFrames() { return MakeMedia("exact-hevc-3b.mp4", Clip() + Hevc("yuv420p")); }
+std::string HevcTenBit() { return MakeMedia("exact-hevc-10.mp4", Clip() + Hevc("yuv420p10le")); }
+std::string HevcThreeBFramesMkv() { return MakeMedia("exact-hevc-3b.mkv", Clip() + Hevc("yuv420p")); }
+// IDR pictures followed by two leading pictures shown before them (RADL).
+std::string HevcLeadingPictures() {
+  return MakeMedia("exact-hevc-radl.mp4", Clip() + Hevc("yuv420p", ":open-gop=0:radl=2"));
+}
+// VP9 with hidden reference frames (the encoder's usual), key frames 2 s apart.
+Args Vp9(const char* pixelFormat) {
+  return kGop2s + Args{"-c:v", "libvpx-vp9", "-crf", "32", "-b:v", "0", "-deadline", "good", "-cpu-used", "4",
+                       "-row-mt", "1", "-pix_fmt", pixelFormat, "-c:a", "libopus", "-shortest"};
+}
+std::string Vp9Webm() { return MakeMedia("exact-vp9.webm", Clip() + Vp9("yuv420p")); }
+std::string Vp9TenBitWebm() { return MakeMedia("exact-vp9-10.webm", Clip() + Vp9("yuv420p10le")); }
+// VP8 at a constrained quality, key frames 2 s apart.
+std::string Vp8Webm() {
+  return MakeMedia("exact-vp8.webm", Clip() + kGop2s + Args{"-c:v", "libvpx", "-crf", "10", "-b:v", "1M", "-c:a",
+                                                            "libvorbis", "-shortest"});
+}
+// Fall-backs: key pictures that are not IDR pictures (H.264 recovery points, HEVC CRA pictures
+// with leading pictures that refer to the group before); MPEG-4 Part 2; WMV.
+std::string HevcOpenGop() { return MakeMedia("exact-hevc-open.mp4", Clip() + Hevc("yuv420p", ":open-gop=1")); }
 std::string H264OpenGop() {
   return MakeMedia("exact-h264-open.mp4", Clip() + Args{"-c:v", "libx264", "-bf", "3", "-x264-params",
                                                           "open-gop=1:keyint=50:min-keyint=50:scenecut=0", "-pix_fmt",
@@ -164,6 +191,12 @@ TEST_P(ExactCut, HoldsTheSourcesPicturesOfTheRangeInStepWithItsSound) {
     return;
   }
   ASSERT_EQ(written.size(), range.size()) << "pictures of the range";
+  EXPECT_EQ(ProbeValue(out, "stream=codec_type", "v"), "video") << "one picture stream";
+  const std::string extension = c.extension;
+  if (ProbeValue(input, "stream=codec_name", "v:0") == "hevc" && (extension == "mp4" || extension == "mov")) {
+    // Its pictures carry parameter sets of their own: the sample description must allow that.
+    EXPECT_EQ(ProbeValue(out, "stream=codec_tag_string", "v:0"), "hev1");
+  }
   EXPECT_EQ(ProbeValue(out, "stream_side_data=rotation", "v:0"), ProbeValue(input, "stream_side_data=rotation", "v:0"))
       << "the picture's turn";
 
@@ -220,9 +253,18 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"phone_vfr_rotated", PhoneVfrRotated, "mp4", 1.5, 4.7, true},
         ExactCase{"mpeg2_closed_gop", Mpeg2ClosedGop, "mpg", 1.52, 4.72, true},
         ExactCase{"flv1", Flv1, "flv", 1.52, 4.72, true},
+        ExactCase{"hevc_three_b_frames", HevcThreeBFrames, "mp4", 1.52, 4.72, true},
+        ExactCase{"hevc_ten_bit", HevcTenBit, "mp4", 1.52, 4.72, true, "yuv420p10le"},
+        ExactCase{"hevc_matroska", HevcThreeBFramesMkv, "mkv", 1.52, 4.72, true},
+        ExactCase{"hevc_leading_pictures", HevcLeadingPictures, "mp4", 1.52, 4.72, true},
+        ExactCase{"hevc_within_one_group", HevcThreeBFrames, "mov", 2.4, 3.6, true},
+        ExactCase{"vp9_webm", Vp9Webm, "webm", 1.52, 4.72, true},
+        ExactCase{"vp9_ten_bit_webm", Vp9TenBitWebm, "webm", 1.52, 4.72, true, "yuv420p10le"},
         ExactCase{"h264_open_gop_falls_back", H264OpenGop, "mp4", 1.52, 4.72, false},
+        ExactCase{"hevc_open_gop_falls_back", HevcOpenGop, "mp4", 1.52, 4.72, false},
         ExactCase{"mpeg4_part2_falls_back", Mpeg4Mp4, "mp4", 1.52, 4.72, false},
-        ExactCase{"wmv_falls_back", Wmv2Asf, "wmv", 1.52, 4.72, false}),
+        ExactCase{"wmv_falls_back", Wmv2Asf, "wmv", 1.52, 4.72, false},
+        ExactCase{"vp8_webm", Vp8Webm, "webm", 1.52, 4.72, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
