@@ -216,7 +216,7 @@ Status EncodeFromFifo(EngineState& state, bool flush) {
 
 // ---- Decoder output ----
 
-Status HandleDecodedAudio(ConversionJob& job, EngineState& state, int index, const AVFrame* frame, bool& full) {
+Status HandleDecodedAudio(ConversionJob& job, EngineState& state, const AVFrame* frame, bool& full) {
   int skip = 0;
   int end = frame->nb_samples;
   if (frame->best_effort_timestamp != AV_NOPTS_VALUE && frame->sample_rate > 0) {
@@ -240,13 +240,13 @@ Status HandleDecodedAudio(ConversionJob& job, EngineState& state, int index, con
   return EncodeFromFifo(state, false);
 }
 
-Status ReceiveDecodedAudio(ConversionJob& job, EngineState& state, int index, bool& full) {
+Status ReceiveDecodedAudio(ConversionJob& job, EngineState& state, bool& full) {
   AVCodecContext* decoder = state.slots[state.inputAudioStream].decoder.get();
   AVFrame* frame = state.decodedFrame.get();
   while (!full) {
     // EAGAIN and EOF end the packet; so does a decoding error (the next packet may decode).
     if (avcodec_receive_frame(decoder, frame) < 0) return Ok();
-    const Status handled = HandleDecodedAudio(job, state, index, frame, full);
+    const Status handled = HandleDecodedAudio(job, state, frame, full);
     av_frame_unref(frame);
     if (!handled.ok()) return handled;
   }
@@ -337,21 +337,21 @@ Status OpenJobAudioEncoder(ConversionJob& job, EngineState& state, int index, co
   return Ok();
 }
 
-Status DecodeAudioPacket(ConversionJob& job, EngineState& state, int index, const AVPacket* packet,
+Status DecodeAudioPacket(ConversionJob& job, EngineState& state, int /*index*/, const AVPacket* packet,
                          bool& rangeFull) {
   if (!state.audio.encoder) return Ok();
   const int sent = avcodec_send_packet(state.slots[state.inputAudioStream].decoder.get(), packet);
   if (sent < 0 && sent != AVERROR(EAGAIN)) return Ok();  // a damaged packet is skipped
-  return ReceiveDecodedAudio(job, state, index, rangeFull);
+  return ReceiveDecodedAudio(job, state, rangeFull);
 }
 
-Status EndAudioInput(ConversionJob& job, EngineState& state, int index, bool drainDecoder) {
+Status EndAudioInput(ConversionJob& job, EngineState& state, int /*index*/, bool drainDecoder) {
   if (!state.audio.encoder || state.inputAudioStream < 0) return Ok();
   AVCodecContext* decoder = state.slots[state.inputAudioStream].decoder.get();
   if (!decoder) return Ok();
   bool full = state.audio.samplesLeft == 0;
   if (drainDecoder && !full && avcodec_send_packet(decoder, nullptr) >= 0) {
-    const Status drained = ReceiveDecodedAudio(job, state, index, full);
+    const Status drained = ReceiveDecodedAudio(job, state, full);
     if (!drained.ok()) return drained;
   }
   const Status flushed = FlushResampler(state, full);

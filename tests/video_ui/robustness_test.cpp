@@ -79,7 +79,7 @@ struct FileCase {
   std::function<void(const fs::path&)> make;
   std::function<void(const fs::path&)> after;  // what must hold of the file once the window closed
   // The language file the window reports once as missing or damaged ("" none).
-  std::string reportedFile;
+  std::string reportedFile = {};
 };
 
 class BadProgramFile : public ClipRobustness, public ::testing::WithParamInterface<FileCase> {};
