@@ -21,6 +21,7 @@
 // the indirect cut instead.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/engine_internal.h"
@@ -28,6 +29,7 @@
 #include "engine/exact_cut_stream.h"
 #include "engine/pcm_trim.h"
 #include "engine/stream_rules.h"
+#include "engine/tag_copy.h"
 #include "engine/video_codec_names.h"
 
 namespace quandle::engine {
@@ -296,7 +298,9 @@ Status PassSound(EngineState& state, AVPacket* packet) {
 }
 
 // A sound packet of an input stream the output carries: from the packet before the start to the
-// last that starts before the end.
+// last that starts before the end. While the head is read, the output's time 0 (the first picture
+// shown, which may begin well before the chosen start) is not known yet: every packet is held, and
+// FinishHead keeps those from the one before that time.
 Status OnSoundPacket(EngineState& state, AVPacket* packet) {
   ExactWork& work = state.exact;
   const int stream = packet->stream_index;
@@ -309,6 +313,7 @@ Status OnSoundPacket(EngineState& state, AVPacket* packet) {
     sound.ended = true;
     return Ok();
   }
+  if (work.phase == Phase::kHead) return PassSound(state, packet);
   if (!sound.started) {
     if (packet->pts + std::max<int64_t>(0, packet->duration) <= start) {
       sound.previous = Clone(packet);  // PCM ignores it: its blocks need no priming
@@ -560,6 +565,53 @@ void NotePacketQuantiser(const ExactWork& work, const AVPacket* packet, double& 
 
 Status CopyPacket(ConversionJob& job, EngineState& state, AVPacket* packet, bool feedDecoder);
 
+// Writes the sound held while the head was read, now that the output's time 0 (`startTs`, the
+// first picture shown) is known; `chosenStartTs` is the range's start. Of each stream, the
+// packet that sound at time 0 is in comes first: after the packet before it, which its decoder
+// primes on, where the container trims what lies before 0 (an MP4 edit list); elsewhere only the
+// priming packet before the chosen start may come ahead of it, as the muxer moves every stream
+// later by what lies before 0. A stream none of whose packets reaches time 0 yet begins as if
+// nothing was held, its last packet kept for priming.
+Status WriteHeldSound(EngineState& state, int64_t chosenStartTs) {
+  ExactWork& work = state.exact;
+  std::deque<ff::PacketPtr> held = std::move(work.heldSound);
+  work.heldSound.clear();
+  const bool trimmed = IsQuickTimeFamily(state.output.get());
+  std::vector<size_t> firstKept(work.sound.size(), SIZE_MAX);
+  for (size_t stream = 0; stream < work.sound.size(); ++stream) {
+    const AVRational timeBase = state.input->streams[stream]->time_base;
+    const int64_t origin = av_rescale_q(work.startTs, work.timeBase, timeBase);
+    const int64_t chosen = av_rescale_q(chosenStartTs, work.timeBase, timeBase);
+    size_t last = SIZE_MAX, beforeOrigin = SIZE_MAX, beforeChosen = SIZE_MAX, cover = SIZE_MAX;
+    for (size_t i = 0; i < held.size() && cover == SIZE_MAX; ++i) {
+      const AVPacket* packet = held[i].get();
+      if (static_cast<size_t>(packet->stream_index) != stream) continue;
+      const int64_t packetEnd = packet->pts + std::max<int64_t>(0, packet->duration);
+      if (packetEnd > origin) {
+        cover = i;
+      } else {
+        beforeOrigin = i;
+      }
+      if (packetEnd <= chosen) beforeChosen = i;
+      last = i;
+    }
+    if (cover == SIZE_MAX) {
+      if (last != SIZE_MAX) work.sound[stream].previous = std::move(held[last]);
+      continue;
+    }
+    work.sound[stream].started = true;
+    firstKept[stream] = trimmed && beforeOrigin != SIZE_MAX ? beforeOrigin : cover;
+    if (!trimmed && beforeChosen != SIZE_MAX) firstKept[stream] = std::min(firstKept[stream], beforeChosen);
+  }
+  for (size_t i = 0; i < held.size(); ++i) {
+    AVPacket* packet = held[i].get();
+    if (packet == nullptr || i < firstKept[static_cast<size_t>(packet->stream_index)]) continue;
+    const Status status = WriteSound(state, packet, packet->stream_index);
+    if (!status.ok()) return status;
+  }
+  return Ok();
+}
+
 // The head is complete: its pictures, the sound held meanwhile and the copied packets that waited
 // are written, in that order.
 Status FinishHead(ConversionJob& job, EngineState& state) {
@@ -568,6 +620,7 @@ Status FinishHead(ConversionJob& job, EngineState& state) {
   if (!finished.ok()) return finished;
   const bool copies = !work.copyQueue.empty();
   // Output time 0: the first picture shown.
+  const int64_t chosenStartTs = work.startTs;
   if (work.headFirstPts != INT64_MIN) {
     work.startTs = work.headFirstPts;
   } else if (copies) {
@@ -585,12 +638,8 @@ Status FinishHead(ConversionJob& job, EngineState& state) {
   Status status = WriteEncoded(state, dtsShift);
   if (!status.ok()) return status;
   work.phase = copies ? Phase::kCopy : Phase::kDone;
-  std::deque<ff::PacketPtr> held = std::move(work.heldSound);
-  work.heldSound.clear();
-  for (ff::PacketPtr& sound : held) {
-    status = WriteSound(state, sound.get(), sound->stream_index);
-    if (!status.ok()) return status;
-  }
+  status = WriteHeldSound(state, chosenStartTs);
+  if (!status.ok()) return status;
   std::deque<ff::PacketPtr> queued = std::move(work.copyQueue);
   work.copyQueue.clear();
   for (ff::PacketPtr& packet : queued) {

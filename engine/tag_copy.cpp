@@ -51,13 +51,6 @@ bool IsCoverCodec(AVCodecID id) {
   return id == AV_CODEC_ID_MJPEG || id == AV_CODEC_ID_PNG || id == AV_CODEC_ID_GIF || id == AV_CODEC_ID_BMP;
 }
 
-bool IsQuickTimeFamily(const AVFormatContext* output) {
-  for (const char* name : {"mp4", "mov", "ipod", "3gp", "3g2"}) {
-    if (OutputNamed(output, name)) return true;
-  }
-  return false;
-}
-
 // Reverse-DNS keys ("com.apple.quicktime.location.ISO6709") exist only as MP4/MOV "mdta" keys.
 bool HasReverseDnsKey(const AVDictionary* tags) {
   const AVDictionaryEntry* entry = nullptr;
@@ -97,6 +90,13 @@ Status AddCoverPicture(EngineState& state) {
 }
 
 }  // namespace
+
+bool IsQuickTimeFamily(const AVFormatContext* output) {
+  for (const char* name : {"mp4", "mov", "ipod", "3gp", "3g2"}) {
+    if (OutputNamed(output, name)) return true;
+  }
+  return false;
+}
 
 void CopyUserTags(const AVDictionary* from, AVDictionary** to, bool overwrite) {
   const AVDictionaryEntry* entry = nullptr;

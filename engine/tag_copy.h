@@ -13,6 +13,9 @@ namespace quandle::engine {
 // `overwrite`.
 void CopyUserTags(const AVDictionary* from, AVDictionary** to, bool overwrite);
 
+// MP4, MOV and their kin: an edit list hides sound before the start, and "mdta" keys exist.
+bool IsQuickTimeFamily(const AVFormatContext* output);
+
 // Direct mode, first input, before the header: the input's container tags go into the output.
 // An MP4/MOV output that must keep reverse-DNS keys (a phone's
 // "com.apple.quicktime.location.ISO6709") writes its tags as "mdta" keys, the only place such keys

@@ -56,6 +56,13 @@ std::string PhoneVfrRotated() {
   // This FFmpeg's command line keeps "rotate" only on a copy (and reads it counter-clockwise).
   return MakeMedia("exact-phone.mp4", {"-i", upright, "-c", "copy", "-metadata:s:v:0", "rotate=270"});
 }
+// 10 fps: a picture lasts longer than several AAC blocks, so a start late in one lies well after
+// the time the output starts from.
+std::string H264TenFps() {
+  return MakeMedia("exact-h264-10fps.mp4", Clip(48000, 10) + Args{"-g", "20", "-keyint_min", "20", "-sc_threshold", "0",
+                                                                   "-c:v", "libx264", "-bf", "2", "-pix_fmt", "yuv420p",
+                                                                   "-c:a", "aac", "-shortest"});
+}
 std::string Mpeg2ClosedGop() {
   return MakeMedia("exact-mpeg2.mpg", Clip(48000) + Args{"-c:v", "mpeg2video", "-q:v", "4", "-bf", "2", "-g", "12",
                                                           "-flags", "+cgop", "-sc_threshold", "1000000000", "-c:a", "mp2", "-shortest"});
@@ -236,6 +243,12 @@ TEST_P(ExactCut, HoldsTheSourcesPicturesOfTheRangeInStepWithItsSound) {
   // starts with the first picture's own time (it may begin before the start), sound and pictures
   // alike.
   const double origin = range.front().seconds;
+  // The sound starts with the first picture, not later, wherever in that picture the start lies.
+  // (A program stream starts both a little after 0.)
+  const std::string soundStart = ProbeValue(out, "stream=start_time", "a:0");
+  const std::string pictureStart = ProbeValue(out, "stream=start_time", "v:0");
+  ASSERT_FALSE(soundStart.empty() || pictureStart.empty());
+  EXPECT_LE(std::stod(soundStart) - std::stod(pictureStart), 0.001) << "the sound's start";
   ExpectTimes(FlashTimes(out), InRange(FlashTimes(input), c.start, c.end, origin), kFrameSeconds, "flashes");
   ExpectTimes(BeepTimes(out), InRange(BeepTimes(input), c.start, c.end, origin), kFrameSeconds, "beeps");
 }
@@ -251,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"h264_start_on_a_key_picture", H264ThreeBFrames, "mp4", 2.0, 4.72, true},
         ExactCase{"h264_within_one_group", H264ThreeBFrames, "mp4", 2.4, 3.6, true},
         ExactCase{"phone_vfr_rotated", PhoneVfrRotated, "mp4", 1.5, 4.7, true},
+        ExactCase{"h264_start_late_in_a_picture", H264TenFps, "mp4", 1.58, 4.72, true},
         ExactCase{"mpeg2_closed_gop", Mpeg2ClosedGop, "mpg", 1.52, 4.72, true},
         ExactCase{"flv1", Flv1, "flv", 1.52, 4.72, true},
         ExactCase{"hevc_three_b_frames", HevcThreeBFrames, "mp4", 1.52, 4.72, true},
