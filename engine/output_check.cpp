@@ -1,12 +1,12 @@
 #include "engine/output_check.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavutil/md5.h>
