@@ -4,6 +4,7 @@
 #include "platform/image.h"
 #include "audio_ui/settings_skin.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/right_to_left.h"
 #include "shared_ui/skin_palette.h"
 
 namespace {
@@ -16,8 +17,8 @@ constexpr int kCutChannels = 2;
 template <size_t N>
 void FillList(CComboBox& list, const std::array<std::string_view, N>& texts, std::string_view selected) {
   list.ResetContent();
-  for (std::string_view text : texts) list.AddString(std::string(text));
-  list.SetCurSel(list.FindStringExact(-1, std::string(selected)));
+  for (std::string_view text : texts) list.AddString(quandle::ValueForList(text));
+  list.SetCurSel(list.FindStringExact(-1, quandle::ValueForList(selected)));
 }
 
 }  // namespace
@@ -39,8 +40,8 @@ void CCutSettings::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_CS_SAMPLE_RATE, m_sampleRateList);
   DDX_Control(dx, IDC_CS_CHANNELS, m_channelList);
   DDX_CBString(dx, IDC_CS_ENCODER, m_encoder);
-  DDX_CBString(dx, IDC_CS_BITRATE, m_bitRate);
-  DDX_CBString(dx, IDC_CS_SAMPLE_RATE, m_sampleRate);
+  quandle::ExchangeValueText(dx, IDC_CS_BITRATE, m_bitRate);
+  quandle::ExchangeValueText(dx, IDC_CS_SAMPLE_RATE, m_sampleRate);
   DDX_CBString(dx, IDC_CS_CHANNELS, m_channels);
 }
 

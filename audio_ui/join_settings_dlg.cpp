@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "audio_ui/settings_skin.h"
 #include "res/sound/resource_ids.h"
+#include "shared_ui/right_to_left.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ ConfirmedChoice& Confirmed() {
 template <size_t N>
 void FillList(CComboBox& list, const std::array<std::string_view, N>& texts) {
   list.ResetContent();
-  for (std::string_view text : texts) list.AddString(std::string(text));
+  for (std::string_view text : texts) list.AddString(quandle::ValueForList(text));
 }
 
 // Selects the entry whose text is `text`.
-void SelectText(CComboBox& list, std::string_view text) { list.SetCurSel(list.FindStringExact(-1, std::string(text))); }
+void SelectText(CComboBox& list, std::string_view text) { list.SetCurSel(list.FindStringExact(-1, quandle::ValueForList(text))); }
 
 // Selects entry `index`; an index outside the list (a hand-edited or damaged setting.ini) selects
 // the entry `fallback`, the value the window uses for such an index.
@@ -54,7 +55,7 @@ void SelectStored(CComboBox& list, int index, std::string_view fallback) {
 // Loading a list from its member selects the first entry starting with the text; an empty text
 // (nothing confirmed yet) keeps the position the list has.
 void ExchangeListText(CDataExchange* dx, int id, std::string& text) {
-  if (dx->m_bSaveAndValidate || !text.empty()) DDX_CBString(dx, id, text);
+  if (dx->m_bSaveAndValidate || !text.empty()) quandle::ExchangeValueText(dx, id, text);
 }
 
 }  // namespace

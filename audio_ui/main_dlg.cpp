@@ -198,7 +198,7 @@ BOOL CSoundTrimmerDlg::OnInitDialog() {
   m_slider.Enable(FALSE);
 
   SetCutControls({&m_slider, &m_startTime, &m_endTime, &m_btnPlay, IDB_PLAY, IDB_PLAY_H, IDB_PAUSE, IDB_PAUSE_H,
-                  IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME});
+                  IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME, IDC_LENGTH});
   CreateTimeEditors(IDC_START_LABEL, IDC_END_LABEL, kEditorRaise);
 
   m_brushTitle.CreateSolidBrush(kTitleBar);
@@ -280,6 +280,7 @@ void CSoundTrimmerDlg::ApplyLanguage() {
   NameJoinColumns();
   WaveformPanel().ApplyLanguage(m_texts);
   quandle::LayOutForDirection(*this);
+  if (m_playback.HasFile()) ShowLength();
   Invalidate();
 }
 

@@ -26,7 +26,7 @@ void CSoundTrimmerDlg::ShowLoadedFile() {
   ResetPlayFace();
   quandle::SetButtonFaces(m_btnStop, IDB_STOP_H, IDB_STOP, IDB_STOP, IDB_STOP_H);
   const int64_t end = m_playback.LengthMs();
-  SetText(IDC_LENGTH, "/ " + quandle::FormatTimeMs(end));
+  ShowLength();
   for (CTimeWnd* editor : {&m_startTime, &m_endTime}) {
     if (editor->GetSafeHwnd() == nullptr) continue;
     editor->EnableWindow(TRUE);

@@ -2,6 +2,7 @@
 
 #include "controls/control_messages.h"
 #include "controls/mem_dc.h"
+#include "controls/right_to_left_control.h"
 
 namespace {
 // The key-frame ticks: pixels high at the foot of the control, and their colour (bright on both
@@ -243,6 +244,9 @@ void CBitmapSlider::OnPaint() {
   const bool seeThrough = m_channelTransparent || !m_channelLoaded;
   const bool enabled = m_model.Enabled();
   XCMemDC dc(&target, &client, seeThrough);
+  // Right to left, everything below is drawn left to right between two flips.
+  const bool mirrored = quandle::RunsRightToLeft(*this);
+  if (mirrored) dc.Mirror();
 
   // 1. A focus rectangle left in the copied picture is taken out again (XOR).
   if (m_focusDrawn && seeThrough) dc.DrawFocusRect(&client);
@@ -293,6 +297,14 @@ void CBitmapSlider::OnPaint() {
     dc.DrawFocusRect(&client);
     m_focusDrawn = true;
   }
+  if (mirrored) dc.Mirror();
+}
+
+int CBitmapSlider::ModelX(int x) const {
+  if (!quandle::RunsRightToLeft(*this)) return x;
+  CRect client;
+  GetClientRect(&client);
+  return quandle::MirroredX(x, client.Width());
 }
 
 // ---- Mouse and keys -----------------------------------------------------------------------------
@@ -301,13 +313,13 @@ void CBitmapSlider::OnLButtonDown(UINT /*flags*/, CPoint point) {
   if (!m_model.Enabled()) return;
   SetCapture();
   SetFocus();
-  if (m_model.Press(point.x)) Post(UM_SLIDER_MOVING);
+  if (m_model.Press(ModelX(point.x))) Post(UM_SLIDER_MOVING);
   Redraw();
 }
 
 void CBitmapSlider::OnMouseMove(UINT flags, CPoint point) {
   if (m_model.Dragging() && m_model.Enabled()) {
-    if (m_model.Drag(point.x)) {
+    if (m_model.Drag(ModelX(point.x))) {
       Redraw();
       Post(UM_SLIDER_MOVING);
     }
@@ -327,15 +339,17 @@ void CBitmapSlider::OnLButtonUp(UINT /*flags*/, CPoint /*point*/) {
 void CBitmapSlider::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
   using Key = quandle::SliderModel::Key;
   if (!m_model.Enabled()) return;
+  // Right to left, the arrows move the thumb the way they point.
+  const bool mirrored = quandle::RunsRightToLeft(*this);
   Key key;
   switch (ch) {
     case VK_PRIOR: key = Key::PageUp; break;
     case VK_NEXT: key = Key::PageDown; break;
     case VK_END: key = Key::End; break;
     case VK_HOME: key = Key::Home; break;
-    case VK_LEFT: key = Key::Left; break;
+    case VK_LEFT: key = mirrored ? Key::Right : Key::Left; break;
     case VK_UP: key = Key::Up; break;
-    case VK_RIGHT: key = Key::Right; break;
+    case VK_RIGHT: key = mirrored ? Key::Left : Key::Right; break;
     case VK_DOWN: key = Key::Down; break;
     default:
       CStatic::OnKeyDown(ch, repeat, flags);

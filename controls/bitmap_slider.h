@@ -116,6 +116,8 @@ class CBitmapSlider : public CStatic {
   void DeleteBitmaps();
   void Post(UINT message);
   void Redraw();
+  // The model's x (left to right) of client x `x`: mirrored while the window runs right to left.
+  int ModelX(int x) const;
 
   quandle::SliderModel m_model;  // range, position, page, margins, selection, drag state
   int m_channelWidth = 0;  // pixels (the client width when there is no channel)

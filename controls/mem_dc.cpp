@@ -21,6 +21,11 @@ XCMemDC::XCMemDC(CDC* dc, const RECT* rect, bool copyScreen)
   }
 }
 
+void XCMemDC::Mirror() {
+  if (!m_memDC) return;
+  if (QImage* image = TargetImage()) image->mirror(true, false);
+}
+
 XCMemDC::~XCMemDC() {
   if (!m_memDC) return;
   m_pDC->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left,

@@ -13,6 +13,12 @@ class XCMemDC : public CDC {
   XCMemDC(CDC* dc, const RECT* rect = nullptr, bool copyScreen = false);
   ~XCMemDC() override;
 
+  // Flips what is drawn so far left to right across the rectangle. A control that runs right to
+  // left draws in its left-to-right coordinates between two flips (the first turns a copied
+  // screen into those coordinates, the second turns the result back), so its picture, and what
+  // lay behind it, end up mirrored once.
+  void Mirror();
+
   XCMemDC* operator->() { return this; }
   operator XCMemDC*() { return this; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/mem_dc.h"
+#include "controls/right_to_left_control.h"
 #include "platform/cursor.h"
 
 using quandle::WaveformModel;
@@ -130,6 +131,9 @@ void CWaveformCtrl::OnPaint() {
   GetClientRect(&client);
   XCMemDC dc(&target, &client);
   const int width = client.Width();
+  // Right to left, the wave runs from the right: it is drawn left to right and flipped before
+  // the texts go on.
+  const bool mirrored = quandle::RunsRightToLeft(*this);
   const int height = client.Height();
   dc.FillSolidRect(0, 0, width, height, kWell);
   if (m_table) {
@@ -191,17 +195,27 @@ void CWaveformCtrl::OnPaint() {
       const WaveformModel::Span thumb = m_model.ScrollThumb();
       dc.FillSolidRect(thumb.x0, top + 1, thumb.x1 - thumb.x0, bar - 2, kScrollThumb);
     }
+    if (mirrored) dc.Mirror();
     if (m_computing && !m_computingText.empty()) {
       CFont* oldFont = dc.SelectObject(GetFont());
       dc.SetBkMode(TRANSPARENT);
       dc.SetTextColor(kNote);
-      dc.TextOut(kNoteMargin, kNoteMargin, m_computingText);
+      if (mirrored) {
+        const int textWidth = dc.GetTextExtent(m_computingText).cx;
+        dc.TextOut(width - kNoteMargin - textWidth, kNoteMargin, m_computingText);
+      } else {
+        dc.TextOut(kNoteMargin, kNoteMargin, m_computingText);
+      }
       dc.SelectObject(oldFont);
     }
   }
   CBrush frame;
   frame.CreateSolidBrush(kFrame);
   dc.FrameRect(&client, &frame);
+}
+
+int CWaveformCtrl::ModelX(int x) const {
+  return quandle::RunsRightToLeft(*this) ? quandle::MirroredX(x, m_model.Width()) : x;
 }
 
 void CWaveformCtrl::OnSize(UINT type, int cx, int cy) {
@@ -237,12 +251,12 @@ void CWaveformCtrl::Act(WaveformModel::Action action) {
 void CWaveformCtrl::OnLButtonDown(UINT /*flags*/, CPoint point) {
   if (!m_table) return;
   SetCapture();
-  Act(m_model.Press(point.x, point.y));
+  Act(m_model.Press(ModelX(point.x), point.y));
 }
 
 void CWaveformCtrl::OnMouseMove(UINT flags, CPoint point) {
   if (m_model.Dragging()) {
-    Act(m_model.Move(point.x, point.y));
+    Act(m_model.Move(ModelX(point.x), point.y));
     return;
   }
   CStatic::OnMouseMove(flags, point);
@@ -251,7 +265,7 @@ void CWaveformCtrl::OnMouseMove(UINT flags, CPoint point) {
 void CWaveformCtrl::OnLButtonUp(UINT /*flags*/, CPoint point) {
   // The gesture ends before the mouse is let go, so letting it go ends nothing twice.
   const WaveformModel::Action action =
-      m_model.Dragging() ? m_model.Release(point.x, point.y) : WaveformModel::Action::None;
+      m_model.Dragging() ? m_model.Release(ModelX(point.x), point.y) : WaveformModel::Action::None;
   if (GetCapture() == this) ReleaseCapture();
   Act(action);
 }
@@ -264,7 +278,7 @@ BOOL CWaveformCtrl::OnMouseWheel(UINT flags, short delta, CPoint point) {
   const double steps = static_cast<double>(delta) / kWheelStep;
   // Shift turns the wheel into a scroll: a notch moves a tenth of the view.
   const bool moved = (flags & MK_SHIFT) != 0 ? m_model.ScrollBy(-steps * m_model.Width() / 10)
-                                             : m_model.Zoom(point.x, steps);
+                                             : m_model.Zoom(ModelX(point.x), steps);
   if (moved) Act(WaveformModel::Action::View);
   return TRUE;
 }
@@ -273,7 +287,7 @@ BOOL CWaveformCtrl::OnSetCursor(CWnd* /*wnd*/, UINT /*hitTest*/, UINT /*message*
   POINT point;
   GetCursorPos(&point);
   ScreenToClient(&point);
-  switch (m_model.HitTest(point.x, point.y)) {
+  switch (m_model.HitTest(ModelX(point.x), point.y)) {
     case WaveformModel::Hit::StartEdge:
     case WaveformModel::Hit::EndEdge: ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE)); return TRUE;
     case WaveformModel::Hit::Wave: ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM)); return TRUE;
@@ -290,7 +304,7 @@ void CWaveformCtrl::OnCaptureChanged(CWnd* wnd) {
     POINT point;
     GetCursorPos(&point);
     ScreenToClient(&point);
-    Act(m_model.Release(point.x, point.y));
+    Act(m_model.Release(ModelX(point.x), point.y));
   }
   CStatic::OnCaptureChanged(wnd);
 }

@@ -75,6 +75,8 @@ class CWaveformCtrl : public CStatic {
   // Asks for the samples a fine view needs, unless the stretch has them or they were asked for.
   void RequestSamples();
   void Redraw();
+  // The model's x (left to right) of client x `x`: mirrored while the window runs right to left.
+  int ModelX(int x) const;
   // The peaks of every column, channel after channel; the table's or the stretch's.
   void ColumnPeaks(std::vector<quandle::waveform::Peak>* peaks) const;
 

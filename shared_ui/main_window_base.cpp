@@ -152,6 +152,7 @@ quandle::TransportContext CMainWindowBase::Transport() const {
   quandle::TransportContext context;
   context.positionMs = m_playback.PositionMs();
   context.lengthMs = m_playback.LengthMs();
+  context.rightToLeft = quandle::IsMirrored(*this);
   FillTransport(context);
   return context;
 }
@@ -583,6 +584,13 @@ void CMainWindowBase::ShowClipLength(int64_t startMs, int64_t endMs) {
   OnRangeShown(startMs, endMs);
 }
 
+void CMainWindowBase::ShowLength() {
+  const std::string length = quandle::FormatTimeMs(m_playback.LengthMs());
+  // Right to left, an isolated left-to-right run keeps the slash after the time it follows.
+  quandle::SetChildText(*this, m_cut.lengthId,
+                        quandle::IsMirrored(*this) ? "\u2066" + length + " /\u2069" : "/ " + length);
+}
+
 void CMainWindowBase::ShowRange() {
   if (m_cut.slider == nullptr) return;
   const int64_t start = m_playback.StartMs();
@@ -647,6 +655,7 @@ LRESULT CMainWindowBase::OnTimeChanged(WPARAM id, LPARAM) {
   const int64_t e = quandle::EditorMs(*m_cut.endEditor);
   ShowClipLength(s, e);
   m_playback.SetRange(s, e);
+  m_waveform->SetRange(m_playback.StartMs(), m_playback.EndMs());
   const bool start = static_cast<int>(id) == m_ids.startEditor;
   const int64_t t = start ? s : e;
   SeekTo(t);

@@ -211,7 +211,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
     CTimeWnd* endEditor;
     CControlButton* play;
     UINT playFace, playHoverFace, pauseFace, pauseHoverFace;  // bitmap ids
-    int playTimeId, startTextId, endTextId, clipTimeId;       // their texts
+    int playTimeId, startTextId, endTextId, clipTimeId, lengthId;  // their texts
   };
   void SetCutControls(const CutControls& controls) { m_cut = controls; }
   // The Play button's face, the slider's thumb and the position text, from the playback model.
@@ -221,6 +221,10 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   // The marked range: the point texts, the editors, the slider's selection and the clip length.
   void ShowRange();
   void ShowClipLength(int64_t startMs, int64_t endMs);
+  // The loaded file's length in the label after the position: "/ 00:01:02.000"; right to left,
+  // where that label sits left of the position, "00:01:02.000 /", so the slash stays between the
+  // two times. Again after a language switch, which may turn the direction.
+  void ShowLength();
   // The marked range as shown (also while a time is typed): a program's own lines follow it.
   virtual void OnRangeShown(int64_t /*startMs*/, int64_t /*endMs*/) {}
   // Start Point: the start at the position (with Shift: at the key frame at or before it), the end

@@ -1,5 +1,8 @@
 #include "shared_ui/right_to_left.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
@@ -19,20 +22,27 @@ int BandRows(const QImage& image) {
   return rows;
 }
 
-// The width of the logo at the left end of the band: the last column of the band's left half that
-// differs from the band's colour in any of its rows.
-int LogoWidth(const QImage& image) {
+// The columns of the logo at the left end of the band: from the first to past the last column of
+// the band's left half that differs from the band's colour in any of its rows. Empty when none.
+struct LogoColumns {
+  int first = 0;
+  int end = 0;
+};
+
+LogoColumns FindLogo(const QImage& image) {
   const int w = image.width();
-  if (w < 4 || image.height() < 4) return 0;
+  if (w < 4 || image.height() < 4) return {};
   const QRgb band = image.pixel(w / 2, 1);
   const int bandRows = BandRows(image);
-  int logo = 0;
+  LogoColumns logo{w, 0};
   for (int y = 1; y < bandRows - 1; ++y) {
     for (int x = 1; x < w / 2; ++x) {
-      if (image.pixel(x, y) != band) logo = std::max(logo, x + 1);
+      if (image.pixel(x, y) == band) continue;
+      logo.first = std::min(logo.first, x);
+      logo.end = std::max(logo.end, x + 1);
     }
   }
-  return logo;
+  return logo.end > logo.first ? logo : LogoColumns{};
 }
 
 }  // namespace
@@ -62,6 +72,26 @@ void SetMirrored(CWnd& window, bool mirrored) {
 
 void LayOutForDirection(CWnd& window) { SetMirrored(window, RightToLeftNow()); }
 
+namespace {
+constexpr std::string_view kLeftToRightMark = "\u200E";
+}  // namespace
+
+std::string ValueForList(std::string_view text) {
+  const bool number = !text.empty() && text.front() >= '0' && text.front() <= '9';
+  return (number && RightToLeftNow() ? std::string(kLeftToRightMark) : std::string()) + std::string(text);
+}
+
+std::string ValueFromList(std::string text) {
+  if (text.starts_with(kLeftToRightMark)) text.erase(0, kLeftToRightMark.size());
+  return text;
+}
+
+void ExchangeValueText(CDataExchange* dx, int id, std::string& value) {
+  std::string shown = ValueForList(value);
+  DDX_CBString(dx, id, shown);
+  if (dx->m_bSaveAndValidate) value = ValueFromList(std::move(shown));
+}
+
 CRect MirroredRect(const CRect& rect, int width) {
   return CRect(width - rect.right, rect.top, width - rect.left, rect.bottom);
 }
@@ -74,12 +104,12 @@ void DrawSkinBackground(CDC* dc, const CImage& background, const CRect& client, 
   }
   const QImage& image = background.Image();
   QImage flipped = image.mirrored(true, false);
-  if (const int logo = LogoWidth(image); logo > 1) {
-    // The logo and its name read as drawn, at the right end of the band (the pictures' one-pixel
-    // outline stays where the flip put it).
+  if (const LogoColumns logo = FindLogo(image); logo.end > logo.first) {
+    // The logo and its name read as drawn, at the right end of the band, as far from the right
+    // edge as they were from the left one.
     QPainter painter(&flipped);
-    const QRect source(1, 1, logo - 1, BandRows(image) - 2);
-    painter.drawImage(QPoint(image.width() - logo, 1), image, source);
+    const QRect source(logo.first, 1, logo.end - logo.first, BandRows(image) - 2);
+    painter.drawImage(QPoint(image.width() - logo.end, 1), image, source);
   }
   dc->DrawImage(client.left, client.top, flipped, client.Width(), client.Height());
 }

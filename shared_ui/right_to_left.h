@@ -3,7 +3,7 @@
 // across the window (x' = width - x - w), its text to the right (Qt's widgets follow the window's
 // layout direction: labels, edits, drop-down lists, lists with their columns, progress bars), the
 // background picture flipped except its logo. The program's own controls that draw themselves
-// (the position slider, the waveform) are moved with the rest but still run from the left.
+// (the position slider, the waveform) run from the right too (controls/right_to_left_control.h).
 // Mirroring twice gives the left-to-right layout back, so a window can switch at any time.
 //
 // The direction is the application's (UseLanguageForQt sets it from the language). Code that
@@ -11,6 +11,10 @@
 // User-interface thread only.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "platform/data_exchange.h"
 #include "platform/dc.h"
 #include "platform/image.h"
 #include "platform/wnd.h"
@@ -28,6 +32,15 @@ void SetMirrored(CWnd& window, bool mirrored);
 void LayOutForDirection(CWnd& window);
 // Whether `window`'s children are laid out mirrored now.
 bool IsMirrored(const CWnd& window);
+
+// An entry of a drop-down list of values with Latin units ("128 kbps", "44100 Hz"): right to
+// left, a left-to-right mark goes before one that starts with a digit, so the number keeps its
+// place before the unit ("kbps 128" otherwise); left to right, the text as it is.
+std::string ValueForList(std::string_view text);
+// The value an entry made by ValueForList shows (its mark taken off).
+std::string ValueFromList(std::string text);
+// DDX_CBString for a list filled through ValueForList: `value` holds the value without the mark.
+void ExchangeValueText(CDataExchange* dx, int id, std::string& value);
 
 // `rect` mirrored across a parent `width` pixels wide.
 CRect MirroredRect(const CRect& rect, int width);

@@ -46,7 +46,7 @@ TransportKeyAction TransportKey(unsigned key, bool shift, bool ctrl, const Trans
     case VK_END: return seek(context.lengthMs);
     case VK_LEFT:
     case VK_RIGHT: {
-      const int direction = key == VK_RIGHT ? 1 : -1;
+      const int direction = (key == VK_RIGHT) != context.rightToLeft ? 1 : -1;
       if (ctrl) {
         if (context.keyFrameSeconds.empty()) return {};
         if (direction < 0) {

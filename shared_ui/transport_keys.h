@@ -6,6 +6,8 @@
 //   Shift+Left/Right one second
 //   Ctrl+Left/Right  the previous / next key frame (where the key frames are known)
 //   Home, End        the file's start, its end
+// While the window runs right to left (its slider too), the arrows move the position the way
+// they point: Left steps on, Right back.
 // Plain functions; any thread.
 #pragma once
 
@@ -30,6 +32,8 @@ struct TransportContext {
   bool byFrame = false;
   // Key frames, seconds from the start, ascending; empty where unknown (Ctrl+Left/Right do nothing).
   std::vector<double> keyFrameSeconds;
+  // The slider runs right to left: Left and Right swap their meanings.
+  bool rightToLeft = false;
 };
 
 // `key`: a virtual-key code (VK_SPACE, 'I', VK_LEFT, ...).

@@ -4,6 +4,7 @@
 #include "platform/dc.h"
 #include "platform/message_box.h"
 #include "res/clip/resource_ids.h"
+#include "shared_ui/right_to_left.h"
 #include "shared_ui/skin_palette.h"
 #include "video_ui/output_catalogue.h"
 #include "video_ui/output_folder.h"
@@ -22,7 +23,7 @@ struct Choice {
 std::optional<Choice> ChoiceOf(const CComboBox& list) {
   const int index = list.GetCurSel();
   if (index < 0) return std::nullopt;
-  return Choice{index, list.GetLBText(index)};
+  return Choice{index, quandle::ValueFromList(list.GetLBText(index))};
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ BOOL CClipTrimmerDlg::OnInitDialog() {
   m_slider.SetMargin(0, -2, 0, 0);
   m_slider.Enable(FALSE);
   SetCutControls({&m_slider, &m_startTime, &m_endTime, &m_btnPlay, IDB_PLAY, IDB_PLAY_H, IDB_PAUSE, IDB_PAUSE_H,
-                  IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME});
+                  IDC_PLAY_TIME, IDC_START_TEXT, IDC_END_TEXT, IDC_CLIP_TIME, IDC_LENGTH});
   CreateTimeEditors(IDC_START_LABEL, IDC_END_LABEL, kEditorRaise);
 
   m_brushTitle.CreateSolidBrush(kTitleBar);
@@ -236,6 +236,7 @@ void CClipTrimmerDlg::ApplyLanguage() {
   NameJoinColumns();
   WaveformPanel().ApplyLanguage(m_texts);
   quandle::LayOutForDirection(*this);
+  if (m_playback.HasFile()) ShowLength();
   Invalidate();
 }
 

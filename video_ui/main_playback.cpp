@@ -30,7 +30,7 @@ void CClipTrimmerDlg::ShowLoadedFile() {
   m_directAllowed = true;
   quandle::SetChildPath(*this, IDC_FILE_NAME, quandle::FileNameOf(m_currentFile));
   const int64_t e = m_playback.LengthMs();
-  SetText(IDC_LENGTH, " / " + quandle::FormatTimeMs(e));
+  ShowLength();
   for (CTimeWnd* editor : {&m_startTime, &m_endTime}) {
     if (editor->GetSafeHwnd() == nullptr) continue;
     editor->EnableWindow(TRUE);

@@ -4,6 +4,7 @@
 #include "app/settings_file.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
+#include "shared_ui/right_to_left.h"
 #include "video_ui/output_folder.h"
 
 namespace quandle::clip {
@@ -12,7 +13,7 @@ void FillList(CComboBox& list, std::span<const std::string_view> texts, int stor
               const std::optional<std::string>& first) {
   list.ResetContent();
   if (first.has_value()) list.AddString(*first);
-  for (std::string_view text : texts) list.AddString(std::string(text));
+  for (std::string_view text : texts) list.AddString(ValueForList(text));
   list.SetCurSel(stored >= 0 && stored < list.GetCount() ? stored : -1);
 }
 

@@ -397,6 +397,40 @@ TEST(SoundWindow, SeekingWhilePausedStaysPausedAndKeysSeekToo) {
   EXPECT_EQ(w.dlg->Playback().state(), PlayState::Playing);
 }
 
+// The play controls' round faces are one size and stand on one line (their centres as high).
+TEST(SoundWindow, PlayControlsShareTheirSizeAndLine) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  w.Click(IDC_PLAY);  // paused: the faces hold still
+  w.Pump(50);
+  struct Face {
+    int top, bottom;  // rows in the window
+  };
+  auto face = [&](int id) {
+    QWidget* button = w.dlg->GetDlgItem(id)->GetSafeHwnd();
+    const QImage picture = button->grab().toImage();
+    const QRgb ground = picture.pixel(0, 0);
+    Face f{-1, -1};
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixel(x, y) == ground) continue;
+        if (f.top < 0) f.top = y;
+        f.bottom = y;
+        break;
+      }
+    }
+    const int offset = button->mapTo(w.dlg->GetSafeHwnd(), QPoint(0, 0)).y();
+    return Face{f.top + offset, f.bottom + offset};
+  };
+  const Face play = face(IDC_PLAY);
+  ASSERT_GT(play.bottom - play.top, 20);
+  for (int id : {IDC_OPEN, IDC_STOP, IDC_PLAY_SELECTION}) {
+    const Face other = face(id);
+    EXPECT_NEAR(other.bottom - other.top, play.bottom - play.top, 1) << id;
+    EXPECT_NEAR(other.top + other.bottom, play.top + play.bottom, 2) << id;
+  }
+}
+
 // Play Selection then Stop at once: the stopped face, nothing playing, and it stays so.
 TEST(SoundWindow, StopWinsOverAPendingPlaySelection) {
   SoundWindow w;
@@ -704,6 +738,7 @@ TEST(SoundWindow, JoinListCommands) {
   EXPECT_EQ(list.GetItemText(1, 0), "2");
   list.SetItemState(1, 0, LVIS_SELECTED);
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  ExpectSelectedRowReadable(list, 0, *w.dlg->GetDlgItem(IDC_MERGE));
   w.Click(IDC_UP);
   EXPECT_EQ(list.GetItemText(0, 1), Ogg());
 
@@ -871,6 +906,56 @@ TEST(SoundWindow, StatusColumnFitsItsWordsInEveryLanguage) {
 TEST(SoundWindow, MirroredForRightToLeft) {
   SoundWindow w;
   ExpectMirroredInArabic(*w.dlg, IDC_LANGUAGE, Program::Sound);
+}
+
+// In Arabic the slider and the waveform run from the right as the window does: the marked range
+// (typed) lies where its times are counted from the right, a click near the right end goes near
+// the start, the arrow keys move the position the way they point, and the length reads after the
+// position from the right ("position / length").
+TEST(SoundWindow, InArabicTheSliderAndTheWaveformRunFromTheRight) {
+  SoundWindow w;
+  ASSERT_TRUE(w.LoadAndPlay(Mp3()));
+  w.Click(IDC_PLAY);  // paused
+  PickLanguage(*w.dlg, IDC_LANGUAGE, Program::Sound, "arabic.ini");
+  CWaveformCtrl& wave = w.dlg->Waveform();
+  ASSERT_TRUE(w.PumpUntil([&] { return wave.HasSound() && !wave.Computing(); }));
+  const int64_t length = w.dlg->LoadedLengthMs();  // 6 s
+  w.TypeTime(IDC_START_TIME, 1.0);
+  w.TypeTime(IDC_END_TIME, 3.0);
+  EXPECT_EQ(wave.Model().SelectionStartMs(), 1000);
+  EXPECT_EQ(wave.Model().SelectionEndMs(), 3000);
+  w.Pump(50);
+
+  const QImage shot = wave.GetSafeHwnd()->grab().toImage();
+  const int width = shot.width();
+  auto columnHas = [&](double seconds, QColor colour) {
+    const int x = static_cast<int>(width - 1 - seconds * 1000 * width / static_cast<double>(length));
+    for (int row = 0; row < shot.height(); ++row) {
+      if (shot.pixelColor(x, row) == colour) return true;
+    }
+    return false;
+  };
+  const QColor grey(150, 157, 168), accent(255, 156, 0);
+  for (double seconds : {0.5, 4.5}) {
+    EXPECT_TRUE(columnHas(seconds, grey)) << seconds << " s";
+    EXPECT_FALSE(columnHas(seconds, accent)) << seconds << " s";
+  }
+  EXPECT_TRUE(columnHas(2.0, accent));
+  EXPECT_FALSE(columnHas(2.0, grey));
+
+  // A click on the slider a tenth of its width from the right end: about a tenth into the file.
+  QWidget* slider = w.dlg->Slider().GetSafeHwnd();
+  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - slider->width() / 10, slider->height() / 2));
+  ASSERT_TRUE(w.PumpUntil([&] { return w.dlg->Slider().GetPos() < 200; }, 5000));
+  EXPECT_GT(w.dlg->Slider().GetPos(), 50);
+  const int64_t at = w.dlg->Playback().PositionMs();
+  QTest::keyClick(slider, Qt::Key_Left);
+  EXPECT_EQ(w.dlg->Playback().PositionMs(), at + 100);
+  QTest::keyClick(slider, Qt::Key_Right);
+  EXPECT_EQ(w.dlg->Playback().PositionMs(), at);
+  EXPECT_EQ(w.Text(IDC_LENGTH), "\u2066" + FormatTimeMs(length) + " /\u2069");
+  PickLanguage(*w.dlg, IDC_LANGUAGE, Program::Sound, "english.ini");
+  EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + FormatTimeMs(length));
 }
 
 // In every language each text of the window, in cut mode and in join mode, shows whole.

@@ -1,10 +1,17 @@
-// Checks of a join list's layout in window tests: a column shows its texts whole, and the
-// visible columns fit the list's width (no horizontal scroll bar), in every language.
+// Checks of a join list's layout in window tests: a column shows its texts whole, the visible
+// columns fit the list's width (no horizontal scroll bar), in every language; a selected row
+// reads well.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +27,42 @@ inline void ExpectColumnShowsTexts(const CListCtrl& list, int column, const std:
   constexpr int kCellMarginsPx = 8;
   for (const std::string& text : texts) {
     EXPECT_GE(list.GetColumnWidth(column), list.GetStringWidth(text) + kCellMarginsPx) << "\"" << text << "\" is cut off";
+  }
+}
+
+// Row `row` of `list`, selected: its texts stand out from the colour behind them (a contrast
+// ratio of 4.5 or more, sRGB relative luminance), with the list focused and with `elsewhere`
+// focused.
+inline void ExpectSelectedRowReadable(CListCtrl& list, int row, CWnd& elsewhere) {
+  auto* view = qobject_cast<QTreeWidget*>(list.GetSafeHwnd());
+  ASSERT_NE(view, nullptr);
+  list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  const auto luminance = [](QColor c) {
+    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const auto contrast = [&](QColor a, QColor b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  for (bool focused : {true, false}) {
+    if (focused) {
+      view->setFocus();
+    } else {
+      elsewhere.SetFocus();
+    }
+    const QImage rows = view->viewport()->grab().toImage();
+    QRect cell = view->visualItemRect(view->topLevelItem(row));
+    cell.setLeft(view->columnViewportPosition(1));  // past the box and the number
+    std::map<QRgb, int> counts;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+      for (int x = cell.left(); x <= cell.right(); ++x) ++counts[rows.pixel(x, y)];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const QColor ground(most->first);
+    double best = 1;
+    for (const auto& [pixel, count] : counts) best = std::max(best, contrast(QColor(pixel), ground));
+    EXPECT_GE(best, 4.5) << (focused ? "focused" : "not focused") << ", behind the text " << ground.name().toStdString();
   }
 }
 

@@ -297,6 +297,8 @@ TEST(TransportKeys, StepFramesSecondsAndKeyFrames) {
   clip.keyFrameSeconds = {0, 2.002, 4.004};
   TransportContext sound;
   sound.lengthMs = 10000;
+  TransportContext mirroredClip = clip;
+  mirroredClip.rightToLeft = true;
   struct Case {
     const char* name;
     const TransportContext* context;
@@ -319,6 +321,8 @@ TEST(TransportKeys, StepFramesSecondsAndKeyFrames) {
       {"none after the last", &clip, 4004, VK_RIGHT, false, true, Kind::None, 0},
       {"previous key frame", &clip, 3000, VK_LEFT, false, true, Kind::Seek, 2002},
       {"previous key frame from one", &clip, 2002, VK_LEFT, false, true, Kind::Seek, 0},
+      {"right to left, Left steps on", &mirroredClip, 0, VK_LEFT, false, false, Kind::Seek, 34},
+      {"right to left, Ctrl+Right to the previous key frame", &mirroredClip, 3000, VK_RIGHT, false, true, Kind::Seek, 2002},
       {"sound steps 0.1 s", &sound, 250, VK_RIGHT, false, false, Kind::Seek, 350},
       {"sound knows no key frames", &sound, 250, VK_RIGHT, false, true, Kind::None, 0},
       {"home", &clip, 5000, VK_HOME, false, false, Kind::Seek, 0},

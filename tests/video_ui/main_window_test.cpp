@@ -96,7 +96,7 @@ TEST_F(ClipWindowTest, LoadShowsTheStillInMemoryAndTheTimes) {
   EXPECT_FALSE(w.Visible(IDC_ADD));
   EXPECT_TRUE(w.dlg->Slider().IsEnabled());
   EXPECT_EQ(w.Text(IDC_START_TEXT), "00:00:00.000");
-  EXPECT_EQ(w.Text(IDC_LENGTH), " / " + w.Text(IDC_END_TEXT));
+  EXPECT_EQ(w.Text(IDC_LENGTH), "/ " + w.Text(IDC_END_TEXT));
   EXPECT_EQ(w.Text(IDC_CLIP_TIME), w.Text(IDC_END_TEXT));
   EXPECT_EQ(w.Text(IDC_END_TEXT).substr(0, 8), "00:00:03");
   ASSERT_FALSE(w.dlg->Still().isNull());
@@ -653,6 +653,8 @@ TEST_F(ClipWindowTest, JoinRowsShowTheirDataAndMoveWithIt) {
   EXPECT_EQ(w.dlg->JoinRows().Row(0).bytes, fs::file_size(ClipA()));  // for the space check
   EXPECT_FALSE(w.dlg->JoinRows().Row(0).pcmInMp4);
   EXPECT_TRUE(list.GetCheck(2));
+  ExpectSelectedRowReadable(list, 2, *w.dlg->GetDlgItem(IDC_MERGE));
+  list.SetItemState(2, 0, LVIS_SELECTED);
   list.SetCheck(1, FALSE);
   list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
   w.Click(IDC_UP);
