@@ -154,7 +154,7 @@ const std::vector<std::string>& LanguageFileNames(Program program) {
   static const std::vector<std::string> kSound = {
       "english.ini", "spanish.ini",   "german.ini",  "french.ini",   "italian.ini",
       "japanese.ini", "hungarian.ini", "turkish.ini", "arabic.ini",  "romanian.ini",
-      "chinese_tradition.ini"};
+      "chinese_tradition.ini", "russian.ini"};
   static const std::vector<std::string> kClip = {
       "english.ini",  "spanish.ini", "german.ini", "french.ini",   "italian.ini", "japanese.ini",
       "arabic.ini",   "russian.ini", "polish.ini", "romanian.ini", "tamil.ini",

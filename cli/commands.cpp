@@ -285,6 +285,7 @@ int JoinVideo(ConversionJob& job, JobRequest& request, const TrimOptions& option
       direct = true;
       break;
     case VideoMode::Indirect:
+    case VideoMode::Exact:  // the options refuse --exact for a join; re-encoded were it let through
       break;
     case VideoMode::Default:
       direct = refusal.empty();

@@ -106,6 +106,11 @@ Status ExactCutPackets(ConversionJob& job, EngineState& state, int index, ReadEn
 void NoteExactCutForReadBack(EngineState& state);
 // The indirect cut's encoding, chosen by SetUpExactCutStreams.
 ExactFallback ExactCutFallback(const EngineState& state);
+// For tests of the read-back's verdict, never set by a job request: while `spoil` holds, every
+// exact cut writes its first copied picture with a byte of its coded data inverted, so that the
+// output no longer shows the source's picture there and the cut must be made again as an
+// indirect cut. Any thread; takes effect at the next copied picture.
+void SpoilExactCopiesForTests(bool spoil);
 
 // ---- reencode.cpp (indirect mode) ----
 // Output streams and encoders at the first input (from its streams and the job's settings); at

@@ -20,6 +20,7 @@
 // with FailureStep::ExactCutRefused and the reason in job.failureDetail: runConversion then makes
 // the indirect cut instead.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +52,8 @@ constexpr size_t kMostClosingPackets = 1000;
 constexpr int kMostEarlierSeeks = 4;
 // Times typed or shown in milliseconds land up to half a millisecond off a picture's own.
 constexpr double kTimeSlackSeconds = 0.001;
+
+std::atomic<bool> spoilCopiesForTests{false};
 
 Status Refuse(ConversionJob& job, const std::string& reason) {
   job.failureDetail = reason;
@@ -776,6 +779,11 @@ Status CopyPacket(ConversionJob& job, EngineState& state, AVPacket* packet, bool
     status = WithSourceParameterSets(work, packet);
     if (!status.ok()) return status;
   }
+  if (packet->pts == work.firstCopiedPts && spoilCopiesForTests.load(std::memory_order_relaxed) && packet->size > 0) {
+    // The group keeps its own reference to the source's bytes.
+    if (av_packet_make_writable(packet) < 0) return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
+    packet->data[packet->size / 2] ^= 0xFF;
+  }
   return WriteVideo(state, packet);
 }
 
@@ -988,6 +996,8 @@ void NoteExactCutForReadBack(EngineState& state) {
 }
 
 ExactFallback ExactCutFallback(const EngineState& state) { return state.exact.fallback; }
+
+void SpoilExactCopiesForTests(bool spoil) { spoilCopiesForTests.store(spoil, std::memory_order_relaxed); }
 
 
 }  // namespace quandle::engine

@@ -34,22 +34,21 @@ std::string LowerExtension(std::string_view url) {
 
 int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-// Key frames of `stream` from its index, seconds from the file's start. The index holds decoding
-// times: the first entry is taken to be the stream's first picture, at its start time.
+// Key frames of `stream` from its index, seconds from the file's start; empty when the index is
+// not the container's complete list of the stream's pictures. The index holds decoding times: the
+// first entry is taken to be the stream's first picture, at its start time.
 std::vector<double> IndexedKeyFrames(const AVFormatContext& input, AVStream& stream) {
   std::vector<double> seconds;
   const int count = avformat_index_get_entries_count(&stream);
   if (count <= 0 || stream.start_time == AV_NOPTS_VALUE) return seconds;
   const AVIndexEntry* first = avformat_index_get_entry(&stream, 0);
-  const AVIndexEntry* last = avformat_index_get_entry(&stream, count - 1);
-  // The demuxer's own index (not one FFmpeg gathers while reading), reaching past the middle of
-  // the stream: a Matroska file without cues has only what was read so far; its cues, listing
-  // key frames only, may end a long picture group short of the end.
-  const double spanned = static_cast<double>(last->timestamp - first->timestamp) * av_q2d(stream.time_base);
-  const double length = stream.duration != AV_NOPTS_VALUE ? static_cast<double>(stream.duration) * av_q2d(stream.time_base)
-                        : input.duration != AV_NOPTS_VALUE ? static_cast<double>(input.duration) / AV_TIME_BASE
-                                                           : 0;
-  if ((input.iformat->flags & AVFMT_GENERIC_INDEX) != 0 || length <= 0 || spanned < length / 2) return seconds;
+  // Only a sample table read at open (MP4, MOV, AVI) lists every picture, as many as the stream
+  // counts. Other indexes list only what was read so far (Matroska before its cues are read at
+  // the first seek, a fragmented MP4), key frames alone, or places that are no key frames at all
+  // (MPEG-PS marks every picture packet it met); those files are scanned (key_frame_scan.h).
+  if ((input.iformat->flags & AVFMT_GENERIC_INDEX) != 0 || stream.nb_frames <= 0 || count < stream.nb_frames) {
+    return seconds;
+  }
   const double origin = static_cast<double>(stream.start_time) * av_q2d(stream.time_base) -
                         (input.start_time != AV_NOPTS_VALUE ? static_cast<double>(input.start_time) / AV_TIME_BASE : 0);
   for (int i = 0; i < count; ++i) {

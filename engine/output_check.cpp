@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavutil/md5.h>
@@ -170,11 +172,11 @@ class ReadBack {
   void DecodePacket(ReadStream& s, const AVPacket* packet, AVRational timeBase, int index) {
     const bool warmingUp = s.audio && s.packetsSinceSeek <= kSoundWarmUpPackets;
     const double seconds = packet->pts != AV_NOPTS_VALUE ? packet->pts * av_q2d(timeBase) : NAN;
-    if (!s.audio && expected_.empty()) {
+    if (!s.audio) {
       // The pictures from the key frame up to the window are decoded only for the pictures in it
       // that refer to them: one that no other picture refers to need not be decoded at all (on a
-      // long group of pictures, most of the check's time).
-      s.decoder->skip_frame = seconds < windowFrom_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+      // long group of pictures, most of the check's time), unless it is to be hashed.
+      s.decoder->skip_frame = seconds < windowFrom_ && !NearExpected(index, seconds) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
     }
     const int sent = avcodec_send_packet(s.decoder.get(), packet);
     if (sent < 0 && sent != AVERROR(EAGAIN)) {
@@ -184,10 +186,8 @@ class ReadBack {
     ReceiveFrames(s, timeBase, index, warmingUp);
   }
 
-  // Hashes a decoded picture that lies near an expected one.
-  void KeepPicture(int index, const AVFrame* frame, AVRational timeBase) {
-    if (frame->best_effort_timestamp == AV_NOPTS_VALUE) return;
-    const double seconds = frame->best_effort_timestamp * av_q2d(timeBase);
+  // Whether a picture of stream `index` at `seconds` (as read back) lies near an expected one.
+  bool NearExpected(int index, double seconds) const {
     // Where the stream's times start as read back (the sound's priming may move the file's start).
     double shift = 0, near = kTimeSlack;
     for (const WrittenStream& w : written_) {
@@ -196,11 +196,16 @@ class ReadBack {
       near += kPicturesNear * (w.packetSeconds > 0 ? w.packetSeconds : kUnknownPictureSeconds);
     }
     for (const ExpectedPicture& expected : expected_) {
-      if (expected.stream == index && std::fabs(seconds - shift - expected.seconds) <= near) {
-        pictures_.push_back({index, seconds, PictureHash(frame)});
-        return;
-      }
+      if (expected.stream == index && std::fabs(seconds - shift - expected.seconds) <= near) return true;
     }
+    return false;
+  }
+
+  // Hashes a decoded picture that lies near an expected one.
+  void KeepPicture(int index, const AVFrame* frame, AVRational timeBase) {
+    if (frame->best_effort_timestamp == AV_NOPTS_VALUE) return;
+    const double seconds = frame->best_effort_timestamp * av_q2d(timeBase);
+    if (NearExpected(index, seconds)) pictures_.push_back({index, seconds, PictureHash(frame)});
   }
 
   void ReceiveFrames(ReadStream& s, AVRational timeBase, int index, bool warmingUp = false) {
@@ -324,8 +329,22 @@ std::string CheckWrittenOutput(const std::string& path, const WrittenOutput& wri
     readStart = std::min(readStart, file.Stream(w.index).first);
   }
   const double shift = std::isfinite(readStart) && std::isfinite(writtenStart) ? readStart - writtenStart : 0;
-  for (double seam : written.seams) file.Decode(shift + seam - kWindowSeconds / 2, shift + seam + kWindowSeconds / 2);
-  if (end > kWindowSeconds) file.Decode(shift + end - kWindowSeconds, shift + end);
+  // The later windows in time order; one that begins within a window's length of the last one's
+  // end is read on into instead (an exact cut's tail seam lies less than a group of pictures
+  // before the end): its pictures from the key frame before it would otherwise be decoded twice.
+  std::vector<std::pair<double, double>> windows;
+  for (double seam : written.seams) windows.emplace_back(shift + seam - kWindowSeconds / 2, shift + seam + kWindowSeconds / 2);
+  if (end > kWindowSeconds) windows.emplace_back(shift + end - kWindowSeconds, shift + end);
+  std::sort(windows.begin(), windows.end());
+  std::vector<std::pair<double, double>> merged;
+  for (const auto& window : windows) {
+    if (!merged.empty() && window.first <= merged.back().second + kWindowSeconds) {
+      merged.back().second = std::max(merged.back().second, window.second);
+    } else {
+      merged.push_back(window);
+    }
+  }
+  for (const auto& [from, to] : merged) file.Decode(from, to);
   if (stop && stop->load(std::memory_order_relaxed)) return "";
 
   for (const WrittenStream& w : written.streams) {

@@ -21,7 +21,7 @@ struct JoinCandidate {
   int profile = 0;   // probed codec profile of the video stream
   // The probe's streams (MediaProbeResult::streams). Files whose lists are both given are
   // compared stream by stream; otherwise only by type, frame size and profile.
-  std::vector<StreamSignature> streams;
+  std::vector<StreamSignature> streams = {};
 };
 
 // What keeps two neighbours in a join from sharing their streams.

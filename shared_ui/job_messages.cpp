@@ -38,6 +38,8 @@ const char* FailureStepKey(FailureStep step) {
     case FailureStep::NothingToJoin: return "yywhb";
     case FailureStep::InputEndedEarly: return "yytqjs";
     case FailureStep::OutputCheck: return "yyjcsb";
+    // Never a job's end: a refused exact cut is made again as a re-encoded one, which says why.
+    case FailureStep::ExactCutRefused: return "yywz";
   }
   return "yywz";
 }

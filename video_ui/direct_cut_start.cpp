@@ -1,20 +1,17 @@
 #include "video_ui/direct_cut_start.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "app/time_text.h"
+#include "shared_ui/transport_keys.h"
 
 namespace quandle::clip {
 
 std::optional<int64_t> DirectCutStartMs(const std::vector<double>& keyFrameSeconds, int64_t startMs) {
-  // A key frame up to half a millisecond after the typed start is the one the start means.
-  const double start = (static_cast<double>(startMs) + 0.5) / 1000;
-  const auto after = std::upper_bound(keyFrameSeconds.begin(), keyFrameSeconds.end(), start);
-  if (after == keyFrameSeconds.begin()) return std::nullopt;
-  const int64_t keyMs = std::llround(*(after - 1) * 1000);
-  if (keyMs >= startMs) return std::nullopt;
+  // The key frame's first whole millisecond, as the keys go there: a start at that millisecond
+  // shows the key frame itself.
+  const std::optional<int64_t> keyMs = KeyFrameAtOrBefore(keyFrameSeconds, startMs);
+  if (!keyMs || *keyMs >= startMs) return std::nullopt;
   return keyMs;
 }
 

@@ -10,9 +10,9 @@
 
 namespace quandle::clip {
 
-// The key frame (milliseconds) a direct cut from `startMs` starts at, when it lies before the
-// start; nothing when it lies at the start (both rounded to milliseconds) or the key frames are unknown
-// (`keyFrameSeconds` empty, ascending).
+// The key frame a direct cut from `startMs` starts at (its first whole millisecond, where
+// Ctrl+Left/Right go), when it lies before the start; nothing when the start shows the key frame
+// itself or the key frames are unknown (`keyFrameSeconds` empty, ascending).
 std::optional<int64_t> DirectCutStartMs(const std::vector<double>& keyFrameSeconds, int64_t startMs);
 
 // `pattern` (the language's line) with %1 the seconds the direct cut starts earlier (two

@@ -86,18 +86,21 @@ BEGIN_MESSAGE_MAP(CClipTrimmerDlg, CMainWindowBase)
   ON_BN_CLICKED(IDC_NOTHING_2, &CClipTrimmerDlg::OnNothing)
   ON_BN_CLICKED(IDC_NOTHING_3, &CClipTrimmerDlg::OnNothing)
   ON_MESSAGE(UM_STILL_DONE, &CClipTrimmerDlg::OnStillDone)
+  ON_MESSAGE(UM_KEY_FRAMES_DONE, &CClipTrimmerDlg::OnKeyFramesDone)
   ON_MESSAGE(UM_RECONVERT, &CClipTrimmerDlg::OnReconvert)
 END_MESSAGE_MAP()
 
 CClipTrimmerDlg::CClipTrimmerDlg(std::vector<std::string> startFiles, CWnd* parent)
     : CMainWindowBase(IDD_MAIN, parent, {IDC_POSITION, IDC_START_TIME, IDC_END_TIME, kPositionTimer, kJobTimer, IDC_FILE_NAME},
                       quandle::Program::Clip, std::move(startFiles)),
-      m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)) {}
+      m_worker(std::make_unique<quandle::video::PreviewWorker>(Mailbox(), UM_PROBE_DONE, UM_STILL_DONE)),
+      m_keyFrameScanner(std::make_unique<quandle::video::KeyFrameScanner>(Mailbox(), UM_KEY_FRAMES_DONE)) {}
 
 CClipTrimmerDlg::~CClipTrimmerDlg() {
   // The player draws into the preview's native window: it stops before the preview goes (also
   // for a window that never ran its OnDestroy).
   m_player.Stop();
+  m_keyFrameScanner.reset();
   m_worker.reset();
 }
 

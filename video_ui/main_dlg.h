@@ -14,7 +14,8 @@
 //                      that calls them)
 //
 // Threads: handlers run on the user-interface thread. The preview worker probes files and
-// decodes stills on its own thread and posts the results back (UM_PROBE_DONE, UM_STILL_DONE).
+// decodes stills on its own thread and posts the results back (UM_PROBE_DONE, UM_STILL_DONE); the
+// key-frame scanner reads a file without an index of its key frames on another (UM_KEY_FRAMES_DONE).
 // The player draws into the preview's native window: the destructor stops it first.
 #pragma once
 
@@ -40,6 +41,7 @@
 #include "shared_ui/progress_dlg.h"
 #include "video_ui/cut_settings_dlg.h"
 #include "video_ui/join_settings_dlg.h"
+#include "video_ui/key_frame_scanner.h"
 #include "video_ui/preview_worker.h"
 
 namespace quandle::video {
@@ -63,6 +65,7 @@ class CClipTrimmerDlg : public CMainWindowBase {
   // Window messages of its own.
   static constexpr UINT UM_STILL_DONE = WM_USER + 16;  // the preview worker finished a still
   static constexpr UINT UM_RECONVERT = WM_USER + 17;   // a failed cut: ask again, re-encoding
+  static constexpr UINT UM_KEY_FRAMES_DONE = WM_USER + 18;  // the key-frame scanner has the list
 
   // `startFiles`: files named on the command line, handled as a drop once the window is up.
   explicit CClipTrimmerDlg(std::vector<std::string> startFiles = {}, CWnd* parent = nullptr);
@@ -70,6 +73,8 @@ class CClipTrimmerDlg : public CMainWindowBase {
 
   // ---- What tests and the screenshot tool read ----
   bool StillPending() const { return m_stillShown < m_worker->NewestStill(); }
+  // The loaded file's key frames are still being looked for (its container has no index of them).
+  bool KeyFramesPending() const { return m_keyFramesAsked != 0; }
   const QImage& Still() const { return m_still; }
   bool DirectAllowed() const { return m_directAllowed; }
   CCheckListCtrl& JoinList() { return m_joinList; }
@@ -113,6 +118,7 @@ class CClipTrimmerDlg : public CMainWindowBase {
   // ---- Playback (main_playback.cpp) ----
   void OnOpen();
   LRESULT OnStillDone(WPARAM, LPARAM);
+  LRESULT OnKeyFramesDone(WPARAM, LPARAM);
 
   // ---- Cut (main_cut.cpp) ----
   void OnConvert();
@@ -136,6 +142,8 @@ class CClipTrimmerDlg : public CMainWindowBase {
 
   // ---- Playback ----
   void RequestStill(double seconds);
+  // The loaded file's key frames (m_loaded.keyFrameSeconds) as the slider's ticks.
+  void ShowKeyFrames();
 
   // ---- Cut ----
   void StartCut(const quandle::video::OutputChoice& choice, int64_t startMs, int64_t endMs);
@@ -165,10 +173,13 @@ class CClipTrimmerDlg : public CMainWindowBase {
   QImage m_still;              // the picture the preview shows when not playing
   uint64_t m_stillShown = 0;   // number of the newest still handled
   double m_stillSeconds = -1;  // time (s from the file's start) of the newest still asked for
+  uint64_t m_keyFramesAsked = 0;  // number of the key-frame scan of the loaded file; 0: none waited for
 
   quandle::clip::CutOutputSettings m_cutSettings;
   quandle::clip::JoinOutputSettings m_joinSettings;
 
-  // Owner of the preview worker's thread, last so that it stops first.
+  // Owners of the preview worker's and the key-frame scanner's threads, last so that they stop
+  // first.
   std::unique_ptr<quandle::video::PreviewWorker> m_worker;
+  std::unique_ptr<quandle::video::KeyFrameScanner> m_keyFrameScanner;
 };

@@ -40,16 +40,42 @@ void CClipTrimmerDlg::ShowLoadedFile() {
   }
   ShowRange();
   m_slider.Enable(TRUE);
-  // The key frames as ticks: where a direct cut can start.
-  std::vector<int> keyFrames;
-  for (double seconds : m_loaded.keyFrameSeconds) {
-    keyFrames.push_back(static_cast<int>(std::llround(seconds * 1000 * kSliderMax / static_cast<double>(std::max<int64_t>(e, 1)))));
+  ShowKeyFrames();
+  // Without an index of them, the key frames come from a scan of the whole file, off this thread;
+  // a scan of the file loaded before is of no use any more.
+  if (m_loaded.keyFrameSeconds.empty()) {
+    m_keyFramesAsked = m_keyFrameScanner->Request(m_currentFile);
+  } else {
+    m_keyFrameScanner->Cancel();
+    m_keyFramesAsked = 0;
   }
-  m_slider.SetMarks(std::move(keyFrames));
   ResetPlayFace();
   ShowModeControls();
   ShowPlayback();
   RequestStill(0);
+}
+
+void CClipTrimmerDlg::ShowKeyFrames() {
+  // The key frames as ticks: where a direct cut can start.
+  const double lengthMs = static_cast<double>(std::max<int64_t>(m_playback.LengthMs(), 1));
+  std::vector<int> keyFrames;
+  for (double seconds : m_loaded.keyFrameSeconds) {
+    keyFrames.push_back(static_cast<int>(std::llround(seconds * 1000 * kSliderMax / lengthMs)));
+  }
+  m_slider.SetMarks(std::move(keyFrames));
+}
+
+LRESULT CClipTrimmerDlg::OnKeyFramesDone(WPARAM, LPARAM) {
+  std::optional<quandle::video::KeyFrameScanDone> done = m_keyFrameScanner->Take();
+  // A list of a file no longer loaded is dropped.
+  if (!done.has_value() || done->request != m_keyFramesAsked) return 0;
+  m_keyFramesAsked = 0;
+  m_loaded.keyFrameSeconds = std::move(done->keyFrameSeconds);
+  // The ticks, the line of the direct cut's real start; Ctrl+Left/Right and the slider's tool-tip
+  // read the list when used.
+  ShowKeyFrames();
+  OnRangeShown(m_playback.StartMs(), m_playback.EndMs());
+  return 0;
 }
 
 void CClipTrimmerDlg::FillTransport(quandle::TransportContext& context) const {

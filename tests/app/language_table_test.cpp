@@ -161,7 +161,7 @@ TEST(LanguageTable, LongTextsAreCutTo999Characters) {
 }
 
 TEST(LanguageTable, OfferedLanguagesAndExactIndexLookup) {
-  EXPECT_EQ(LanguageFileNames(Program::Sound).size(), 11u);
+  EXPECT_EQ(LanguageFileNames(Program::Sound).size(), 12u);
   EXPECT_EQ(LanguageFileNames(Program::Clip).size(), 12u);
   struct Row {
     Program program;
@@ -170,6 +170,7 @@ TEST(LanguageTable, OfferedLanguagesAndExactIndexLookup) {
   } rows[] = {
       {Program::Sound, "english.ini", 0},   {Program::Sound, "german.ini", 2},
       {Program::Sound, "hungarian.ini", 6}, {Program::Sound, "chinese_tradition.ini", 10},
+      {Program::Sound, "russian.ini", 11},  {Program::Clip, "russian.ini", 7},
       {Program::Sound, "tamil.ini", -1},    {Program::Clip, "arabic.ini", 6},
       {Program::Clip, "polish.ini", 8},     {Program::Clip, "tamil.ini", 10},
       {Program::Clip, "chinese_tradition.ini", 11}, {Program::Clip, "hungarian.ini", -1},
@@ -228,7 +229,7 @@ TEST(LanguageTable, CurrentFileAndDisplayNamesComeFromTheSettings) {
   SettingsFile settings(dir.file("setting.ini"));
   EXPECT_EQ(CurrentLanguageFilePath(settings), ExecutableDir() + "/languages/german.ini");
   const std::vector<std::string> sound = LanguageDisplayNames(settings, Program::Sound);
-  ASSERT_EQ(sound.size(), 11u);
+  ASSERT_EQ(sound.size(), 12u);
   EXPECT_EQ(sound[0], "English");
   EXPECT_EQ(sound[1], "Español");  // not in the settings: the language's own name
   EXPECT_EQ(sound[2], "Deutsch");
@@ -247,6 +248,11 @@ TEST(LanguageTable, CurrentFileAndDisplayNamesComeFromTheSettings) {
     const std::vector<std::string> names = LanguageDisplayNames(broken, Program::Clip);
     EXPECT_EQ(names, (std::vector<std::string>{"English", "Español", "Deutsch", "Français", "Italiano", "日本語",
                                                "العربية", "Русский", "Polski", "Română", "தமிழ்", "繁體中文"}))
+        << path;
+    // Languages added later come last, so the entries that stored settings name keep their places.
+    EXPECT_EQ(LanguageDisplayNames(broken, Program::Sound),
+              (std::vector<std::string>{"English", "Español", "Deutsch", "Français", "Italiano", "日本語", "Magyar",
+                                        "Türkçe", "العربية", "Română", "繁體中文", "Русский"}))
         << path;
   }
 }

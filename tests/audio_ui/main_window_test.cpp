@@ -967,6 +967,21 @@ TEST(SoundWindow, EveryTextFitsInEveryLanguage) {
   ExpectEveryTextFitsInEveryLanguage(*w.dlg, IDC_LANGUAGE, Program::Sound, {IDC_CUT_MODE, IDC_JOIN_MODE});
 }
 
+// The help link grows to its text; in every language it ends before the language label, whose
+// background would otherwise paint over the link's last letters.
+TEST(SoundWindow, HelpLinkStaysClearOfTheLanguageLabelInEveryLanguage) {
+  SoundWindow w;
+  const QWidget* link = w.dlg->GetDlgItem(IDC_HELP_LINK)->GetSafeHwnd();
+  const QWidget* label = w.dlg->GetDlgItem(IDC_LANGUAGE_LABEL)->GetSafeHwnd();
+  for (const std::string& file : LanguageFileNames(Program::Sound)) {
+    SCOPED_TRACE(file);
+    PickLanguage(*w.dlg, IDC_LANGUAGE, Program::Sound, file);
+    EXPECT_FALSE(link->geometry().intersects(label->geometry()))
+        << "link " << link->x() << ".." << link->x() + link->width() << ", label " << label->x() << ".."
+        << label->x() + label->width();
+  }
+}
+
 TEST(SoundWindow, ClosingDuringAJobStopsItAndKeepsAPlayableFile) {
   const std::string longWav = MakeMedia("long.wav", Tone(240.0, 440, 44100, 2));
   SoundWindow w;

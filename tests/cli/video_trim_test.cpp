@@ -4,9 +4,13 @@
 
 #include <filesystem>
 
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "engine/engine_internal.h"
 #include "tests/cli/trim_run.h"
 #include "tests/engine/engine_fixtures.h"
 #include "tests/engine/video_fixtures.h"
+#include "tests/support/content_check.h"
 #include "tests/support/temp_dir.h"
 
 namespace quandle::test {
@@ -178,6 +182,35 @@ TEST(TrimSnapshot, NoPictureNoFile) {
     EXPECT_NE(run.err.find(r.named), std::string::npos) << run.err;
   }
   EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// An exact cut whose copied part does not read back as the source's (made so by the engine's test
+// switch, in this process): quandle-trim leaves the indirect cut, says so on standard error with
+// the read-back's reason, and succeeds with the output's path.
+TEST(TrimVideoExact, RedoneIndirectWhenTheCopyDoesNotMatchAndSaysSo) {
+  TempDir dir;
+  const std::string input = H264AacBFrames();
+  const std::vector<std::string> args = {"quandle-trim", "cut", input, "--start", "1.5", "--end", "3", "--exact",
+                                         "--out-dir", dir.path().string()};
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  cli::TrimOptions options;
+  std::string error;
+  ASSERT_TRUE(cli::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  engine::SpoilExactCopiesForTests(true);
+  const int status = cli::RunCut(options);
+  engine::SpoilExactCopiesForTests(false);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0) << err;
+  const std::string output = (dir.path() / "v-h264-aac.mp4").string();
+  EXPECT_NE(out.find(output), std::string::npos) << out;
+  EXPECT_NE(err.find("could not be made exact (the written file does not read back as written: "), std::string::npos) << err;
+  EXPECT_NE(err.find("re-encoded instead"), std::string::npos) << err;
+  EXPECT_NEAR(ProbeDuration(output), 1.5, 0.1);
+  EXPECT_EQ(DecodeErrorLines(output), 0);
 }
 
 }  // namespace

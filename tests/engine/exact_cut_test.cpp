@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/conversion.h"
+#include "engine/engine_internal.h"
 #include "engine/job_request.h"
 #include "tests/engine/video_fixtures.h"
 #include "tests/support/content_check.h"
@@ -120,6 +121,21 @@ struct ExactCase {
   double start, end;
   bool exact;             // false: the indirect cut is made instead, with a reason
   const char* pixelFormat = "yuv420p";
+  // The first copied picture is written spoilt (SpoilExactCopiesForTests): the read-back must
+  // find it unlike the source's, and the cut is made again as an indirect cut.
+  bool spoilCopy = false;
+};
+
+// Spoils the exact cuts' first copied pictures while it lives.
+class SpoiltCopies {
+ public:
+  explicit SpoiltCopies(bool spoil) : spoil_(spoil) { engine::SpoilExactCopiesForTests(spoil_); }
+  ~SpoiltCopies() { engine::SpoilExactCopiesForTests(false); }
+  SpoiltCopies(const SpoiltCopies&) = delete;
+  SpoiltCopies& operator=(const SpoiltCopies&) = delete;
+
+ private:
+  bool spoil_;
 };
 void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
 
@@ -158,12 +174,23 @@ TEST_P(ExactCut, HoldsTheSourcesPicturesOfTheRangeInStepWithItsSound) {
   JobRequest request = VideoCutRequest(input, out, c.start, c.end, false);
   request.exact = true;
   ASSERT_EQ(FillJob(request, job), "");
-  runConversion(job);
+  {
+    const SpoiltCopies spoilt(c.spoilCopy);
+    runConversion(job);
+  }
   ASSERT_EQ(job.fileState[0].load(), FileState::Done) << FailureStepText(job.failureStep) << ": " << job.failureDetail;
   if (c.exact) {
     EXPECT_EQ(job.exactFallback, "");
   } else {
     EXPECT_NE(job.exactFallback, "") << "the cut claims to be exact";
+  }
+  if (c.spoilCopy) {
+    // The reason names the read-back and what it found: the picture unlike the source's, or the
+    // decoding error the spoilt bytes caused.
+    EXPECT_EQ(job.exactFallback.rfind(FailureStepText(FailureStep::OutputCheck), 0), 0u) << job.exactFallback;
+    EXPECT_TRUE(job.exactFallback.find("differs from the source") != std::string::npos ||
+                job.exactFallback.find("decoding error") != std::string::npos)
+        << job.exactFallback;
   }
   EXPECT_EQ(DecodeErrorLines(out), 0);
 
@@ -276,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"vp9_ten_bit_webm", Vp9TenBitWebm, "webm", 1.52, 4.72, true, "yuv420p10le"},
         ExactCase{"h264_open_gop_falls_back", H264OpenGop, "mp4", 1.52, 4.72, false},
         ExactCase{"hevc_open_gop_falls_back", HevcOpenGop, "mp4", 1.52, 4.72, false},
+        ExactCase{"h264_copy_unlike_the_source_redone", H264ThreeBFrames, "mp4", 1.52, 4.72, false, "yuv420p", true},
         ExactCase{"mpeg4_part2_falls_back", Mpeg4Mp4, "mp4", 1.52, 4.72, false},
         ExactCase{"wmv_falls_back", Wmv2Asf, "wmv", 1.52, 4.72, false},
         ExactCase{"vp8_webm", Vp8Webm, "webm", 1.52, 4.72, true}),

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 
+#include "engine/key_frame_scan.h"
 #include "engine/local_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -92,26 +96,97 @@ TEST(Probe, ClipReportsTheVideo) {
   EXPECT_GT(job.videoBitRate, 0);
 }
 
-// The key frames the slider shows: from the index of an MP4 file (2 s apart, with B pictures, so
-// the index's decoding times lie before the pictures' own); none where the opened file has no
-// index of its own yet (Matroska reads its cues at the first seek, MPEG-TS has none), rather than
-// the few read so far.
+// The key frames the slider shows: from the index of an MP4 or AVI file (2 s apart, with B
+// pictures, so the index's decoding times lie before the pictures' own); none where the opened
+// file has no complete index of its own (Matroska reads its cues at the first seek, MPEG-TS has
+// none, MPEG-PS lists the places of picture packets that are no key frames), rather than a wrong
+// or partial list.
 TEST(Probe, ClipListsTheIndexedKeyFrames) {
   struct Case {
     const char* extension;
+    Args codecs;
     std::vector<double> expected;
   };
-  for (const Case& c : {Case{"mp4", {0, 2, 4}}, Case{"mkv", {}}, Case{"ts", {}}}) {
+  const Args h264 = {"-c:v", "libx264", "-bf", "2", "-g", "50", "-keyint_min", "50", "-sc_threshold", "0"};
+  for (const Case& c : {Case{"mp4", h264 + Args{"-c:a", "aac"}, {0, 2, 4}}, Case{"avi", h264 + Args{"-c:a", "mp3"}, {0, 2, 4}},
+                        Case{"mkv", h264 + Args{"-c:a", "aac"}, {}}, Case{"ts", h264 + Args{"-c:a", "aac"}, {}},
+                        Case{"mpg", Args{"-c:v", "mpeg2video", "-g", "50", "-c:a", "mp2"}, {}}}) {
     SCOPED_TRACE(c.extension);
-    const std::string path = MakeMedia(std::string("keys.") + c.extension,
-                                             PatternWithTone(6, 160, 120) +
-                                                 Args{"-c:v", "libx264", "-bf", "2", "-g", "50", "-keyint_min",
-                                                            "50", "-sc_threshold", "0", "-c:a", "aac"});
+    const std::string path = MakeMedia(std::string("keys.") + c.extension, PatternWithTone(6, 160, 120) + c.codecs);
     const MediaProbeResult probe = MediaProbe(path, Program::Clip);
     ASSERT_EQ(probe.code, 0);
     ASSERT_EQ(probe.keyFrameSeconds.size(), c.expected.size());
     for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(probe.keyFrameSeconds[i], c.expected[i], 0.03) << i;
   }
+}
+
+// The key frames of ffprobe's packet list (flag K) of the first picture stream, seconds from the
+// file's start.
+std::vector<double> ProbedKeyFrames(const std::string& path) {
+  const double start = std::atof(ProbeValue(path, "format=start_time").c_str());
+  std::vector<double> seconds;
+  for (const std::string& line : ProbePacketLines(path, "v:0", "pts_time,flags")) {
+    const size_t comma = line.find(',');
+    if (comma == std::string::npos || line.find('K', comma) == std::string::npos) continue;
+    seconds.push_back(std::atof(line.substr(0, comma).c_str()) - start);
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds;
+}
+
+// The packet scan over the containers the probe finds no index in (and MP4, where it must agree
+// with the index): key frames at irregular times far apart, with B pictures where the codec has
+// them, found where ffprobe finds them.
+TEST(KeyFrameScan, FindsTheKeyFramesFfprobeFinds) {
+  struct Case {
+    const char* fileName;
+    Args codecs;
+  };
+  const Args keys = {"-force_key_frames", "0,1.4,3.2,3.6", "-g", "250"};
+  const Args h264 = Args{"-c:v", "libx264", "-bf", "3", "-sc_threshold", "0"} + keys;
+  for (const Case& c : {Case{"scan.mkv", h264 + Args{"-c:a", "aac"}},
+                        Case{"scan.ts", h264 + Args{"-c:a", "aac"}},
+                        Case{"scan.webm", Args{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"} + keys +
+                                              Args{"-c:a", "libopus"}},
+                        Case{"scan.flv", Args{"-c:v", "flv1", "-sc_threshold", "1000000000"} + keys + Args{"-c:a", "mp3", "-ar", "44100"}},
+                        Case{"scan.mpg", Args{"-c:v", "mpeg2video", "-bf", "2", "-flags", "+cgop", "-sc_threshold", "1000000000"} + keys + Args{"-c:a", "mp2"}},
+                        Case{"scan.mp4", h264 + Args{"-c:a", "aac"}}}) {
+    SCOPED_TRACE(c.fileName);
+    const std::string path = MakeMedia(c.fileName, PatternWithTone(4.4, 160, 120) + c.codecs);
+    const std::vector<double> expected = ProbedKeyFrames(path);
+    ASSERT_EQ(expected.size(), 4u) << "the fixture's key frames";
+    const std::atomic<bool> stop{false};
+    const KeyFrameScanResult scan = ScanKeyFrames(path, stop);
+    EXPECT_EQ(scan.code, 0);
+    ASSERT_EQ(scan.seconds.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(scan.seconds[i], expected[i], 0.002) << i;
+    // Where the probe takes the key frames from the index, both agree.
+    const MediaProbeResult probe = MediaProbe(path, Program::Clip);
+    if (!probe.keyFrameSeconds.empty()) {
+      ASSERT_EQ(probe.keyFrameSeconds.size(), scan.seconds.size());
+      for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(probe.keyFrameSeconds[i], scan.seconds[i], 0.002) << i;
+    }
+  }
+}
+
+// A scan told to stop reads nothing more and keeps nothing; files it cannot read give the error
+// and no key frames; a file without pictures gives none.
+TEST(KeyFrameScan, StopsAndRefuses) {
+  const std::string clip = MakeMedia("scan_stop.mkv", PatternWithTone(2, 160, 120) + Args{"-c:v", "libx264", "-c:a", "aac"});
+  const std::atomic<bool> stop{true};
+  const KeyFrameScanResult stopped = ScanKeyFrames(clip, stop);
+  EXPECT_EQ(stopped.code, AVERROR_EXIT);
+  EXPECT_TRUE(stopped.seconds.empty());
+
+  const std::atomic<bool> go{false};
+  for (const std::string& path : {std::string("/nonexistent-quandle/clip.mkv"), std::string("/dev/zero")}) {
+    const KeyFrameScanResult failed = ScanKeyFrames(path, go);
+    EXPECT_LT(failed.code, 0) << path;
+    EXPECT_TRUE(failed.seconds.empty()) << path;
+  }
+  const KeyFrameScanResult sound = ScanKeyFrames(TaggedMp3(), go);
+  EXPECT_EQ(sound.code, 0);
+  EXPECT_TRUE(sound.seconds.empty());
 }
 
 TEST(Probe, FileNamesAreNotUrls) {

@@ -60,7 +60,17 @@ inline bool ChoiceShowsWhole(const QAbstractButton& button) {
   return indicator + button.fontMetrics().horizontalAdvance(button.text()) <= button.width();
 }
 
-// Every text of `window` that a user sees (shown children with a text) shows whole.
+// Where a label draws its text, in its parent's coordinates.
+inline QRect DrawnTextRect(const QLabel& label) {
+  const QRect room = label.contentsRect();
+  const int flags = QStyle::visualAlignment(label.text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
+                                            label.alignment()) |
+                    (label.wordWrap() ? Qt::TextWordWrap : 0);
+  return label.fontMetrics().boundingRect(room, static_cast<int>(flags), label.text()).intersected(room).translated(label.pos());
+}
+
+// Every text of `window` that a user sees (shown children with a text) shows whole, and no other
+// shown control of the same parent lies over a label's text.
 inline void ExpectEveryTextFits(const QWidget& window) {
   for (const QLabel* label : window.findChildren<QLabel*>()) {
     if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
@@ -68,6 +78,21 @@ inline void ExpectEveryTextFits(const QWidget& window) {
         << "\"" << label->text().toStdString() << "\" (" << label->objectName().toStdString() << ") is cut off in "
         << label->width() << "x" << label->height() << " (needs "
         << label->fontMetrics().horizontalAdvance(label->text()) << " px in one line)";
+    const QRect text = DrawnTextRect(*label);
+    for (const QObject* object : label->parentWidget()->children()) {
+      const auto* other = qobject_cast<const QWidget*>(object);
+      if (other == nullptr || other == label || other->isWindow() || !other->isVisibleTo(&window)) continue;
+      // A label with a text fills its whole box with its background; a picture or an empty label
+      // draws nothing over it.
+      if (const auto* otherLabel = qobject_cast<const QLabel*>(other); otherLabel != nullptr && otherLabel->text().isEmpty()) {
+        continue;
+      }
+      const QRect covered = other->geometry();
+      const bool hidden = covered.intersects(text);
+      EXPECT_FALSE(hidden) << "\"" << label->text().toStdString() << "\" drawn at " << text.x() << "," << text.y() << " "
+                           << text.width() << "x" << text.height() << " lies under a " << other->metaObject()->className()
+                           << " at " << covered.x() << "," << covered.y() << " " << covered.width() << "x" << covered.height();
+    }
   }
   for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
     if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;

@@ -191,6 +191,7 @@ inline constexpr LanguageKey kLanguageKeys[] = {
 inline constexpr std::string_view kSoundLanguages[] = {
     "english.ini", "spanish.ini", "german.ini", "french.ini", "italian.ini", "japanese.ini",
     "hungarian.ini", "turkish.ini", "arabic.ini", "romanian.ini", "chinese_tradition.ini",
+    "russian.ini",
 };
 inline constexpr std::string_view kClipLanguages[] = {
     "english.ini", "spanish.ini", "german.ini", "french.ini", "italian.ini", "japanese.ini",

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "app/settings_file.h"
 #include "app/time_text.h"
@@ -333,6 +334,64 @@ TEST_F(ClipWindowTest, KeysStepFramesSecondsAndKeyFrames) {
   EXPECT_NE(w.dlg->Playback().state(), quandle::PlayState::Playing);
 }
 
+// ffprobe's key frames of the first picture stream (packets flagged K), seconds from the file's
+// start.
+std::vector<double> ProbedKeyFrames(const std::string& path) {
+  const double start = std::atof(ProbeValue(path, "format=start_time").c_str());
+  std::istringstream lines(ProbeValue(path, "packet=pts_time,flags", "v:0"));
+  std::vector<double> seconds;
+  std::string time, flags;
+  while (std::getline(lines, time) && std::getline(lines, flags)) {
+    if (flags.find('K') != std::string::npos) seconds.push_back(std::atof(time.c_str()) - start);
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds;
+}
+
+// Matroska and MPEG-TS files tell their key frames only when read through: they arrive from a
+// scan after the file is shown, and then the slider ticks them, the line under the range says
+// where a direct cut starts, the tool-tip names Ctrl+Left/Right and the keys go there. The file
+// loaded next shows its own key frames, never the first one's.
+TEST_F(ClipWindowTest, KeyFramesOfAFileWithoutIndexArriveFromAScan) {
+  struct Case {
+    std::string path;
+    size_t keyFrames;
+  };
+  const Args h264 = {"-c:v", "libx264", "-keyint_min", "50", "-sc_threshold", "0", "-bf", "2", "-c:a", "aac"};
+  const Case cases[] = {{MakeMedia("far_keys.mkv", PatternWithTone(8.0, 160, 120) + h264 + Args{"-g", "125"}), 2},
+                        {MakeMedia("two_second_keys.ts", PatternWithTone(5.0, 160, 120) + h264 + Args{"-g", "50"}), 3}};
+  ClipWindow w;
+  CBitmapSlider& slider = w.dlg->Slider();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::vector<double> keys = ProbedKeyFrames(c.path);
+    ASSERT_EQ(keys.size(), c.keyFrames) << "the fixture's key frames";
+    ASSERT_TRUE(w.Open({c.path}));
+    ASSERT_TRUE(w.PumpUntil([&] { return !w.dlg->KeyFramesPending(); }));
+    const int64_t length = w.dlg->Playback().LengthMs();
+    std::vector<int> expected;
+    for (double seconds : keys) expected.push_back(slider.PixelOf(static_cast<int>(std::llround(seconds * 1e6 / length))));
+    EXPECT_EQ(slider.MarkPixels(), expected);
+    EXPECT_EQ(w.dlg->ToolTipText(IDC_POSITION),
+              Lang("HINT", "djsbzj") + " (\u2190 \u2192, Shift+\u2190 \u2192, Ctrl+\u2190 \u2192, Home, End)");
+    // A start half a second after the last key frame; the line and the keys name the first
+    // millisecond that shows the key frame.
+    const int64_t lastKeyMs = static_cast<int64_t>(std::ceil(keys.back() * 1000 - 1e-6));
+    const int64_t startMs = lastKeyMs + 500;
+    w.TypeTime(IDC_START_TIME, static_cast<double>(startMs) / 1000);
+    ASSERT_TRUE(w.Settle());
+    EXPECT_EQ(w.Text(IDC_DIRECT_START), DirectCutStartLine(Lang("JIEMIAN", "zjqdtq"), startMs, lastKeyMs));
+    QWidget* sliderWidget = slider.GetSafeHwnd();
+    sliderWidget->setFocus();
+    QTest::keyClick(sliderWidget, Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(w.Settle());
+    EXPECT_EQ(w.dlg->Playback().PositionMs(), lastKeyMs);
+    QTest::keyClick(sliderWidget, Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(w.Settle());
+    EXPECT_EQ(w.dlg->Playback().PositionMs(), static_cast<int64_t>(std::ceil(keys[keys.size() - 2] * 1000 - 1e-6)));
+  }
+}
+
 // The key frame a direct cut starts at, and the line that says so.
 TEST(DirectCutStart, IsTheKeyFrameBeforeTheStart) {
   const std::vector<double> keys = {0, 2.0, 4.04, 66.12};
@@ -345,6 +404,10 @@ TEST(DirectCutStart, IsTheKeyFrameBeforeTheStart) {
     EXPECT_EQ(DirectCutStartMs(keys, c.startMs), c.keyMs) << c.startMs;
   }
   EXPECT_EQ(DirectCutStartMs({}, 5000), std::nullopt) << "key frames unknown";
+  // A key frame between two milliseconds is first shown at the later one.
+  EXPECT_EQ(DirectCutStartMs({0, 5.0235}, 5023), 0);
+  EXPECT_EQ(DirectCutStartMs({0, 5.0235}, 5024), std::nullopt);
+  EXPECT_EQ(DirectCutStartMs({0, 5.0235}, 5500), 5024);
   EXPECT_EQ(DirectCutStartLine("starts %1 s earlier, at %2", 67400, 66120), "starts 1.28 s earlier, at 00:01:06.120");
 }
 
