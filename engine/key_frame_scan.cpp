@@ -25,7 +25,9 @@ KeyFrameScanResult ScanKeyFrames(const std::string& path, const std::atomic<bool
     }
   }
   if (video == nullptr) return result;
-  // The demuxer skips what the scan does not look at (no parsing of the sound).
+  // The demuxer skips what the scan does not look at (no parsing of the sound). The pictures
+  // between key frames are read too: told to skip them, the MP4 demuxer gives the key frames it
+  // returns wrong showing times.
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     if (input->streams[i] != video) input->streams[i]->discard = AVDISCARD_ALL;
   }

@@ -49,6 +49,13 @@ std::vector<double> IndexedKeyFrames(const AVFormatContext& input, AVStream& str
   if ((input.iformat->flags & AVFMT_GENERIC_INDEX) != 0 || stream.nb_frames <= 0 || count < stream.nb_frames) {
     return seconds;
   }
+  // An MP4 or MOV stream that reorders its pictures shows a key frame later than its decoding
+  // time by as much as the pictures decoded before it wait, which is not the same for every key
+  // frame: an open group's key picture waits for its leading pictures too (HEVC from phones).
+  // Those files are scanned as well.
+  if (std::string_view(input.iformat->name).find("mp4") != std::string_view::npos && stream.codecpar->video_delay > 0) {
+    return seconds;
+  }
   const double origin = static_cast<double>(stream.start_time) * av_q2d(stream.time_base) -
                         (input.start_time != AV_NOPTS_VALUE ? static_cast<double>(input.start_time) / AV_TIME_BASE : 0);
   for (int i = 0; i < count; ++i) {

@@ -73,8 +73,9 @@ struct MediaProbeResult {
   // Clip program: the picture stream's key frames, seconds from the file's start, ascending, as
   // the container's own index lists them once opened (MP4, MOV, AVI: a table of every picture);
   // empty when the opened file has no such index (Matroska reads its cues only at the first seek,
-  // MPEG-TS has none, an MPEG-PS or FLV index is partial): ScanKeyFrames (key_frame_scan.h) then
-  // finds them.
+  // MPEG-TS has none, an MPEG-PS or FLV index is partial) or when its decoding times may not tell
+  // when each key frame shows (MP4 or MOV with reordered pictures): ScanKeyFrames
+  // (key_frame_scan.h) then finds them.
   std::vector<double> keyFrameSeconds;
 
   // The sound and picture streams a copy carries (covers left out), in file order.

@@ -96,11 +96,13 @@ TEST(Probe, ClipReportsTheVideo) {
   EXPECT_GT(job.videoBitRate, 0);
 }
 
-// The key frames the slider shows: from the index of an MP4 or AVI file (2 s apart, with B
-// pictures, so the index's decoding times lie before the pictures' own); none where the opened
-// file has no complete index of its own (Matroska reads its cues at the first seek, MPEG-TS has
-// none, MPEG-PS lists the places of picture packets that are no key frames), rather than a wrong
-// or partial list.
+// The key frames the slider shows: from the index of an AVI file (2 s apart, with B pictures, so
+// the index's decoding times lie before the pictures' own) or of an MP4 without B pictures; none
+// where the opened file has no complete index of its own (Matroska reads its cues at the first
+// seek, MPEG-TS has none, MPEG-PS lists the places of picture packets that are no key frames) or
+// where the index's decoding times may not tell when a key frame shows (an MP4 with B pictures,
+// where an open group's key picture waits for its leading pictures), rather than a wrong or
+// partial list: those files are scanned.
 TEST(Probe, ClipListsTheIndexedKeyFrames) {
   struct Case {
     const char* extension;
@@ -108,7 +110,9 @@ TEST(Probe, ClipListsTheIndexedKeyFrames) {
     std::vector<double> expected;
   };
   const Args h264 = {"-c:v", "libx264", "-bf", "2", "-g", "50", "-keyint_min", "50", "-sc_threshold", "0"};
-  for (const Case& c : {Case{"mp4", h264 + Args{"-c:a", "aac"}, {0, 2, 4}}, Case{"avi", h264 + Args{"-c:a", "mp3"}, {0, 2, 4}},
+  const Args h264NoB = {"-c:v", "libx264", "-bf", "0", "-g", "50", "-keyint_min", "50", "-sc_threshold", "0"};
+  for (const Case& c : {Case{"mp4", h264NoB + Args{"-c:a", "aac"}, {0, 2, 4}}, Case{"avi", h264 + Args{"-c:a", "mp3"}, {0, 2, 4}},
+                        Case{"mov", h264 + Args{"-c:a", "aac"}, {}},
                         Case{"mkv", h264 + Args{"-c:a", "aac"}, {}}, Case{"ts", h264 + Args{"-c:a", "aac"}, {}},
                         Case{"mpg", Args{"-c:v", "mpeg2video", "-g", "50", "-c:a", "mp2"}, {}}}) {
     SCOPED_TRACE(c.extension);
@@ -135,8 +139,9 @@ std::vector<double> ProbedKeyFrames(const std::string& path) {
 }
 
 // The packet scan over the containers the probe finds no index in (and MP4, where it must agree
-// with the index): key frames at irregular times far apart, with B pictures where the codec has
-// them, found where ffprobe finds them.
+// with the index where the probe trusts that): key frames at irregular times far apart, with B
+// pictures where the codec has them, found where ffprobe finds them; in an HEVC MP4 with open
+// groups (as phones write), whose key pictures wait for their leading pictures, too.
 TEST(KeyFrameScan, FindsTheKeyFramesFfprobeFinds) {
   struct Case {
     const char* fileName;
@@ -150,7 +155,9 @@ TEST(KeyFrameScan, FindsTheKeyFramesFfprobeFinds) {
                                               Args{"-c:a", "libopus"}},
                         Case{"scan.flv", Args{"-c:v", "flv1", "-sc_threshold", "1000000000"} + keys + Args{"-c:a", "mp3", "-ar", "44100"}},
                         Case{"scan.mpg", Args{"-c:v", "mpeg2video", "-bf", "2", "-flags", "+cgop", "-sc_threshold", "1000000000"} + keys + Args{"-c:a", "mp2"}},
-                        Case{"scan.mp4", h264 + Args{"-c:a", "aac"}}}) {
+                        Case{"scan.mp4", h264 + Args{"-c:a", "aac"}},
+                        Case{"scan_open_groups.mp4", Args{"-c:v", "libx265", "-tag:v", "hvc1", "-x265-params",
+                                                          "keyint=35:min-keyint=35:scenecut=0:log-level=error", "-c:a", "aac"}}}) {
     SCOPED_TRACE(c.fileName);
     const std::string path = MakeMedia(c.fileName, PatternWithTone(4.4, 160, 120) + c.codecs);
     const std::vector<double> expected = ProbedKeyFrames(path);

@@ -73,7 +73,7 @@ std::vector<std::string> ClipWindow::Messages() const {
 }
 
 bool ClipWindow::Settle() {
-  return PumpUntil([this] { return !dlg->Loading() && !dlg->StillPending(); });
+  return PumpUntil([this] { return !dlg->Loading() && !dlg->StillPending() && !dlg->KeyFramesPending(); });
 }
 
 bool ClipWindow::Open(const std::vector<std::string>& paths) {

@@ -32,7 +32,7 @@ struct ClipWindow {
   std::string Text(int id) const;
   bool Visible(int id) const;
   std::vector<std::string> Messages() const;
-  // Waits until no probe and no still is outstanding.
+  // Waits until no probe, no still and no key-frame scan is outstanding.
   bool Settle();
   // Opens `paths` through the open-file dialog (cut mode: loads; join mode: lists) and waits.
   bool Open(const std::vector<std::string>& paths);
