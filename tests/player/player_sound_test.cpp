@@ -171,7 +171,9 @@ TEST_F(PlayerSound, RunFromAPositionPlaysNothingBeforeIt) {
     const auto [first, last] = out.AudibleSpan();
     ASSERT_GE(first, 0);
     EXPECT_NEAR(out.FrequencyHz(first, first + 882), 1500, 30) << "the run began with sound from before its start";
-    EXPECT_NEAR((last - first) * kFrameMs, 1000, 50);
+    // The file's last second, counted in frames heard (a late device callback on a loaded machine
+    // may put silence between them, which the span would count).
+    EXPECT_NEAR(out.AudibleFrames() * kFrameMs, 1000, 50);
   }
 }
 
