@@ -686,6 +686,9 @@ Status FinishTail(ConversionJob& job, EngineState& state) {
   int quantiserCount = 0;
   ff::FramePtr frame(av_frame_alloc());
   if (!frame) return Fail(FailureStep::OutOfMemory, AVERROR(ENOMEM));
+  // The decoder gives its pictures in showing order: once one at or past the end came out, every
+  // picture before the end has, and the rest of the group need not be decoded.
+  bool pastEnd = false;
   auto receive = [&]() -> Status {
     for (;;) {
       const int received = avcodec_receive_frame(decoder.get(), frame.get());
@@ -697,6 +700,7 @@ Status FinishTail(ConversionJob& job, EngineState& state) {
         ++quantiserCount;
       }
       const int64_t pts = frame->best_effort_timestamp;
+      if (pts != AV_NOPTS_VALUE && !BeforeEnd(work, pts)) pastEnd = true;
       const bool written = std::find(work.groupWritten.begin(), work.groupWritten.end(), pts) != work.groupWritten.end();
       if (pts != AV_NOPTS_VALUE && BeforeEnd(work, pts) && pts >= work.startTs && !written) {
         if (pts <= work.maxWrittenPts) return Refuse(job, "a picture before the end lies among the copied ones");
@@ -708,6 +712,7 @@ Status FinishTail(ConversionJob& job, EngineState& state) {
     }
   };
   for (const ff::PacketPtr& packet : work.group) {
+    if (pastEnd) break;
     if (avcodec_send_packet(decoder.get(), packet.get()) < 0) return Refuse(job, "the last group of pictures does not decode");
     const Status status = receive();
     if (!status.ok()) return status;
