@@ -25,6 +25,7 @@
 #include "shared_ui/skinned_message_box.h"
 #include "tests/platform/qt_app.h"
 #include "tests/platform/text_fit.h"
+#include "tests/shared_ui/progress_texts_fit.h"
 #include "tests/support/program_folder.h"
 
 namespace quandle::test {
@@ -245,27 +246,12 @@ TEST_F(ProgressDialog, ButtonsWearTheProgramsFaces) {
   }
 }
 
-// In every language of both programs the dialog's texts show whole (the check box's caption, the
-// labels) and the Stop button says its word.
+// In every language of the Sound Trimmer the dialog's texts show whole (the check box's caption,
+// the labels) and the Stop button says its word (the Clip Trimmer's dialog: video_dialogs_test).
 TEST_F(ProgressDialog, EveryTextFitsInEveryLanguage) {
-  for (Program program : {Program::Sound, Program::Clip}) {
-    const std::filesystem::path languages = std::filesystem::path(QUANDLE_SOURCE_DIR) / "res" /
-                                            (program == Program::Sound ? "sound" : "clip") / "languages";
-    for (const std::string& file : LanguageFileNames(program)) {
-      SCOPED_TRACE(file);
-      std::ifstream in(languages / file, std::ios::binary);
-      folder.WriteLanguage(file, std::string(std::istreambuf_iterator<char>(in), {}));
-      folder.WriteSettings("[LANGUAGE]\nfile=" + file + "\n");
-      CAVConvertDlg shown(program);
-      std::string stopWord;
-      RunModal(shown, [&] {
-        ExpectEveryTextFits(*shown.GetSafeHwnd());
-        stopWord = static_cast<CControlButton*>(shown.GetDlgItem(IDC_PG_STOP))->GetCaption();
-        shown.EndDialog(kEndedByTest);
-      });
-      EXPECT_EQ(stopWord, SettingsFile((languages / file).string()).ReadString("JIEMIAN", "tz"));
-    }
-  }
+  ExpectProgressTextsFitInEveryLanguage(Program::Sound, folder, [](CAVConvertDlg& dlg, const std::function<void()>& step) {
+    RunModal(dlg, step);
+  });
 }
 
 TEST_F(ProgressDialog, MainWindowWritesLinesAndBarsWhileItRuns) {

@@ -20,6 +20,7 @@
 #include "res/clip/resource_ids.h"
 #include "tests/platform/qt_app.h"
 #include "tests/platform/text_fit.h"
+#include "tests/shared_ui/progress_texts_fit.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/temp_dir.h"
 #include "video_ui/cut_settings_dlg.h"
@@ -187,6 +188,16 @@ class ClipDialogs : public QtTest {
   MessageBoxAnswers boxes;
   FolderDialogAnswers folders;
 };
+
+// ---- Progress ----
+
+// In every language of the Clip Trimmer the progress dialog's texts show whole (its own template:
+// the check box's caption is a label of its own) and Stop says its word.
+TEST_F(ClipDialogs, ProgressTextsFitInEveryLanguage) {
+  ExpectProgressTextsFitInEveryLanguage(Program::Clip, folder, [](CAVConvertDlg& dlg, const std::function<void()>& step) {
+    RunModal(dlg, step);
+  });
+}
 
 // ---- Cut settings ----
 
