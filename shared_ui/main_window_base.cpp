@@ -313,18 +313,36 @@ void CMainWindowBase::NameJoinColumns() {
   }
   // The rows already listed take this language's status words.
   for (int row = 0; row < std::min(m_joinRows.Count(), m_joinListCtrl->GetItemCount()); ++row) ShowJoinRow(row, false);
-  FitStatusColumn();
+  FitColumns();
 }
 
-void CMainWindowBase::FitStatusColumn() {
+void CMainWindowBase::FitColumns() {
   if (m_joinListCtrl == nullptr || m_columns.empty()) return;
-  // The status column holds its header and the waiting, done and failed words of this language,
-  // and the status of each row (a file that ended early says where).
-  std::vector<std::string> texts = {m_texts.Text("JIEMIAN", "zt"), m_texts.Text("JIEMIAN", "zb"), Tishi("wc"),
-                                    Tishi("sb")};
-  for (const quandle::JoinRow& row : m_joinRows.Rows()) texts.push_back(StatusText(row));
-  quandle::FitColumnToTexts(*m_joinListCtrl, m_statusColumn, m_columns[static_cast<size_t>(m_statusColumn)].width,
-                            texts);
+  const int rows = m_joinListCtrl->GetItemCount();
+  for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+    if (c == m_pathColumn) continue;
+    const char* key = m_columns[static_cast<size_t>(c)].key;
+    std::vector<std::string> texts;
+    if (*key != '\0') texts.push_back(m_texts.Text("JIEMIAN", key));
+    if (c == m_statusColumn) {
+      // The waiting, done and failed words of this language, and the status of each row (a file
+      // that ended early says where).
+      texts.insert(texts.end(), {m_texts.Text("JIEMIAN", "zb"), Tishi("wc"), Tishi("sb")});
+      for (const quandle::JoinRow& row : m_joinRows.Rows()) texts.push_back(StatusText(row));
+    } else {
+      for (int row = 0; row < rows; ++row) texts.push_back(m_joinListCtrl->GetItemText(row, c));
+    }
+    quandle::FitColumnToTexts(*m_joinListCtrl, c, m_columns[static_cast<size_t>(c)].width, texts);
+  }
+  FitPathColumn();
+}
+
+void CMainWindowBase::FitColumnsToRow(int row) {
+  if (m_joinListCtrl == nullptr || m_columns.empty() || row < 0 || row >= m_joinListCtrl->GetItemCount()) return;
+  for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+    if (c == m_pathColumn) continue;
+    quandle::FitColumnToTexts(*m_joinListCtrl, c, m_joinListCtrl->GetColumnWidth(c), {m_joinListCtrl->GetItemText(row, c)});
+  }
   FitPathColumn();
 }
 
@@ -394,6 +412,7 @@ LRESULT CMainWindowBase::OnProbeDone(WPARAM, LPARAM) {
     } else {
       m_joinRows.Append(JoinRowOf(*file));
       ShowJoinRow(m_joinRows.Count() - 1, true);
+      FitColumnsToRow(m_joinRows.Count() - 1);
     }
   }
   if (took) ProbeNext();
@@ -792,7 +811,7 @@ void CMainWindowBase::ReportJob() {
       const int row = m_joinRows.MarkEndedEarly(quandle::FailedInput(job), std::llround(job.endedEarlyAtSeconds * 1000));
       if (row >= 0) {
         ShowJoinRow(row, false);
-        FitStatusColumn();
+        FitColumns();
       }
     }
   }

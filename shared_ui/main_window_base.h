@@ -286,8 +286,14 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   void SetUpJoinColumns(std::span<const JoinColumn> columns, int pathColumn, int statusColumn, int scrollRoomPx);
   // Names the columns in the current language and shows the rows listed so far in it.
   void NameJoinColumns();
-  // The status column as wide as its words (and the path column as wide as the others leave).
-  void FitStatusColumn();
+  // Every column as wide as its header and its cells in the list's font (the status column also
+  // as wide as this language's status words), at least as wide as the skin's table says; the
+  // path column takes what the others leave.
+  void FitColumns();
+  // A row just shown: the columns (but the path's) its cells do not fit grow to them, and the
+  // path column takes what they leave. A few cells a row, so that listing thousands of files
+  // stays linear.
+  void FitColumnsToRow(int row);
 
   // ---- Language ----
   // Loads the current language (LANGUAGE/file of setting.ini) into m_texts over the built-in

@@ -138,7 +138,19 @@ void SetChildText(CWnd& parent, int id, const std::string& text) {
 }
 
 std::string ElidedPath(const QFontMetrics& metrics, const std::string& path, int widthPx) {
-  return metrics.elidedText(QString::fromStdString(path), Qt::ElideMiddle, std::max(widthPx, 0)).toStdString();
+  const QString whole = QString::fromStdString(path);
+  const int room = std::max(widthPx, 0);
+  if (metrics.horizontalAdvance(whole) <= room) return path;
+  // The folders give way first: as much of their start as fits, "…", then the whole file name.
+  const qsizetype slash = whole.lastIndexOf(QLatin1Char('/'));
+  if (slash > 0) {
+    const QString name = whole.mid(slash);  // with its "/"
+    const int foldersRoom = room - metrics.horizontalAdvance(name);
+    const QString folders = metrics.elidedText(whole.left(slash), Qt::ElideRight, foldersRoom);
+    if (!folders.isEmpty()) return (folders + name).toStdString();
+  }
+  // Not even the name fits: its two ends.
+  return metrics.elidedText(whole, Qt::ElideMiddle, room).toStdString();
 }
 
 void SetChildPath(CWnd& parent, int id, const std::string& path) {
@@ -161,6 +173,13 @@ class OutlinedCheckBoxes : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.contains(QLatin1Char('/'))) {
+      // A path too long for its cell keeps its file name whole (ElidedPath), the folders give way.
+      const QStyle* style = option->widget != nullptr ? option->widget->style() : QApplication::style();
+      const int room = style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget).width() -
+                       2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1);
+      option->text = QString::fromStdString(ElidedPath(option->fontMetrics, option->text.toStdString(), room));
+    }
     if (option->direction != Qt::RightToLeft || option->text.isEmpty() || option->text.isRightToLeft()) return;
     if (index.data(Qt::CheckStateRole).isValid()) return;  // the box stays on the reading side
     option->direction = Qt::LeftToRight;

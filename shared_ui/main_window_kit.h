@@ -68,8 +68,9 @@ CWnd* ToolTipControl(NMHDR* hdr);
 // Sets the text of child `id` of `parent` when it differs.
 void SetChildText(CWnd& parent, int id, const std::string& text);
 
-// `path` shortened in its middle ("/home/…/Music/song.mp3") to fit `widthPx` pixels of
-// `metrics`, so that the file name at its end stays in sight; the whole path when it fits.
+// `path` shortened to fit `widthPx` pixels of `metrics` so that the file name at its end stays in
+// sight: the folders give way first ("/home/ann/Mu…/song.mp3"), the name's middle only when not
+// even the name fits; the whole path when it fits.
 std::string ElidedPath(const QFontMetrics& metrics, const std::string& path, int widthPx);
 // Shows `path` in label `id` of `parent`, elided in the middle to the label's width in its font
 // (the caller gives the whole path as the label's tool-tip).

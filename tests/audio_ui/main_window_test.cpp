@@ -897,9 +897,9 @@ TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
 
 // In every language the status column shows its header and its three words whole, and the
 // columns still fit the list.
-TEST(SoundWindow, StatusColumnFitsItsWordsInEveryLanguage) {
+TEST(SoundWindow, JoinColumnsFitTheirWordsInEveryLanguage) {
   SoundWindow w;
-  ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, kStatusColumn, 5);
+  ExpectJoinColumnsFitEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, kStatusColumn, 5);
 }
 
 // In Arabic the window is laid out right to left: every control mirrored across it; back in

@@ -76,9 +76,11 @@ inline void ExpectColumnsFitTheList(CListCtrl& list, int columns) {
 
 // Picks each language of `program` in turn in the window's language box `languageBoxId` and
 // checks that the join list's status column shows its header and its waiting, done and failed
-// words of that language file whole, and that the list's `columns` columns still fit it.
-inline void ExpectStatusColumnFitsEveryLanguage(CWnd& window, int languageBoxId, CListCtrl& list,
-                                                Program program, int statusColumn, int columns) {
+// words of that language file whole, that every other header but the path's (column 1, which
+// takes the room the others leave) shows whole, and that the list's `columns` columns still fit
+// it.
+inline void ExpectJoinColumnsFitEveryLanguage(CWnd& window, int languageBoxId, CListCtrl& list,
+                                              Program program, int statusColumn, int columns) {
   auto* languages = static_cast<CComboBox*>(window.GetDlgItem(languageBoxId));
   const std::filesystem::path folder = std::filesystem::path(QUANDLE_SOURCE_DIR) / "res" /
                                        (program == Program::Sound ? "sound" : "clip") / "languages";
@@ -91,6 +93,13 @@ inline void ExpectStatusColumnFitsEveryLanguage(CWnd& window, int languageBoxId,
     ExpectColumnShowsTexts(list, statusColumn,
                            {texts.ReadString("JIEMIAN", "zt"), texts.ReadString("JIEMIAN", "zb"),
                             texts.ReadString("TISHI", "wc"), texts.ReadString("TISHI", "sb")});
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    for (int c = 0; c < header->GetItemCount(); ++c) {
+      HDITEM item;
+      item.mask = HDI_TEXT;
+      if (c == 1 || !header->GetItem(c, &item) || item.pszText.empty()) continue;
+      ExpectColumnShowsTexts(list, c, {item.pszText});
+    }
     ExpectColumnsFitTheList(list, columns);
   }
 }

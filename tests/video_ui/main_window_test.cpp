@@ -745,9 +745,9 @@ TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
 
 // In every language the status column shows its header and its three words whole, and the
 // columns still fit the list.
-TEST_F(ClipWindowTest, StatusColumnFitsItsWordsInEveryLanguage) {
+TEST_F(ClipWindowTest, JoinColumnsFitTheirWordsInEveryLanguage) {
   ClipWindow w;
-  ExpectStatusColumnFitsEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Clip, 7, 10);
+  ExpectJoinColumnsFitEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Clip, 7, 10);
 }
 
 // In Arabic the window is laid out right to left: every control mirrored across it; back in
