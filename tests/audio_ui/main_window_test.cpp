@@ -895,8 +895,8 @@ TEST(SoundWindow, LanguageSwitchRelabelsAtOnce) {
   EXPECT_EQ(w.Messages(), std::vector<std::string>{german("TISHI", "qxtjsp")});
 }
 
-// In every language the status column shows its header and its three words whole, and the
-// columns still fit the list.
+// In every language every header but the path's shows whole, the status column its three words
+// too, and the columns still fit the list.
 TEST(SoundWindow, JoinColumnsFitTheirWordsInEveryLanguage) {
   SoundWindow w;
   ExpectJoinColumnsFitEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Sound, kStatusColumn, 5);

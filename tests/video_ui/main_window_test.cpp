@@ -743,8 +743,8 @@ TEST_F(ClipWindowTest, SeveralCommandLineFilesStartInJoinMode) {
   EXPECT_TRUE(w.dlg->CurrentFile().empty());
 }
 
-// In every language the status column shows its header and its three words whole, and the
-// columns still fit the list.
+// In every language every header but the path's shows whole, the status column its three words
+// too, and the columns still fit the list.
 TEST_F(ClipWindowTest, JoinColumnsFitTheirWordsInEveryLanguage) {
   ClipWindow w;
   ExpectJoinColumnsFitEveryLanguage(*w.dlg, IDC_LANGUAGE, w.dlg->JoinList(), Program::Clip, 7, 10);
