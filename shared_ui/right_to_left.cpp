@@ -1,6 +1,7 @@
 #include "shared_ui/right_to_left.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include <QApplication>
@@ -109,22 +110,35 @@ CRect MirroredRect(const CRect& rect, int width) {
   return CRect(width - rect.right, rect.top, width - rect.left, rect.bottom);
 }
 
+namespace {
+
+// `image` flipped left to right except its logo and title, which keep their look at the right end
+// of the band, as far from the right edge as they were from the left one. Made once per picture
+// (QImage::cacheKey): a window paints its background again each time a child on it changes, such
+// as the position while playing. A few pictures are kept; more start the list again.
+const QImage& MirroredPicture(const QImage& image) {
+  constexpr size_t kPicturesKept = 8;
+  static std::map<qint64, QImage> made;  // user-interface thread only
+  if (const auto found = made.find(image.cacheKey()); found != made.end()) return found->second;
+  if (made.size() >= kPicturesKept) made.clear();
+  QImage flipped = image.mirrored(true, false);
+  if (const LogoColumns logo = FindLogo(image); logo.end > logo.first) {
+    QPainter painter(&flipped);
+    const QRect source(logo.first, 1, logo.end - logo.first, BandRows(image) - 1);
+    painter.drawImage(QPoint(image.width() - logo.end, 1), image, source);
+  }
+  return made.emplace(image.cacheKey(), std::move(flipped)).first->second;
+}
+
+}  // namespace
+
 void DrawSkinBackground(CDC* dc, const CImage& background, const CRect& client, bool mirrored) {
   if (background.IsNull()) return;
   if (!mirrored) {
     background.Draw(dc, client);
     return;
   }
-  const QImage& image = background.Image();
-  QImage flipped = image.mirrored(true, false);
-  if (const LogoColumns logo = FindLogo(image); logo.end > logo.first) {
-    // The logo and its name read as drawn, at the right end of the band, as far from the right
-    // edge as they were from the left one.
-    QPainter painter(&flipped);
-    const QRect source(logo.first, 1, logo.end - logo.first, BandRows(image) - 1);
-    painter.drawImage(QPoint(image.width() - logo.end, 1), image, source);
-  }
-  dc->DrawImage(client.left, client.top, flipped, client.Width(), client.Height());
+  dc->DrawImage(client.left, client.top, MirroredPicture(background.Image()), client.Width(), client.Height());
 }
 
 }  // namespace quandle
