@@ -324,14 +324,10 @@ void CMainWindowBase::FitColumns() {
     const char* key = m_columns[static_cast<size_t>(c)].key;
     std::vector<std::string> texts;
     if (*key != '\0') texts.push_back(m_texts.Text("JIEMIAN", key));
-    if (c == m_statusColumn) {
-      // The waiting, done and failed words of this language, and the status of each row (a file
-      // that ended early says where).
-      texts.insert(texts.end(), {m_texts.Text("JIEMIAN", "zb"), Tishi("wc"), Tishi("sb")});
-      for (const quandle::JoinRow& row : m_joinRows.Rows()) texts.push_back(StatusText(row));
-    } else {
-      for (int row = 0; row < rows; ++row) texts.push_back(m_joinListCtrl->GetItemText(row, c));
-    }
+    // The status column also holds the waiting, done and failed words a row may come to show.
+    if (c == m_statusColumn) texts.insert(texts.end(), {m_texts.Text("JIEMIAN", "zb"), Tishi("wc"), Tishi("sb")});
+    // What the rows show (a file that ended early says where).
+    for (int row = 0; row < rows; ++row) texts.push_back(m_joinListCtrl->GetItemText(row, c));
     quandle::FitColumnToTexts(*m_joinListCtrl, c, m_columns[static_cast<size_t>(c)].width, texts);
   }
   FitPathColumn();
