@@ -614,11 +614,17 @@ void CMainWindowBase::ShowLength() {
                         quandle::IsMirrored(*this) ? kRightToLeftMark + ("\u2066" + length + " /\u2069") : "/ " + length);
 }
 
-void CMainWindowBase::ShowTimesForDirection() {
-  if (!m_playback.HasFile()) return;
-  ShowLength();
-  ShowCutControls();
-  ShowClipLength(m_playback.StartMs(), m_playback.EndMs());
+void CMainWindowBase::FinishLanguage() {
+  NameJoinColumns();
+  m_waveform->ApplyLanguage(m_texts);
+  quandle::LayOutForDirection(*this);
+  // The position, the length and the clip length again: the direction may have turned.
+  if (m_playback.HasFile()) {
+    ShowLength();
+    ShowCutControls();
+    ShowClipLength(m_playback.StartMs(), m_playback.EndMs());
+  }
+  Invalidate();
 }
 
 void CMainWindowBase::ShowRange() {

@@ -225,9 +225,10 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   // where that label sits left of the position, "00:01:02.000 /", so the slash stays between the
   // two times.
   void ShowLength();
-  // The position, the length and the clip length again, after a language switch that may have
-  // turned the direction.
-  void ShowTimesForDirection();
+  // The end of each program's language step, once its own texts are on: the join list's headers
+  // and rows, the waveform's texts, the layout for the language's direction (right_to_left.h),
+  // the times for it, and a repaint.
+  void FinishLanguage();
   // A time as the position and clip length labels show it: right to left, behind a right-to-left
   // mark, so that the label (Qt aligns a label's text by the text's own direction) puts it at its
   // leading edge, beside the text it belongs to.
@@ -301,7 +302,7 @@ class CMainWindowBase : public CDialog, public quandle::ProgressOwner, public qu
   // that is missing or damaged is reported once per run (after the window is up); the English
   // texts show meanwhile. Each program's language step calls it first, which puts the window's
   // children back in their left-to-right places, then puts the texts on and ends with
-  // quandle::LayOutForDirection (right_to_left.h).
+  // FinishLanguage.
   void LoadLanguage();
   LRESULT OnLanguageReport(WPARAM, LPARAM);
 

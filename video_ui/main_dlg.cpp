@@ -233,11 +233,7 @@ void CClipTrimmerDlg::ApplyLanguage() {
   const std::string name = m_texts.Text("APPLICATION", "name");
   SetWindowText(name.empty() ? std::string() : name + " " + m_texts.Text("APPLICATION", "version"));
   m_helpLink.SetURL(quandle::CurrentHelpPagePath(settings));  // the page shipped beside the program
-  NameJoinColumns();
-  WaveformPanel().ApplyLanguage(m_texts);
-  quandle::LayOutForDirection(*this);
-  ShowTimesForDirection();
-  Invalidate();
+  FinishLanguage();
 }
 
 void CClipTrimmerDlg::OnLanguageChange() {
